@@ -4,6 +4,8 @@
 // held. Showing the picture is left to the image control.
 #pragma once
 
+#include "platform/graphics/graphic.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -11,23 +13,16 @@
 #include <span>
 #include <string>
 
-// One decoded picture of some format.
-class TGraphic {
-public:
-    virtual ~TGraphic() = default;
-    // Decodes the whole file's bytes; throws the format's error (EJPEG for JPEG).
-    virtual void LoadFromBytes(std::span<const std::uint8_t> bytes) = 0;
-    virtual const QImage& Image() const = 0;
-};
-
 class TPicture {
 public:
     // Throws EInvalidGraphic, EFOpenError or the format's error; on any failure the
-    // picture keeps what it held.
+    // picture keeps what it held. A relative path is taken against the current
+    // directory.
     void LoadFromFile(const std::string& path);
     // For pictures kept inside the program; extension as in a file name ("jpg").
     void LoadFromBytes(const std::string& extension, std::span<const std::uint8_t> bytes);
 
+    // An empty image while nothing has been loaded.
     const QImage& Image() const;
     int Width() const { return Image().width(); }
     int Height() const { return Image().height(); }

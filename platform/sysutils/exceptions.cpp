@@ -10,5 +10,7 @@ EFOpenError::EFOpenError(const std::string& path, int errorCode)
 
 EWriteError::EWriteError() : Exception("Stream write error") {}
 
+EOSError::EOSError(int errorCode) : Exception(SysErrorMessage(errorCode)), code_(errorCode) {}
+
 EJPEG::EJPEG(int messageCode)
     : Exception("JPEG error #" + std::to_string(messageCode)), code_(messageCode) {}

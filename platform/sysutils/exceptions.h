@@ -30,6 +30,18 @@ public:
     EWriteError();
 };
 
+// A failed system call that the caller still has to put into words: it carries
+// the errno value, so that the caller can pick its own message. The text is the
+// system's own.
+class EOSError : public Exception {
+public:
+    explicit EOSError(int errorCode);
+    int Code() const { return code_; }
+
+private:
+    int code_;
+};
+
 // A text that the target code page or the log's line format cannot hold.
 class EConvertError : public Exception {
 public:

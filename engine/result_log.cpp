@@ -1,0 +1,145 @@
+#include "engine/result_log.h"
+
+#include "engine/test_state.h"
+#include "platform/sysutils/codepage.h"
+#include "platform/sysutils/directory_lock.h"
+#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/file_services.h"
+#include "platform/sysutils/safe_replace.h"
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+// How long an append waits for another copy of the program to finish its own.
+// One append takes milliseconds; a lock held this long belongs to a copy that hangs.
+constexpr std::chrono::milliseconds LockWait{5000};
+
+// The line in the log's code page, checked before anything is touched: a line
+// break or NUL inside it would split it or hide the lines after it.
+std::string EncodeLine(std::string_view utf8Line) {
+    if (utf8Line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+        throw EConvertError("A line of the result log cannot hold a line break or a NUL character");
+    return Utf8ToCp1251(utf8Line);
+}
+
+std::string IdentityLine(std::string_view outcome) {
+    std::string line = TestState.SecondName;
+    line += ' ';
+    line += TestState.Name;
+    line += ' ';
+    line += TestState.Klass;
+    line += " -- ";
+    line += outcome;
+    return line;
+}
+
+bool MeansMissing(int errorCode) { return errorCode == ENOENT || errorCode == ENOTDIR; }
+
+} // namespace
+
+std::string ResultLogDirectory() {
+    const std::filesystem::path drive = DriveC();
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(drive, error);
+    std::string text = (error ? drive : full).lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text == "/" ? "/result" : text + "/result";
+}
+
+std::string ResultLogPath() { return ResultLogDirectory() + "/res.txt"; }
+
+void EnsureResultLog() {
+    const std::string path = ResultLogPath();
+    if (FileExists(path))
+        return;
+    CreateDir(ResultLogDirectory());
+
+    // Another copy may make the log and append to it between the test above and
+    // the creation, which cuts the file to nothing; under the lock the test is
+    // repeated. A directory that can't even be opened is left to the creation,
+    // which reports why.
+    std::optional<DirectoryLock> lock;
+    try {
+        lock.emplace(ResultLogDirectory(), LockWait);
+    } catch (const EOSError& e) {
+        if (e.Code() == EWOULDBLOCK)
+            throw EFCreateError(path, e.Code());
+    }
+    if (lock && FileExists(path))
+        return;
+    CreateEmptyFile(path);
+}
+
+void AppendLogLine(std::string_view utf8Line) {
+    const std::string line = EncodeLine(utf8Line);
+    const std::string path = ResultLogPath();
+
+    // The lock is taken on the log's directory rather than on res.txt, which every
+    // rewrite replaces by a new file: a lock on the old file would not keep a
+    // second copy away from the new one. It is held from the read to the rename,
+    // so two copies appending at once can't lose each other's lines.
+    std::optional<DirectoryLock> lock;
+    std::string bytes;
+    try {
+        lock.emplace(ResultLogDirectory(), LockWait);
+        bytes = ReadFileBytes(path);
+    } catch (const EOSError& e) {
+        // No log, no line: the designed way out, as for a close before any press.
+        if (MeansMissing(e.Code()))
+            Halt();
+        throw EFOpenError(path, e.Code());
+    }
+
+    // Under the lock no other writer is at work, so a temporary file found now
+    // belongs to one that was killed.
+    RemoveStaleTempFiles(path);
+
+    std::vector<std::string> lines = SplitLogText(bytes);
+    lines.push_back(line);
+    ReplaceFileContents(path, JoinLogLines(lines, LogBytesFromNul(bytes)));
+}
+
+void RecordResult(std::string_view countText) { AppendLogLine(IdentityLine(countText)); }
+
+void RecordTestFail() {
+    if (TestState.Step >= 8)
+        return;
+    AppendLogLine(IdentityLine("test fail"));
+}
+
+std::vector<std::string> SplitLogText(std::string_view bytes) {
+    std::string_view text = bytes.substr(0, bytes.find('\0'));
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::string_view::size_type end = text.find_first_of("\r\n");
+        lines.emplace_back(text.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end);
+        if (text.starts_with('\r'))
+            text.remove_prefix(1);
+        if (text.starts_with('\n'))
+            text.remove_prefix(1);
+    }
+    return lines;
+}
+
+std::string_view LogBytesFromNul(std::string_view bytes) {
+    const std::string_view::size_type nul = bytes.find('\0');
+    return nul == std::string_view::npos ? std::string_view() : bytes.substr(nul);
+}
+
+std::string JoinLogLines(const std::vector<std::string>& lines, std::string_view bytesFromNul) {
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    bytes += bytesFromNul;
+    return bytes;
+}

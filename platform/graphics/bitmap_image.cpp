@@ -1,0 +1,13 @@
+#include "platform/graphics/bitmap_image.h"
+
+#include "platform/sysutils/exceptions.h"
+
+void TBitmap::LoadFromBytes(std::span<const std::uint8_t> bytes) {
+    QImage decoded;
+    // Qt's reader keeps its own allocation limit, so a lying header can't make it
+    // claim unbounded memory.
+    if (!decoded.loadFromData(QByteArrayView(bytes.data(), bytes.size()), "BMP")) {
+        throw EInvalidGraphic("Bitmap image is not valid");
+    }
+    image_ = std::move(decoded);
+}

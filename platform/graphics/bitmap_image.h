@@ -1,0 +1,16 @@
+// The platform's bitmap format (".bmp"), decoded by Qt's built-in BMP reader. It
+// is registered so that the table of formats is complete; the program's own
+// pictures are JPEG.
+#pragma once
+
+#include "platform/graphics/graphic.h"
+
+class TBitmap : public TGraphic {
+public:
+    // Throws EInvalidGraphic "Bitmap image is not valid" for data Qt can't read.
+    void LoadFromBytes(std::span<const std::uint8_t> bytes) override;
+    const QImage& Image() const override { return image_; }
+
+private:
+    QImage image_;
+};

@@ -1,0 +1,127 @@
+#include "platform/graphics/jpeg_decode.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+// clang-format off: jpeglib.h needs stdio's FILE and size_t first.
+#include <jerror.h>
+#include <jpeglib.h>
+// clang-format on
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+// Fatal errors jump back into DecodeJpeg, which reads the message number from
+// pub.msg_code; libjpeg must not go on after error_exit.
+[[noreturn]] void OnFatalError(j_common_ptr cinfo) {
+    ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    std::longjmp(err->jump, 1);
+}
+
+// Warnings (a file that breaks off, corrupt data) and trace messages are not
+// reported: the picture shows whatever could be decoded.
+void DropMessage(j_common_ptr, int) {}
+void DropOutput(j_common_ptr) {}
+
+[[noreturn]] void Fail(j_common_ptr cinfo, int code) {
+    cinfo->err->msg_code = code;
+    cinfo->err->error_exit(cinfo);
+    std::abort(); // error_exit above never returns
+}
+
+// Called by libjpeg while it absorbs a multi-scan file; stops scan bombs.
+void WatchScans(j_common_ptr cinfo) {
+    const j_decompress_ptr dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (dinfo->input_scan_number > kMaxJpegScans)
+        Fail(cinfo, JERR_OUT_OF_MEMORY);
+}
+
+// CMYK as libjpeg hands it over; Adobe's files store the inks inverted, which is
+// how nearly every CMYK JPEG is written.
+void CmykRowToRgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        const int k = inverted ? cmyk[3] : 255 - cmyk[3];
+        for (int i = 0; i < 3; ++i) {
+            const int ink = inverted ? cmyk[i] : 255 - cmyk[i];
+            rgb[i] = static_cast<unsigned char>((ink * k + 127) / 255);
+        }
+    }
+}
+
+} // namespace
+
+int JpegOutOfMemoryCode() {
+    return JERR_OUT_OF_MEMORY;
+}
+
+int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegPixels* out) {
+    // Everything that must survive a longjmp lives behind pointers or in these
+    // plain structs, none of them changed as a local variable after setjmp.
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err;
+    jpeg_progress_mgr progress;
+    *out = JpegPixels{};
+
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = OnFatalError;
+    err.pub.emit_message = DropMessage;
+    err.pub.output_message = DropOutput;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        std::free(out->data);
+        *out = JpegPixels{};
+        return err.pub.msg_code;
+    }
+
+    jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kMaxJpegWorkMemory;
+    progress.progress_monitor = WatchScans;
+    cinfo.progress = &progress;
+    // An empty buffer makes libjpeg fail here with its "empty input file".
+    jpeg_mem_src(&cinfo, bytes, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    if (cinfo.jpeg_color_space == JCS_GRAYSCALE)
+        cinfo.out_color_space = JCS_GRAYSCALE;
+    else if (cmyk)
+        cinfo.out_color_space = JCS_CMYK;
+    else
+        cinfo.out_color_space = JCS_RGB;
+    jpeg_calc_output_dimensions(&cinfo);
+    if (static_cast<std::uint64_t>(cinfo.output_width) * cinfo.output_height > kMaxJpegPixels)
+        Fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_OUT_OF_MEMORY);
+
+    out->width = static_cast<int>(cinfo.output_width);
+    out->height = static_cast<int>(cinfo.output_height);
+    out->channels = cinfo.out_color_space == JCS_GRAYSCALE ? 1 : 3;
+    out->stride =
+        (static_cast<std::size_t>(cinfo.output_width) * out->channels + 3) & ~std::size_t{3};
+    out->data = static_cast<unsigned char*>(std::malloc(out->stride * cinfo.output_height));
+    if (out->data == nullptr)
+        Fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_OUT_OF_MEMORY);
+
+    jpeg_start_decompress(&cinfo);
+    JSAMPARRAY cmykRow = nullptr;
+    if (cmyk) {
+        cmykRow = cinfo.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                          cinfo.output_width * 4, 1);
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        unsigned char* target = out->data + out->stride * cinfo.output_scanline;
+        JSAMPROW row = cmyk ? cmykRow[0] : target;
+        // The memory source never suspends; a zero count would loop for ever.
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1)
+            Fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_CANT_SUSPEND);
+        if (cmyk)
+            CmykRowToRgb(row, target, cinfo.output_width, cinfo.saw_Adobe_marker);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return 0;
+}

@@ -1,0 +1,34 @@
+// A plain C-style JPEG decoder over libjpeg: whole image, full size, into one
+// malloc'd buffer of 8-bit gray or RGB rows. libjpeg reports fatal errors by
+// longjmp, so this unit keeps no C++ objects alive across the library calls and
+// returns libjpeg's message number instead of throwing; wrapping the pixels in an
+// image and raising the error are left to the caller (TJPEGImage).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Pictures past this many pixels are refused before any pixel is decoded: a small
+// file can declare 65500 x 65500.
+inline constexpr std::uint64_t kMaxJpegPixels = 64ull * 1024 * 1024;
+// A progressive file may hold any number of scans, each costing a pass over the
+// whole image; more than this many is taken as hostile.
+inline constexpr int kMaxJpegScans = 100;
+// libjpeg's own working memory (the whole-image coefficient buffer of a
+// progressive picture is the largest part) is capped as a second guard.
+inline constexpr long kMaxJpegWorkMemory = 512l * 1024 * 1024;
+
+struct JpegPixels {
+    unsigned char* data; // height rows of stride bytes; the caller frees it with free()
+    int width;
+    int height;
+    int channels;       // 1 for grayscale, 3 for RGB
+    std::size_t stride; // bytes per row, a multiple of 4 as QImage wants
+};
+
+// Returns 0 and fills *out, or returns libjpeg's message number with out->data
+// null. Refusals of the limits above report libjpeg's "insufficient memory".
+int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegPixels* out);
+
+// libjpeg's message number for "insufficient memory".
+int JpegOutOfMemoryCode();

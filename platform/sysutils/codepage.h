@@ -1,0 +1,16 @@
+// The log's code page: turning the program's UTF-8 text into Windows-1251 bytes,
+// and telling which characters that code page can hold. Only the conversion; where
+// the bytes go, and what a refused text means to the user, is left to the caller.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The Windows-1251 bytes of a UTF-8 text. Throws EConvertError naming the first
+// character that Windows-1251 can't hold, or the place where the text isn't
+// valid UTF-8; nothing is ever replaced, dropped or guessed.
+std::string Utf8ToCp1251(std::string_view utf8);
+
+// Whether Windows-1251 holds the character, for input fields that take only what
+// the log can store. C0 control characters (below U+0020) are refused as well.
+bool Cp1251CanHold(char32_t codePoint);

@@ -1,0 +1,103 @@
+#include "platform/sysutils/file_services.h"
+
+#include "platform/sysutils/exceptions.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// strerror_r comes in a GNU flavour returning the text and an XSI one filling the
+// buffer; these overloads accept whichever the C library provides.
+[[maybe_unused]] const char* ErrorText(int result, const char* buffer) {
+    return result == 0 ? buffer : "Unknown error";
+}
+[[maybe_unused]] const char* ErrorText(const char* result, const char*) { return result; }
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { ::close(fd_); }
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+std::string SysErrorMessage(int errorCode) {
+    char buffer[256] = {};
+    std::string text = ErrorText(::strerror_r(errorCode, buffer, sizeof buffer), buffer);
+    const std::string::size_type keep = text.find_last_not_of(" \t\r\n.");
+    text.erase(keep == std::string::npos ? 0 : keep + 1);
+    return text;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+void CreateDir(const std::string& path) { (void)::mkdir(path.c_str(), 0777); }
+
+void CreateEmptyFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw EFCreateError(path, errno);
+    ::close(fd);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    // O_NONBLOCK keeps the open itself from waiting on a pipe without a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw EOSError(errno);
+    const Descriptor file(fd);
+
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        throw EOSError(errno);
+    if (S_ISDIR(info.st_mode))
+        throw EOSError(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throw EOSError(EINVAL);
+
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw EOSError(errno);
+        if (got == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+void Halt() {
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+std::string DriveC() {
+    if (const char* drive = std::getenv("FIZTEST_DRIVE_C"); drive != nullptr && *drive != '\0')
+        return drive;
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return home;
+    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr)
+        return user->pw_dir;
+    // No home anywhere: the file system's root is the nearest thing to a drive root.
+    return "/";
+}

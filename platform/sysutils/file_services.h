@@ -1,0 +1,36 @@
+// Plain POSIX file and process services: the system's error texts, the tests for
+// and creation of files and directories, whole-file reading, the immediate halt
+// and where "drive C:" lives on this system. No Qt, so the engine can use them.
+// Replacing a file safely and locking a directory live in safe_replace.h and
+// directory_lock.h; what a failure means to the program is left to the caller.
+#pragma once
+
+#include <string>
+
+// The system's text for an errno value, without trailing blanks, line breaks or
+// full stops, so that callers can put it into a sentence of their own.
+std::string SysErrorMessage(int errorCode);
+
+// True when the path names something that exists and is not a directory.
+bool FileExists(const std::string& path);
+
+// Creates one directory level. Every failure is ignored, whatever its cause.
+void CreateDir(const std::string& path);
+
+// Creates the file, or cuts an existing one to zero length, and closes it at once.
+// Throws EFCreateError naming the path.
+void CreateEmptyFile(const std::string& path);
+
+// All bytes of a regular file. Throws EOSError with the errno value, so that the
+// caller can tell a missing file (ENOENT, ENOTDIR) from one it cannot read.
+// Anything but a regular file is refused (EISDIR or EINVAL) rather than read, so
+// a pipe or a device can never make the read hang or run on without end.
+std::string ReadFileBytes(const std::string& path);
+
+// Ends the process at once with exit code 0: stdio is flushed, but no atexit
+// handler, static destructor or toolkit teardown runs.
+[[noreturn]] void Halt();
+
+// The directory that stands for the root of drive C: $FIZTEST_DRIVE_C when set
+// and not empty, else the user's home directory.
+std::string DriveC();

@@ -1,0 +1,129 @@
+#include "platform/vcl/application.h"
+
+#include "platform/sysutils/file_services.h"
+#include "platform/vcl/fonts.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <cstdlib>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// X11 window managers show the application's name in a title bar whose title is
+// empty, and Qt itself falls back to it; a single blank keeps the bar blank.
+const QString kBlankCaption = QStringLiteral(" ");
+
+QMessageBox::StandardButtons ButtonsOf(unsigned flags) {
+    switch (flags & 0x0F) {
+    case MB_OKCANCEL:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_YESNOCANCEL:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MB_YESNO:
+        return QMessageBox::Yes | QMessageBox::No;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon IconOf(unsigned flags) {
+    switch (flags & 0xF0) {
+    case MB_ICONSTOP:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+int ResultOf(int button) {
+    switch (button) {
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    default:
+        return IDOK;
+    }
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    QString path = applicationFilePath();
+    if (path.isEmpty() && argc > 0) {
+        path = QString::fromLocal8Bit(argv[0]);
+    }
+    title_ = TitleFromPath(path);
+    InstallFontSubstitutes();
+    setWindowIcon(ApplicationIcon());
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    if (Application == this) {
+        Application = nullptr;
+    }
+}
+
+QString TApplication::TitleFromPath(const QString& executablePath) {
+    QString name = QFileInfo(executablePath).fileName();
+    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    return name.left(1) + name.mid(1).toLower();
+}
+
+int TApplication::MessageBox(const QString& text, const QString& caption, unsigned flags) {
+    QPointer<QWidget> window = activeWindow();
+    QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
+
+    QMessageBox box(IconOf(flags), caption.isEmpty() ? kBlankCaption : caption, text,
+                    ButtonsOf(flags), window);
+    box.setWindowModality(Qt::ApplicationModal);
+    const int button = box.exec();
+
+    // The window the box interrupted takes the input again, with the focus where
+    // it was, even the window itself with no control focused.
+    if (window && window->isVisible()) {
+        window->activateWindow();
+        if (focus && focus->isVisible() && focus->isEnabled()) {
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    }
+    return ResultOf(button);
+}
+
+QString TApplication::ErrorReportText(const QString& message) {
+    if (!message.isEmpty()) {
+        const char32_t last = message.toUcs4().back();
+        if (last > U'.') {
+            return message + u'.';
+        }
+    }
+    return message;
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    MessageBox(ErrorReportText(QString::fromUtf8(error.what())), title_, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::StartupError(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text,
+                    QMessageBox::Ok);
+    box.exec();
+    std::exit(1);
+}
+
+void TApplication::Halt() {
+    ::Halt();
+}

@@ -1,0 +1,62 @@
+// The application object: Qt's application plus what the program expects of its
+// platform: the default title, the application icon, font substitutes, the
+// application's message box, the default error report, the start-up error
+// report and the halt. The window and its handlers are the program's.
+#pragma once
+
+#include <QApplication>
+#include <QIcon>
+#include <QString>
+
+#include <exception>
+
+// Button and icon flags of MessageBox, and its results, as Windows numbers them.
+enum TMessageBoxFlags : unsigned {
+    MB_OK = 0x00,
+    MB_OKCANCEL = 0x01,
+    MB_YESNOCANCEL = 0x03,
+    MB_YESNO = 0x04,
+    MB_ICONSTOP = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+};
+enum TMessageBoxResult { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    // Sets the global Application, installs the font substitutes and the icon.
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // The executable's file name without folder, cut at its first ".", first
+    // character kept and the rest lower-cased ("fiztest").
+    const QString& Title() const { return title_; }
+    static QString TitleFromPath(const QString& executablePath);
+
+    // A box modal for the whole application. An empty caption leaves the title
+    // bar blank. When the box closes, the window that was active is activated
+    // again and the control that had the focus gets it back. Returns an ID* value.
+    int MessageBox(const QString& text, const QString& caption, unsigned flags = MB_OK);
+
+    // The default error report: the error's text (see ErrorReportText), the
+    // title as caption, one OK button, the stop icon.
+    void ShowException(const std::exception& error);
+    static QString ErrorReportText(const QString& message);
+
+    // A stop box titled "Application Error" naming the error, then exit code 1.
+    [[noreturn]] void StartupError(const QString& text);
+
+    // Ends the process at once with exit code 0, without close handling.
+    [[noreturn]] static void Halt();
+
+    // The 32 x 32, 16-colour picture on the taskbar button.
+    static QIcon ApplicationIcon();
+
+private:
+    QString title_;
+};
+
+// The one application object, set while it exists.
+extern TApplication* Application;

@@ -1,0 +1,132 @@
+#include "platform/vcl/controls.h"
+
+#include "platform/vcl/forms.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+// Draws one 1-pixel bevel along the inside of rect and returns what is left.
+QRect DrawBevel(QPainter& p, QRect rect, TPanel::TBevelCut cut, const QPalette& palette) {
+    if (cut == TPanel::bvNone) {
+        return rect;
+    }
+    const QColor light = palette.color(QPalette::Light);
+    const QColor shadow = palette.color(QPalette::Dark);
+    const QColor topLeft = cut == TPanel::bvRaised ? light : shadow;
+    const QColor bottomRight = cut == TPanel::bvRaised ? shadow : light;
+    p.setPen(topLeft);
+    p.drawLine(rect.topLeft(), rect.topRight());
+    p.drawLine(rect.topLeft(), rect.bottomLeft());
+    p.setPen(bottomRight);
+    p.drawLine(rect.bottomLeft(), rect.bottomRight());
+    p.drawLine(rect.topRight(), rect.bottomRight());
+    return rect.adjusted(1, 1, -1, -1);
+}
+
+void AlignFormPanels(QWidget* panel) {
+    if (auto* form = qobject_cast<TForm*>(panel->parentWidget())) {
+        form->AlignPanels();
+    }
+}
+
+} // namespace
+
+TPanel::TPanel(QWidget* parent) : TControl<QFrame>(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TPanel::setAlign(TAlign align) {
+    align_ = align;
+    AlignFormPanels(this);
+}
+
+void TPanel::setBevelOuter(TBevelCut cut) {
+    outer_ = cut;
+    update();
+}
+
+void TPanel::setBevelInner(TBevelCut cut) {
+    inner_ = cut;
+    update();
+}
+
+bool TPanel::event(QEvent* event) {
+    const bool result = TControl<QFrame>::event(event);
+    // ShowToParent and HideToParent come with every show() and hide(), whether
+    // or not the window is on the screen yet.
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+        AlignFormPanels(this);
+    }
+    return result;
+}
+
+void TPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect rest = DrawBevel(p, rect(), outer_, palette());
+    DrawBevel(p, rest, inner_, palette());
+}
+
+TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent) {
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    setWordWrap(false);
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFocusPolicy(Qt::NoFocus);
+    FitToText();
+}
+
+void TLabel::setText(const QString& text) {
+    QLabel::setText(text);
+    FitToText();
+}
+
+void TLabel::setLayout(TTextLayout layout) {
+    const Qt::Alignment vertical = layout == tlTop      ? Qt::AlignTop
+                                   : layout == tlCenter ? Qt::AlignVCenter
+                                                        : Qt::AlignBottom;
+    setAlignment(Qt::AlignLeft | vertical);
+}
+
+void TLabel::changeEvent(QEvent* event) {
+    TControl<QLabel>::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        FitToText();
+    }
+}
+
+void TLabel::FitToText() {
+    // The box of one line of the text: its advance and the font's full height.
+    const QFontMetrics metrics(font());
+    resize(metrics.horizontalAdvance(text()), metrics.height());
+}
+
+TStaticText::TStaticText(QWidget* parent) : TControl<QLabel>(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+TRadioButton::TRadioButton(QWidget* parent) : TControl<QRadioButton>(parent) {
+    setAutoExclusive(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TRadioButton::SetChecked(bool checked) {
+    if (checked || !autoExclusive()) {
+        setChecked(checked);
+        return;
+    }
+    // An exclusive group refuses to uncheck its checked button; leaving the group
+    // for the moment lets it go.
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
+}

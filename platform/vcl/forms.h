@@ -1,0 +1,58 @@
+// The window class the program derives its window from. It gives the window a
+// fixed dialog frame, arranges its panels by their alignment, raises OnActivate
+// once per run and OnClose on each close attempt, and owns the keyboard rules:
+// Tab order across panels, the radio-button tab-stop rule, arrow keys, Enter for
+// the default button and a do-nothing Escape. The controls themselves are in
+// controls.h; what the handlers do is the program's business.
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
+
+    // The control that has the focus, or nullptr when the window itself has it.
+    QWidget* ActiveControl() const;
+
+    // Places the panels: bottom-aligned ones first along the bottom edge, then
+    // client-aligned ones over what is left; hidden panels take no space. Runs by
+    // itself whenever a panel is shown or hidden and when the window resizes.
+    void AlignPanels();
+
+    // The window's tab order: panels in focus-chain order, each panel's controls
+    // in the order QWidget::setTabOrder gave them.
+    QList<QWidget*> TabOrder() const;
+    // A control that is visible, enabled and takes the focus at all.
+    bool CanFocus(const QWidget* control) const;
+    // CanFocus and reached by Tab; a radio button only while checked.
+    bool IsTabStop(const QWidget* control) const;
+
+signals:
+    // Raised through Guarded the first time the window becomes active, and
+    // never again in the run.
+    void OnActivate();
+    // Raised through Guarded on every attempt to close the window; when the
+    // handler raises, the window stays open.
+    void OnClose();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    bool HandleKey(QWidget* receiver, QKeyEvent* key);
+    void FocusNextTabStop(bool forward);
+    bool MoveByArrow(QWidget* from, bool forward);
+    bool PressDefaultButton();
+
+    bool activated_ = false;
+    bool sizeLocked_ = false;
+};

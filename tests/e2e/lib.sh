@@ -1,0 +1,331 @@
+# Harness for the end-to-end tests: the real program in a real X session (Xvfb
+# with openbox as window manager), driven by real key presses and clicks through
+# XTEST (xdotool), looked at through screenshots (ImageMagick).
+#
+# A scenario script sources this file with the program's path as $1:
+#
+#     source "$(dirname "$0")/lib.sh" "$1"
+#     start_session
+#     start_app "$(new_drive)"
+#
+# Everything started here is stopped again, by its process id, when the script
+# exits, whatever way it exits. Set E2E_ARTIFACTS to a directory to keep a
+# screenshot of the screen when a check fails.
+
+set -euo pipefail
+
+E2E_PROG=$(realpath "${1:?usage: $0 <path of the fiztest executable>}")
+[ -x "$E2E_PROG" ] || { echo "not an executable: $E2E_PROG" >&2; exit 2; }
+E2E_NAME=$(basename "$0" .sh)${E2E_CASE:+-$E2E_CASE}
+# The program finds task 2's picture below its current directory.
+E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+E2E_DIR="$E2E_ROOT/tests/e2e"
+E2E_CAPTION="Физика: Контрольный тест 0.8"
+# The clipboard reader built beside the tests; see clipboard_text.cpp.
+E2E_CLIP=${E2E_CLIP:-$(dirname "$E2E_PROG")/tests/e2e/fiztest_e2e_clip}
+# ImageMagick itself, whatever else is called convert on the PATH.
+IM_CONVERT=${IM_CONVERT:-/usr/bin/convert}
+IM_COMPARE=${IM_COMPARE:-/usr/bin/compare}
+IM_IMPORT=${IM_IMPORT:-/usr/bin/import}
+IM_IDENTIFY=${IM_IDENTIFY:-/usr/bin/identify}
+
+for tool in Xvfb openbox wmctrl xdotool xwininfo xprop iconv timeout cmp \
+    "$IM_CONVERT" "$IM_COMPARE" "$IM_IMPORT" "$IM_IDENTIFY"; do
+    command -v "$tool" >/dev/null ||
+        { echo "missing tool: $tool (tools/install-deps --test installs it)" >&2; exit 2; }
+done
+[ -x "$E2E_CLIP" ] || { echo "missing clipboard reader: $E2E_CLIP" >&2; exit 2; }
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/fiztest-e2e.XXXXXX")
+E2E_PIDS=()     # helpers (X server, window manager), stopped last to first
+E2E_APP=""      # the program while it runs
+E2E_WIN=""      # its main window's X id
+
+# A hermetic session: no settings of the user running the tests, a UTF-8 locale
+# for xdotool's typing, no leftover display or Qt settings from outside.
+export HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/home/.config" \
+    XDG_CACHE_HOME="$E2E_TMP/home/.cache" XDG_RUNTIME_DIR="$E2E_TMP/run" \
+    LC_ALL=C.UTF-8 LANG=C.UTF-8
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset DISPLAY WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER \
+    QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR \
+    QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING \
+    QT_FONT_DPI QT_IM_MODULE XMODIFIERS
+
+stop_pid() {
+    local pid=$1 i
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+    kill -TERM "$pid" 2>/dev/null || true
+    for i in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+e2e_cleanup() {
+    local i
+    trap - EXIT INT TERM HUP
+    [ -n "$E2E_APP" ] && stop_pid "$E2E_APP"
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        stop_pid "${E2E_PIDS[i]}"
+    done
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+fail() {
+    echo "FAIL ($E2E_NAME): $*" >&2
+    if [ -n "${E2E_ARTIFACTS:-}" ] && [ -n "${DISPLAY:-}" ]; then
+        mkdir -p "$E2E_ARTIFACTS"
+        "$IM_IMPORT" -window root "$E2E_ARTIFACTS/$E2E_NAME-failure.png" 2>/dev/null &&
+            echo "screen at the failure: $E2E_ARTIFACTS/$E2E_NAME-failure.png" >&2
+    fi
+    if [ -s "$E2E_TMP/app.log" ]; then
+        echo "--- program output:" >&2
+        cat "$E2E_TMP/app.log" >&2
+    fi
+    exit 1
+}
+
+# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 0.1 s until it succeeds.
+wait_for() {
+    local seconds=$1 what=$2 end
+    shift 2
+    end=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || fail "timed out after ${seconds}s waiting for $what"
+        sleep 0.1
+    done
+}
+
+# ---------------------------------------------------------------- the session
+
+# Starts Xvfb on a free display (it picks the number itself) and openbox on it.
+start_session() {
+    local fdfile="$E2E_TMP/display"
+    : >"$fdfile"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
+        3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 20 "the X server" grep -q '^[0-9]' "$fdfile"
+    export DISPLAY=":$(head -n1 "$fdfile")"
+    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 20 "the window manager" eval 'wmctrl -m >/dev/null 2>&1'
+}
+
+# new_drive: a fresh directory that stands for drive C:; prints its path.
+new_drive() {
+    mktemp -d "$E2E_TMP/drive.XXXXXX"
+}
+
+main_window_up() {
+    E2E_WIN=$(xdotool search --all --onlyvisible --pid "$E2E_APP" \
+        --name "^${E2E_CAPTION//./\\.}\$" 2>/dev/null | head -n1)
+    [ -n "$E2E_WIN" ]
+}
+
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# start_app DRIVE: starts the program from the root of the checkout with DRIVE as
+# drive C:, waits for its window to show and take the input.
+start_app() {
+    local drive=$1
+    (cd "$E2E_ROOT" && FIZTEST_DRIVE_C="$drive" QT_QPA_PLATFORM=xcb exec "$E2E_PROG") \
+        >"$E2E_TMP/app.log" 2>&1 &
+    E2E_APP=$!
+    wait_for 20 "the window \"$E2E_CAPTION\"" main_window_up
+    wait_for 10 "the window to become active" is_active "$E2E_WIN"
+    settle
+}
+
+app_running() { kill -0 "$E2E_APP" 2>/dev/null; }
+
+# expect_exit CODE: waits for the program to end and checks its exit code.
+expect_exit() {
+    local want=$1 got=0
+    wait_for 20 "the program to end" eval '! app_running'
+    wait "$E2E_APP" || got=$?
+    E2E_APP=""
+    [ "$got" = "$want" ] || fail "exit code $got, expected $want"
+}
+
+# --------------------------------------------------------------------- input
+
+# Key presses and typing go through XTEST to the window that has the focus, as
+# a keyboard's would; typing characters missing from the keymap (Cyrillic) makes
+# xdotool bind them to a spare key code for the time of the press.
+keys() { xdotool key --delay 40 "$@"; }
+type_text() { xdotool type --delay 60 -- "$1"; }
+
+# click X Y: a left click at client pixel X, Y of the main window.
+click() {
+    xdotool mousemove --window "$E2E_WIN" --sync "$1" "$2" click 1
+}
+
+# Closing as a user does: a close request through the window manager
+# (_NET_CLOSE_WINDOW, which openbox turns into WM_DELETE_WINDOW), or openbox's
+# own Alt+F4, which closes the active window.
+close_by_wm() { wmctrl -i -c "$E2E_WIN"; }
+close_by_alt_f4() {
+    wait_for 10 "the window to be active" is_active "$E2E_WIN"
+    keys alt+F4
+}
+
+# ---------------------------------------------------------------- the screen
+
+# shot FILE: the whole screen.
+shot() { "$IM_IMPORT" -window root "png:$1"; }
+
+# settle: waits until the screen stops changing (two shots 0.2 s apart agree).
+settle() {
+    local a="$E2E_TMP/settle-a.png" b="$E2E_TMP/settle-b.png" i
+    shot "$a"
+    for i in $(seq 50); do
+        sleep 0.2
+        shot "$b"
+        "$IM_COMPARE" -metric AE "$a" "$b" null: 2>/dev/null && return 0
+        mv "$b" "$a"
+    done
+    fail "the screen did not settle"
+}
+
+# client_origin WIN: "X Y" of the window's client area on the screen.
+client_origin() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        END {print x, y}'
+}
+# client_size WIN: "W H" of the client area.
+client_size() {
+    xwininfo -id "$1" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}'
+}
+# frame_extents WIN: "LEFT RIGHT TOP BOTTOM" of the frame the window manager adds.
+frame_extents() {
+    xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ','
+}
+
+# client_shot FILE: the client area of the main window alone, so that its
+# pixels are addressed in client coordinates.
+client_shot() {
+    local x y w h
+    read -r x y < <(client_origin "$E2E_WIN")
+    read -r w h < <(client_size "$E2E_WIN")
+    shot "$E2E_TMP/screen.png"
+    "$IM_CONVERT" "$E2E_TMP/screen.png" -crop "${w}x${h}+${x}+${y}" +repage "png:$1"
+}
+
+# framed_shot WIN FILE: the window with the frame around it.
+framed_shot() {
+    local x y w h l r t b
+    read -r x y < <(client_origin "$1")
+    read -r w h < <(client_size "$1")
+    read -r l r t b < <(frame_extents "$1")
+    shot "$E2E_TMP/screen.png"
+    "$IM_CONVERT" "$E2E_TMP/screen.png" \
+        -crop "$((w + l + r))x$((h + t + b))+$((x - l))+$((y - t))" +repage "png:$2"
+}
+
+# pixel FILE X Y: the pixel's colour as "R,G,B" (0 to 255).
+pixel() {
+    "$IM_CONVERT" "$1" -format \
+        "%[fx:round(255*p{$2,$3}.r)],%[fx:round(255*p{$2,$3}.g)],%[fx:round(255*p{$2,$3}.b)]" info:
+}
+
+# count_colour FILE X Y W H R,G,B: how many pixels of the rectangle have the colour.
+count_colour() {
+    local total differ
+    total=$(($4 * $5))
+    differ=$("$IM_CONVERT" "$1" -crop "${4}x${5}+${2}+${3}" +repage \
+        \( +clone -fill "rgb($6)" -colorize 100 \) \
+        -compose difference -composite -threshold 0 -format '%[fx:round(mean*w*h)]' info:)
+    echo $((total - differ))
+}
+
+# crop FILE X Y W H OUT
+crop() { "$IM_CONVERT" "$1" -crop "${4}x${5}+${2}+${3}" +repage "png:$6"; }
+
+# rmse A B: the root mean square difference of two images of one size, 0 to 1.
+rmse() {
+    local out
+    out=$("$IM_COMPARE" -metric RMSE "$1" "$2" null: 2>&1) || true
+    sed -n 's/.*(\(.*\)).*/\1/p' <<<"$out"
+}
+
+# ------------------------------------------------------------- message boxes
+
+# other_window: a visible window of the program besides the main window.
+other_window() {
+    E2E_BOX=$(xdotool search --onlyvisible --pid "$E2E_APP" 2>/dev/null |
+        grep -vx "$E2E_WIN" | head -n1)
+    [ -n "$E2E_BOX" ]
+}
+no_other_window() { ! other_window; }
+
+# wait_box: waits for a message box to show and take the input; sets E2E_BOX.
+wait_box() {
+    wait_for 10 "a message box" other_window
+    wait_for 10 "the message box to become active" is_active "$E2E_BOX"
+}
+
+# box_copy: the box's own copy of itself (Ctrl+C), as the clipboard holds it:
+# its title, its text and its buttons, between lines of dashes.
+box_copy() {
+    local text=""
+    "$E2E_CLIP" clear
+    keys ctrl+c
+    local end=$((SECONDS + 10))
+    while [ -z "$text" ] && [ "$SECONDS" -lt "$end" ]; do
+        text=$("$E2E_CLIP" print) || true
+        [ -n "$text" ] || sleep 0.1
+    done
+    printf '%s' "$text"
+}
+
+# expect_box TEXT: a message box is up with an empty title, the text TEXT, one
+# OK button and no icon; Enter then closes it and the window takes the input again.
+expect_box() {
+    local want=$1 copy title lines w h dash='---------------------------'
+    wait_box
+    # The title bar is blank: nothing but blanks in the window's name.
+    title=$(xprop -id "$E2E_BOX" _NET_WM_NAME WM_NAME | sed -n 's/^[^=]*= *"\(.*\)"$/\1/p')
+    [ -n "$(xprop -id "$E2E_BOX" WM_NAME | grep '=')" ] || fail "the box has no WM_NAME"
+    [[ "$title" =~ ^[[:space:]]*$'\n'?[[:space:]]*$ ]] ||
+        fail "the box's title bar reads \"$title\", expected it blank"
+    copy=$(box_copy)
+    mapfile -t lines <<<"$copy"
+    [ "${#lines[@]}" -eq 7 ] && [ "${lines[0]}" = "$dash" ] && [ "${lines[2]}" = "$dash" ] &&
+        [ "${lines[4]}" = "$dash" ] && [ "${lines[6]}" = "$dash" ] ||
+        fail "unexpected copy of the message box:"$'\n'"$copy"
+    [[ "${lines[1]}" =~ ^[[:space:]]*$ ]] || fail "the box's title is \"${lines[1]}\""
+    [ "${lines[3]}" = "$want" ] || fail "the box says \"${lines[3]}\", expected \"$want\""
+    [[ "${lines[5]}" =~ ^OK[[:space:]]*$ ]] ||
+        fail "the box's buttons are \"${lines[5]}\", expected one OK button"
+    # No icon: every icon of a message box is coloured; text and button are grey.
+    read -r w h < <(client_size "$E2E_BOX")
+    framed_shot "$E2E_BOX" "$E2E_TMP/box.png"
+    local sat
+    sat=$("$IM_CONVERT" "$E2E_TMP/box.png" -colorspace HSL -channel G -separate +channel \
+        -format '%[fx:maxima]' info:)
+    awk -v s="$sat" 'BEGIN {exit !(s < 0.25)}' || fail "the box shows colour (an icon?)"
+    keys Return
+    wait_for 10 "the message box to close" no_other_window
+    wait_for 10 "the window to take the input again" is_active "$E2E_WIN"
+}
+
+# ---------------------------------------------------------------- the log
+
+# cp1251 TEXT: TEXT in Windows-1251 followed by CR LF, as the log holds a line.
+cp1251_line() { printf '%s' "$1" | iconv -f UTF-8 -t CP1251; printf '\r\n'; }
+
+# expect_log DRIVE EXPECTED-FILE: the log holds exactly the bytes of EXPECTED-FILE.
+expect_log() {
+    local log="$1/result/res.txt"
+    [ -f "$log" ] || fail "no log at $log"
+    cmp -s "$log" "$2" || fail "log differs from what was expected:
+$(od -c "$log" | head -20)
+expected:
+$(od -c "$2" | head -20)"
+}

@@ -1,0 +1,16 @@
+// Makes one system call of this test program fail on purpose, so that the error
+// paths of the log's rewrite can be driven even as root, whom permissions don't
+// stop. The program's own code is unchanged: this executable defines the calls
+// itself, and each passes on to the C library's one unless its fault is armed.
+#pragma once
+
+enum class Fault { TempFileCreate, Fsync, Rename };
+
+// Every call of the chosen kind fails with `errorCode` while the object lives.
+class ScopedFault {
+public:
+    ScopedFault(Fault fault, int errorCode);
+    ScopedFault(const ScopedFault&) = delete;
+    ScopedFault& operator=(const ScopedFault&) = delete;
+    ~ScopedFault();
+};

@@ -1,0 +1,62 @@
+#include "tests/engine/log_fixture.h"
+
+#include "platform/sysutils/codepage.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+void LogFixture::SetUp() {
+    std::string pattern = (fs::temp_directory_path() / "fiztest-drive-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    drive_ = pattern;
+    if (const char* old = std::getenv("FIZTEST_DRIVE_C"))
+        savedDrive_ = old;
+    ::setenv("FIZTEST_DRIVE_C", drive_.c_str(), 1);
+    TestState = TTestState{};
+}
+
+void LogFixture::TearDown() {
+    if (savedDrive_)
+        ::setenv("FIZTEST_DRIVE_C", savedDrive_->c_str(), 1);
+    else
+        ::unsetenv("FIZTEST_DRIVE_C");
+    // A test may have taken permissions away; give them back so that all goes.
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(drive_, error);
+         it != fs::recursive_directory_iterator(); it.increment(error))
+        if (!it->is_symlink())
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+    fs::remove_all(drive_, error);
+}
+
+void LogFixture::WriteLog(std::string_view bytes) const {
+    fs::create_directories(Dir());
+    std::ofstream out(Log(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good());
+}
+
+std::string LogFixture::ReadLog() const {
+    std::ifstream in(Log(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> LogFixture::DirEntries() const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Dir(), error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool LogFixture::RunningAsRoot() { return ::geteuid() == 0; }
+
+std::string Cp1251(std::string_view utf8) { return Utf8ToCp1251(utf8); }

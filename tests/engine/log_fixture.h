@@ -1,0 +1,39 @@
+// A fresh, empty drive C: for each test, in a temporary directory that
+// FIZTEST_DRIVE_C points to, with helpers to set up and inspect the result log as
+// plain bytes. TestState starts empty. The environment is restored afterwards.
+#pragma once
+
+#include "engine/result_log.h"
+#include "engine/test_state.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class LogFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::string& Drive() const { return drive_; }
+    std::string Dir() const { return drive_ + "/result"; }
+    std::string Log() const { return Dir() + "/res.txt"; }
+
+    // Writes the log with exactly these bytes, making its directory if needed.
+    void WriteLog(std::string_view bytes) const;
+    std::string ReadLog() const;
+    // The names in the log's directory, sorted: what a failed append must leave.
+    std::vector<std::string> DirEntries() const;
+
+    static bool RunningAsRoot();
+
+private:
+    std::string drive_;
+    std::optional<std::string> savedDrive_;
+};
+
+// Text as the log holds it: the UTF-8 of this source turned into Windows-1251.
+std::string Cp1251(std::string_view utf8);

@@ -1,0 +1,151 @@
+// A rewrite of the log that fails part-way, and the lock that keeps two copies of
+// the program apart: each failure names its cause, and leaves the old log byte for
+// byte with no temporary file beside it.
+#include "tests/engine/fault_injection.h"
+#include "tests/engine/log_fixture.h"
+
+#include "platform/sysutils/directory_lock.h"
+#include "platform/sysutils/exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using RewriteFailure = LogFixture;
+using LogLock = LogFixture;
+
+const std::string kOldLog = "first\r\nsecond\nthird";
+
+TEST_F(RewriteFailure, EachFailingStepReportsItsErrorAndKeepsTheOldLog) {
+    const struct {
+        const char* name;
+        Fault fault;
+        int error;
+        const char* createErrorText; // nullptr: the write error
+    } cases[] = {
+        {"temporary file can't be made", Fault::TempFileCreate, ENOSPC, "No space left on device"},
+        {"flush to disk fails", Fault::Fsync, EIO, nullptr},
+        {"rename fails", Fault::Rename, EPERM, "Operation not permitted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLog(kOldLog);
+        std::string message = "no error";
+        try {
+            const ScopedFault fault(c.fault, c.error);
+            AppendLogLine("new");
+        } catch (const Exception& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.createErrorText == nullptr
+                               ? "Stream write error"
+                               : "Cannot create file \"" + Log() + "\". " + c.createErrorText);
+        EXPECT_EQ(ReadLog(), kOldLog);
+        EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
+    }
+}
+
+TEST_F(RewriteFailure, FullDiskIsAWriteError) {
+    const std::string old = std::string(4000, 'x') + "\r\n";
+    WriteLog(old);
+    // A file size limit makes write() stop short and then fail, as a full disk does.
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{1000, 1000};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            try {
+                AppendLogLine("new");
+            } catch (const EWriteError& e) {
+                std::fputs(e.what(), stderr);
+                std::_Exit(3);
+            }
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(3), "^Stream write error$");
+    EXPECT_EQ(ReadLog(), old);
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
+}
+
+TEST_F(LogLock, HeldLockIsWaitedForUntilTheWaitRunsOut) {
+    std::filesystem::create_directories(Dir());
+    {
+        const DirectoryLock held(Dir(), 0ms);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            const DirectoryLock second(Dir(), 100ms);
+            ADD_FAILURE() << "a second holder got the lock";
+        } catch (const EOSError& e) {
+            EXPECT_EQ(e.Code(), EWOULDBLOCK);
+        }
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+    }
+    EXPECT_NO_THROW(DirectoryLock(Dir(), 0ms)); // released with its holder
+    EXPECT_THROW(DirectoryLock(Dir() + "/none", 0ms), EOSError);
+}
+
+// A child takes the lock, tells the parent and holds it for the given time.
+pid_t HoldLockInChild(const std::string& dir, std::chrono::milliseconds hold) {
+    int ready[2];
+    EXPECT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const DirectoryLock held(dir, 0ms);
+        const char byte = 1;
+        (void)!::write(ready[1], &byte, 1);
+        ::usleep(static_cast<useconds_t>(hold.count() * 1000));
+        std::_Exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    return child;
+}
+
+TEST_F(LogLock, AppendWaitsForAnotherCopyAndThenAddsItsLine) {
+    WriteLog("a\r\n");
+    const pid_t child = HoldLockInChild(Dir(), 300ms);
+    const auto start = std::chrono::steady_clock::now();
+    AppendLogLine("b");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
+    EXPECT_EQ(ReadLog(), "a\r\nb\r\n");
+    ::waitpid(child, nullptr, 0);
+}
+
+TEST_F(LogLock, EnsureDoesNotCutALogThatAnotherCopyMadeMeanwhile) {
+    std::filesystem::create_directories(Dir());
+    pid_t child = -1;
+    {
+        const DirectoryLock held(Dir(), 0ms);
+        child = ::fork();
+        if (child == 0) {
+            try {
+                EnsureResultLog();
+            } catch (...) {
+                std::_Exit(1);
+            }
+            std::_Exit(0);
+        }
+        ::usleep(100000); // the child has found no log by now and waits for the lock
+        WriteLog("made meanwhile\r\n");
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadLog(), "made meanwhile\r\n");
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+// Small picture files made on the spot for the loader's tests: JPEGs written by
+// libjpeg's compressor, plus byte surgery that turns them into the damaged and
+// hostile files a loader must survive. Checking the results is left to the tests.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct JpegSpec {
+    int width = 16;
+    int height = 8;
+    // 1 = grayscale, 3 = RGB (stored as YCbCr), 4 = CMYK with an Adobe marker.
+    int components = 1;
+    bool progressive = false;
+    // The value of every pixel, one per component; rows below `split` (when
+    // above 0) get their inverse, so that truncation shows.
+    std::uint8_t value[4] = {200, 40, 90, 255};
+    int split = 0;
+};
+
+Bytes EncodeJpeg(const JpegSpec& spec);
+
+// The same file with the frame header declaring another size.
+Bytes WithDeclaredSize(Bytes jpeg, int width, int height);
+
+// The file cut inside its first scan, keeping this fraction of the scan's data
+// (0 keeps just the headers).
+Bytes CutInFirstScan(const Bytes& jpeg, double fraction);
+
+// The file with its last scan repeated until it holds `scans` scans in all.
+Bytes WithRepeatedLastScan(const Bytes& jpeg, int scans);
+
+// A 4 x 2 Windows bitmap.
+Bytes BitmapBytes();
+
+// The marker of the first frame header (0xC0 baseline, 0xC2 progressive), or 0.
+int FrameMarker(const Bytes& jpeg);
+
+void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
+Bytes ReadFile(const std::filesystem::path& path);

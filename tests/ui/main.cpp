@@ -1,0 +1,22 @@
+// Runs the window's tests inside the program's own application object.
+#include "registration_test.h"
+#include "test_screen_test.h"
+
+#include "platform/vcl/application.h"
+
+#include <QTest>
+
+int RunHaltScenario(const QString& scenario);
+
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    const QString scenario = qEnvironmentVariable("FIZTEST_UI_HALT_SCENARIO");
+    if (!scenario.isEmpty())
+        return RunHaltScenario(scenario);
+    int failed = 0;
+    RegistrationTest registration;
+    failed += QTest::qExec(&registration, argc, argv);
+    TestScreenTest testScreen;
+    failed += QTest::qExec(&testScreen, argc, argv);
+    return failed == 0 ? 0 : 1;
+}

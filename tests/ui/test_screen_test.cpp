@@ -1,0 +1,183 @@
+// Whole runs through the test screen's OK button, its failures, and the endings
+// that halt the process (run in a child copy of this test program).
+#include "test_screen_test.h"
+
+#include "ui_test_support.h"
+
+#include "engine/test_state.h"
+#include "ui/Main_Unit.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TMain_Form> RegisteredForm(const QString& surname = "Иванов") {
+    TestState = TTestState{};
+    auto form = std::make_unique<TMain_Form>();
+    form->show();
+    (void)QTest::qWaitForWindowActive(form.get());
+    form->SecondName_Edit->setText(surname);
+    form->Name_Edit->setText("Пётр");
+    form->Klass_Edit->setText("7А");
+    form->Start_BitBtn->click();
+    return form;
+}
+
+TRadioButton* Option(TMain_Form& form, int option) {
+    TRadioButton* options[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3,
+                               form.RadioButton4};
+    return option >= 1 && option <= 4 ? options[option - 1] : nullptr;
+}
+
+// One press of OK with the option checked (0: none); returns the boxes it raised.
+QList<SeenBox> Answer(TMain_Form& form, int option) {
+    if (TRadioButton* button = Option(form, option))
+        button->click();
+    return WithBoxesClosed([&] { form.BitBtn1->click(); });
+}
+
+} // namespace
+
+void TestScreenTest::wholeRuns_data() {
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("all correct") << QList<int>{2, 2, 3, 4, 1, 1, 3} << "7";
+    QTest::newRow("always option 2") << QList<int>{2, 2, 2, 2, 2, 2, 2} << "2";
+    QTest::newRow("nothing checked") << QList<int>{0, 0, 0, 0, 0, 0, 0} << "0";
+    QTest::newRow("all wrong") << QList<int>{1, 1, 1, 1, 2, 2, 1} << "0";
+}
+
+void TestScreenTest::wholeRuns() {
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, count);
+    TempDriveC drive;
+    auto form = RegisteredForm();
+    for (int option : answers)
+        QVERIFY(Answer(*form, option).isEmpty());
+    QCOMPARE(form->CountLabel->text(), count);
+    QCOMPARE(form->BitBtn1->text(), QString("Выход"));
+    QCOMPARE(form->ZagLabel->text(), QString("Задание № 7"));
+    if (TRadioButton* last = Option(*form, answers.last()))
+        QVERIFY(last->isChecked()); // task 7 stays on screen with the last choice
+    QCOMPARE(drive.Log(), Cp1251("Иванов Пётр 7А -- " + count + "\r\n"));
+    QVERIFY(form->close()); // after the result a close adds nothing
+    QCOMPARE(drive.Log(), Cp1251("Иванов Пётр 7А -- " + count + "\r\n"));
+}
+
+void TestScreenTest::layoutFollowsTheTasks() {
+    TempDriveC drive;
+    auto form = RegisteredForm();
+    const QPoint pictureCorner = form->BigImage->pos();
+    QVERIFY(form->BigImage->isVisible());
+    QCOMPARE(form->BigImage->size(), QSize(269, 114));
+
+    QVERIFY(Answer(*form, 2).isEmpty()); // to task 2: its picture, at the same corner
+    const QSize pic02 = QImageReader("pic/pic02.jpg").size();
+    QVERIFY(pic02.isValid());
+    QCOMPARE(form->BigImage->geometry(), QRect(pictureCorner, pic02));
+    QCOMPARE(form->RadioButton4->text(), QString("Такого тела здесь нет."));
+    QCOMPARE(form->RadioButton1->x(), 352);
+    QVERIFY(!form->RadioButton2->isChecked()); // options cleared
+
+    for (int task = 3; task <= 7; ++task) {
+        QVERIFY(Answer(*form, 1).isEmpty());
+        QVERIFY(!form->BigImage->isVisible());
+        for (int option = 1; option <= 4; ++option) {
+            QCOMPARE(Option(*form, option)->x(), 260);
+            QVERIFY(!Option(*form, option)->isChecked());
+        }
+        QCOMPARE(form->ZagLabel->text(), QString("Задание № %1").arg(task));
+    }
+    QCOMPARE(form->RadioButton1->geometry(), QRect(260, 80, 209, 17));
+    QCOMPARE(form->CountLabel->text(), QString("3")); // tasks 1, 5 and 6 scored
+}
+
+void TestScreenTest::missingPictureKeepsTask1AndTheNextPressScoresTask2() {
+    TempDriveC drive;
+    const QString home = QDir::currentPath();
+    QDir::setCurrent(drive.Path()); // no pic/ below the current directory
+    auto form = RegisteredForm();
+    const auto boxes = Answer(*form, 2);
+    QDir::setCurrent(home);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text,
+             QString("Cannot open file \"%1/pic/pic02.jpg\". No such file or directory.")
+                 .arg(QDir(drive.Path()).canonicalPath()));
+    QCOMPARE(TestState.Step, 2);
+    QCOMPARE(form->CountLabel->text(), QString("1"));
+    QCOMPARE(form->ZagLabel->text(), QString("Задача №1."));
+    QCOMPARE(form->RadioButton1->text(), QString(" №1"));
+    QVERIFY(!form->RadioButton2->isChecked());
+    QCOMPARE(form->BigImage->size(), QSize(269, 114));
+    QVERIFY(form->BigImage->isVisible());
+
+    QVERIFY(Answer(*form, 2).isEmpty()); // scored against task 2's option 2
+    QCOMPARE(form->CountLabel->text(), QString("2"));
+    QCOMPARE(form->ZagLabel->text(), QString("Задание № 3"));
+    QVERIFY(!form->BigImage->isVisible());
+}
+
+void TestScreenTest::logThatCannotBeCreatedStopsThePress() {
+    TempDriveC drive;
+    QDir(drive.Path()).mkpath("result/res.txt"); // a directory where the log should be
+    auto form = RegisteredForm();
+    for (int press = 0; press < 2; ++press) {
+        const auto boxes = Answer(*form, 2);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QString("Cannot create file \"%1\". Is a directory.")
+                                    .arg(drive.LogPath()));
+        QCOMPARE(TestState.Step, 1);
+        QCOMPARE(form->CountLabel->text(), QString("0"));
+        QCOMPARE(form->ZagLabel->text(), QString("Задача №1."));
+    }
+}
+
+// Scenarios that end the process run in a child copy of this program; see
+// RunHaltScenario in main.
+void TestScreenTest::exitPressAndCloseWithoutLogHalt_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<bool>("logExpected");
+    QTest::newRow("exit press after the result") << "exit-press" << true;
+    QTest::newRow("close with no log") << "close-without-log" << false;
+}
+
+void TestScreenTest::exitPressAndCloseWithoutLogHalt() {
+    QFETCH(QString, scenario);
+    QFETCH(bool, logExpected);
+    TempDriveC drive;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FIZTEST_UI_HALT_SCENARIO", scenario);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(drive.LogExists(), logExpected);
+    QDir result(drive.Path() + "/result");
+    QCOMPARE(result.exists(), logExpected);
+    if (logExpected)
+        QCOMPARE(drive.Log(), Cp1251("Иванов Пётр 7А -- 7\r\n"));
+}
+
+// In the child: the scenario must end the process with exit code 0 itself.
+int RunHaltScenario(const QString& scenario) {
+    if (scenario == "exit-press") {
+        auto form = RegisteredForm();
+        for (int option : {2, 2, 3, 4, 1, 1, 3})
+            Answer(*form, option);
+        Answer(*form, 4); // "Выход": the process ends here
+    } else if (scenario == "close-without-log") {
+        TestState = TTestState{};
+        TMain_Form form;
+        form.show();
+        (void)QTest::qWaitForWindowActive(&form);
+        form.close(); // no log: the process ends here with nothing written
+    }
+    return 3;
+}

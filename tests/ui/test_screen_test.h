@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+class TestScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void wholeRuns_data();
+    void wholeRuns();
+    void layoutFollowsTheTasks();
+    void missingPictureKeepsTask1AndTheNextPressScoresTask2();
+    void logThatCannotBeCreatedStopsThePress();
+    void exitPressAndCloseWithoutLogHalt_data();
+    void exitPressAndCloseWithoutLogHalt();
+};

@@ -1,0 +1,196 @@
+// The controls on their own: the edit's character filter and limit, clearing a
+// radio group, the OK kind of the bitmap button, self-sizing labels and images.
+#include "box_closer.h"
+#include "platform/vcl/controls.h"
+#include "platform/vcl/fonts.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace {
+
+std::vector<std::uint8_t> BmpBytes(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return {bytes.begin(), bytes.end()};
+}
+
+} // namespace
+
+class ControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void editInsert_data() {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("cyrillic name") << 50 << "" << "Иванов-Петров" << "Иванов-Петров";
+        QTest::newRow("blanks kept") << 50 << "" << "  a  " << "  a  ";
+        QTest::newRow("cp1251 extras") << 50 << "" << "№€«»ё" << "№€«»ё";
+        QTest::newRow("tab refused whole") << 50 << "ab" << "c\td" << "ab";
+        QTest::newRow("line break refused") << 50 << "ab" << "c\r\n" << "ab";
+        QTest::newRow("nul refused") << 50 << "" << QString(QChar(0)) << "";
+        QTest::newRow("outside cp1251") << 50 << "a" << "漢" << "a";
+        QTest::newRow("outside BMP") << 50 << "a" << "😀" << "a";
+        QTest::newRow("class limit 2") << 2 << "" << "10А" << "10";
+        QTest::newRow("limit counts characters") << 2 << "1" << "ЯЯ" << "1Я";
+        QTest::newRow("full field") << 2 << "11" << "x" << "11";
+    }
+    void editInsert() {
+        QFETCH(int, limit);
+        QFETCH(QString, before);
+        QFETCH(QString, inserted);
+        QFETCH(QString, after);
+        TEdit edit;
+        edit.setMaxLength(limit);
+        edit.setText(before);
+        edit.end(false);
+        edit.insert(inserted);
+        QCOMPARE(edit.text(), after);
+    }
+
+    void editTypingAndPasting() {
+        TEdit edit;
+        edit.setMaxLength(50);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QTest::keyClicks(&edit, QStringLiteral("Ан"));
+        QTest::keyClick(&edit, Qt::Key_Tab);
+        QTest::keyClick(&edit, Qt::Key_Return);
+        QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QStringLiteral("漢"),
+                            Qt::NoModifier);
+        QCOMPARE(edit.text(), QStringLiteral("Ан"));
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("Петров\n"));
+        edit.paste();
+        QCOMPARE(edit.text(), QStringLiteral("Ан"));
+        QGuiApplication::clipboard()->setText(QString(60, QChar(u'ж')));
+        edit.paste();
+        QCOMPARE(edit.text().size(), 50);
+    }
+
+    void editKeepsHeightWhateverItsFont() {
+        TEdit edit;
+        edit.setFont(PixelFont("MS Sans Serif", 19));
+        edit.setGeometry(224, 176, 190, 20);
+        edit.setFont(PixelFont("MS Sans Serif", 40));
+        QCOMPARE(edit.height(), TEdit::kHeight);
+        QVERIFY(!edit.hasFrame());
+    }
+
+    void radioClearInExclusiveGroup() {
+        QWidget parent;
+        TRadioButton r1(&parent), r2(&parent), r3(&parent);
+        r2.SetChecked(true);
+        QVERIFY(r2.Checked());
+        r2.SetChecked(false);
+        QVERIFY(!r1.Checked() && !r2.Checked() && !r3.Checked());
+        // The group is still exclusive afterwards.
+        r1.SetChecked(true);
+        r3.SetChecked(true);
+        QVERIFY(!r1.Checked() && r3.Checked());
+        QVERIFY(r3.autoExclusive());
+    }
+
+    void okKindCaptionAndGlyph() {
+        TBitBtn button;
+        button.setKind(TBitBtn::bkOK);
+        QCOMPARE(button.text(), QStringLiteral("OK"));
+        QVERIFY(button.IsDefault());
+        QCOMPARE(button.iconSize(), QSize(18, 18));
+        const QImage glyph = button.icon().pixmap(18, 18).toImage();
+        QCOMPARE(glyph.size(), QSize(18, 18));
+        QCOMPARE(qAlpha(glyph.pixel(0, 17)), 0);
+        QColor centre = glyph.pixelColor(7, 13);
+        QVERIFY2(centre.green() > 100 && centre.red() < 60 && centre.blue() < 60,
+                 qPrintable(centre.name()));
+
+        button.setText(QStringLiteral("Выход"));
+        QVERIFY(button.IsDefault());
+        QVERIFY(!button.icon().isNull());
+
+        TBitBtn captioned;
+        captioned.setText(QStringLiteral("Далее"));
+        captioned.setKind(TBitBtn::bkOK);
+        QCOMPARE(captioned.text(), QStringLiteral("Далее"));
+    }
+
+    void clickHandlerErrorStaysInsideTheButton() {
+        BoxCloser closer;
+        TBitBtn button;
+        int runs = 0;
+        connect(&button, &TBitBtn::OnClick, [&runs] {
+            ++runs;
+            throw std::logic_error("");
+        });
+        button.click();
+        button.click();
+        QCOMPARE(runs, 2);
+        QCOMPARE(closer.seen.size(), 2);
+        QCOMPARE(closer.seen[0].text, QString());
+    }
+
+    void labelFitsItsText() {
+        QWidget panel;
+        TLabel label(&panel);
+        label.move(256, 144);
+        QFont font("Arial Black");
+        font.setBold(true);
+        label.setFont(font);
+        label.setFontPixelSize(19);
+        label.setText(QStringLiteral(" ФАМИЛИЯ"));
+        const QSize first = label.size();
+        label.setText(QStringLiteral("ИМЯ"));
+        QVERIFY(label.width() < first.width());
+        label.setFontPixelSize(30);
+        QVERIFY(label.height() > first.height());
+        QCOMPARE(label.pos(), QPoint(256, 144));
+        qInfo("' ФАМИЛИЯ' in Arial Black 19 px bold: %d x %d (Windows: 127 x 27)", first.width(),
+              first.height());
+    }
+
+    void fontSubstitutes_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("installed");
+        QTest::newRow("Arial") << "Arial" << "Liberation Sans";
+        QTest::newRow("Times") << "Times New Roman" << "Liberation Serif";
+        QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
+        QTest::newRow("Arial Black") << "Arial Black" << "DejaVu Sans";
+    }
+    void fontSubstitutes() {
+        QFETCH(QString, face);
+        QFETCH(QString, installed);
+        QCOMPARE(QFontInfo(PixelFont(face, 19)).family(), installed);
+    }
+
+    void imageTakesPictureSize() {
+        QWidget panel;
+        TImage image(&panel);
+        image.setGeometry(32, 96, 269, 114);
+        const auto bytes = BmpBytes(40, 30);
+        image.Picture().LoadFromBytes("bmp", bytes);
+        QCOMPARE(image.geometry(), QRect(32, 96, 40, 30));
+        // A failed load keeps the picture and the size.
+        QVERIFY_THROWS_EXCEPTION(std::exception, image.LoadFromFile("/nonexistent/pic02.jpg"));
+        QCOMPARE(image.geometry(), QRect(32, 96, 40, 30));
+        QCOMPARE(image.Picture().Width(), 40);
+        QVERIFY_THROWS_EXCEPTION(std::exception, image.setPictureResource(":/missing.jpg"));
+    }
+};
+
+int RunControlsTests(int argc, char** argv) {
+    ControlsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "controls_test.moc"

@@ -1,0 +1,132 @@
+#include "ui/Main_Unit.h"
+
+#include "ui/task_pictures.h"
+#include "ui_Main_Unit.h"
+
+#include "engine/result_log.h"
+#include "engine/task_script.h"
+#include "engine/test_state.h"
+#include "platform/vcl/application.h"
+
+#include <array>
+#include <string>
+
+TMain_Form* Main_Form = nullptr;
+
+namespace {
+
+// The identity as typed: the fields accept only what the log can hold.
+std::string FieldText(const TEdit* edit) { return edit->text().toStdString(); }
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+static void InitResources() { Q_INIT_RESOURCE(resources); }
+
+TMain_Form::TMain_Form(QWidget* parent) : TForm(parent) {
+    InitResources(); // the task-1 picture lives in this static library
+    Ui::TMain_Form controls;
+    controls.setupUi(this);
+    About_Panel = controls.About_Panel;
+    Name_Edit = controls.Name_Edit;
+    Klass_Edit = controls.Klass_Edit;
+    SecondName_Edit = controls.SecondName_Edit;
+    SecondName_Label = controls.SecondName_Label;
+    Name_Label = controls.Name_Label;
+    Klass_Label = controls.Klass_Label;
+    Start_BitBtn = controls.Start_BitBtn;
+    Panel1 = controls.Panel1;
+    Panel2 = controls.Panel2;
+    ZagLabel = controls.ZagLabel;
+    StaticText1 = controls.StaticText1;
+    BigImage = controls.BigImage;
+    RadioButton1 = controls.RadioButton1;
+    RadioButton2 = controls.RadioButton2;
+    RadioButton3 = controls.RadioButton3;
+    RadioButton4 = controls.RadioButton4;
+    CountTextLabel = controls.CountTextLabel;
+    CountLabel = controls.CountLabel;
+    BitBtn1 = controls.BitBtn1;
+}
+
+void TMain_Form::FormActivate() { ResetTest(); }
+
+void TMain_Form::FormClose() { RecordTestFail(); }
+
+void TMain_Form::Start_BitBtnClick() {
+    struct Field {
+        const TEdit* edit;
+        const char* message;
+    };
+    const std::array<Field, 3> fields{{{SecondName_Edit, "Введите фамилию"},
+                                       {Name_Edit, "Введите имя"},
+                                       {Klass_Edit, "Введите класс"}}};
+    for (const Field& field : fields) {
+        if (field.edit->text().isEmpty()) {
+            Application->MessageBox(QString::fromUtf8(field.message), QString(), MB_OK);
+            return;
+        }
+    }
+    SetIdentity(FieldText(SecondName_Edit), FieldText(Name_Edit), FieldText(Klass_Edit));
+    About_Panel->hide();
+    Panel1->show();
+    Panel2->show();
+}
+
+void TMain_Form::BitBtn1Click() {
+    EnsureResultLog();
+    const StepOutcome outcome = AdvanceTest(CheckedOption());
+    if (outcome.Scored)
+        CountLabel->setText(QString::number(TestState.CorrectCount));
+
+    switch (outcome.Action) {
+    case StepAction::ShowTask: {
+        const TaskEntry& task = TaskEntryFor(outcome.Task);
+        if (task.Picture == PictureAction::HidePicture) {
+            HideTaskPicture(*BigImage);
+            for (TRadioButton* option : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+                option->move(260, option->y());
+        }
+        ClearOptions();
+        if (task.Picture == PictureAction::LoadPicture)
+            LoadTaskPicture(*BigImage, std::string(task.PictureFile));
+        ShowTaskTexts(task);
+        break;
+    }
+    case StepAction::FinishTest:
+        RecordResult(CountLabel->text().toStdString());
+        BitBtn1->setText(QStringLiteral("Выход"));
+        break;
+    case StepAction::ExitProgram:
+        TApplication::Halt();
+    case StepAction::NoAction:
+        break;
+    }
+}
+
+int TMain_Form::CheckedOption() const {
+    const std::array<const TRadioButton*, 4> options{RadioButton1, RadioButton2, RadioButton3,
+                                                     RadioButton4};
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        if (options[i]->isChecked())
+            return static_cast<int>(i + 1);
+    }
+    return 0;
+}
+
+void TMain_Form::ClearOptions() {
+    for (TRadioButton* option : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+        option->SetChecked(false);
+}
+
+void TMain_Form::ShowTaskTexts(const TaskEntry& task) {
+    ZagLabel->setText(FromUtf8(task.Heading));
+    StaticText1->setText(FromUtf8(task.Question));
+    const std::array<TRadioButton*, 4> options{RadioButton1, RadioButton2, RadioButton3,
+                                               RadioButton4};
+    for (std::size_t i = 0; i < options.size(); ++i)
+        options[i]->setText(FromUtf8(task.Options[i]));
+}

@@ -1,0 +1,55 @@
+// The program's one window: the registration screen and the test screen, built
+// from the window description (Main_Unit.ui), and the four handlers that its
+// events are bound to. The handlers read the controls, call the test engine and
+// bring the controls in line with it; the rules of the test live in the engine,
+// the behaviour of the controls in the platform layer.
+#pragma once
+
+#include "platform/vcl/controls.h"
+#include "platform/vcl/forms.h"
+
+struct TaskEntry;
+
+class TMain_Form : public TForm {
+    Q_OBJECT
+
+public:
+    explicit TMain_Form(QWidget* parent = nullptr);
+    // TEMP until TForm has them
+    void setOuterPosition(const QPoint& p) { move(p); }
+    void setFontPixelSize(int px) { QFont f = font(); f.setPixelSize(px); setFont(f); }
+
+    TPanel* About_Panel;
+    TEdit* Name_Edit;
+    TEdit* Klass_Edit;
+    TEdit* SecondName_Edit;
+    TLabel* SecondName_Label;
+    TLabel* Name_Label;
+    TLabel* Klass_Label;
+    TBitBtn* Start_BitBtn;
+    TPanel* Panel1;
+    TPanel* Panel2;
+    TLabel* ZagLabel;
+    TStaticText* StaticText1;
+    TImage* BigImage;
+    TRadioButton* RadioButton1;
+    TRadioButton* RadioButton2;
+    TRadioButton* RadioButton3;
+    TRadioButton* RadioButton4;
+    TLabel* CountTextLabel;
+    TLabel* CountLabel;
+    TBitBtn* BitBtn1;
+
+    // Bound to the window's events by the window description.
+    void Start_BitBtnClick();
+    void FormActivate();
+    void BitBtn1Click();
+    void FormClose();
+
+private:
+    int CheckedOption() const;
+    void ClearOptions();
+    void ShowTaskTexts(const TaskEntry& task);
+};
+
+extern TMain_Form* Main_Form;

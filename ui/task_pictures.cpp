@@ -1,0 +1,7 @@
+#include "ui/task_pictures.h"
+
+#include "platform/vcl/controls.h"
+
+void LoadTaskPicture(TImage& image, const std::string& path) { image.LoadFromFile(path); }
+
+void HideTaskPicture(TImage& image) { image.hide(); }
