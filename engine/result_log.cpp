@@ -37,7 +37,9 @@ std::string IdentityLine(std::string_view outcome) {
     return line;
 }
 
-bool MeansMissing(int errorCode) { return errorCode == ENOENT || errorCode == ENOTDIR; }
+bool MeansMissing(int errorCode) {
+    return errorCode == ENOENT || errorCode == ENOTDIR;
+}
 
 } // namespace
 
@@ -51,7 +53,9 @@ std::string ResultLogDirectory() {
     return text == "/" ? "/result" : text + "/result";
 }
 
-std::string ResultLogPath() { return ResultLogDirectory() + "/res.txt"; }
+std::string ResultLogPath() {
+    return ResultLogDirectory() + "/res.txt";
+}
 
 void EnsureResultLog() {
     const std::string path = ResultLogPath();
@@ -104,7 +108,9 @@ void AppendLogLine(std::string_view utf8Line) {
     ReplaceFileContents(path, JoinLogLines(lines, LogBytesFromNul(bytes)));
 }
 
-void RecordResult(std::string_view countText) { AppendLogLine(IdentityLine(countText)); }
+void RecordResult(std::string_view countText) {
+    AppendLogLine(IdentityLine(countText));
+}
 
 void RecordTestFail() {
     if (TestState.Step >= 8)

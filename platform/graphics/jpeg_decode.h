@@ -15,7 +15,8 @@ inline constexpr std::uint64_t kMaxJpegPixels = 64ull * 1024 * 1024;
 // whole image; more than this many is taken as hostile.
 inline constexpr int kMaxJpegScans = 100;
 // libjpeg's own working memory (the whole-image coefficient buffer of a
-// progressive picture is the largest part) is capped as a second guard.
+// progressive picture is the largest part) is capped as a second guard; past it
+// libjpeg fails with its "backing store not supported".
 inline constexpr long kMaxJpegWorkMemory = 512l * 1024 * 1024;
 
 struct JpegPixels {

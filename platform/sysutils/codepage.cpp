@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr const char* NativeUtf32 = std::endian::native == std::endian::little ? "UTF-32LE"
-                                                                               : "UTF-32BE";
+constexpr const char* NativeUtf32 =
+    std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
 
 class Converter {
 public:

@@ -39,4 +39,6 @@ DirectoryLock::DirectoryLock(const std::string& directory, std::chrono::millisec
     }
 }
 
-DirectoryLock::~DirectoryLock() { ::close(fd_); }
+DirectoryLock::~DirectoryLock() {
+    ::close(fd_);
+}

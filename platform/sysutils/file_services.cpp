@@ -19,7 +19,9 @@ namespace {
 [[maybe_unused]] const char* ErrorText(int result, const char* buffer) {
     return result == 0 ? buffer : "Unknown error";
 }
-[[maybe_unused]] const char* ErrorText(const char* result, const char*) { return result; }
+[[maybe_unused]] const char* ErrorText(const char* result, const char*) {
+    return result;
+}
 
 class Descriptor {
 public:
@@ -48,7 +50,9 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-void CreateDir(const std::string& path) { (void)::mkdir(path.c_str(), 0777); }
+void CreateDir(const std::string& path) {
+    (void)::mkdir(path.c_str(), 0777);
+}
 
 void CreateEmptyFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -41,7 +41,9 @@ Location RealLocation(const std::string& path) {
 
 // A hidden name that says whose temporary file it is, so that a sweep can find
 // leftovers without touching anything else in the directory.
-std::string TempPrefix(const Location& file) { return "." + file.name + ".tmp."; }
+std::string TempPrefix(const Location& file) {
+    return "." + file.name + ".tmp.";
+}
 
 std::string Join(const std::string& directory, const std::string& name) {
     return directory == "/" ? "/" + name : directory + "/" + name;

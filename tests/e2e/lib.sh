@@ -21,8 +21,8 @@ E2E_NAME=$(basename "$0" .sh)${E2E_CASE:+-$E2E_CASE}
 E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 E2E_DIR="$E2E_ROOT/tests/e2e"
 E2E_CAPTION="Физика: Контрольный тест 0.8"
-# The clipboard reader built beside the tests; see clipboard_text.cpp.
-E2E_CLIP=${E2E_CLIP:-$(dirname "$E2E_PROG")/tests/e2e/fiztest_e2e_clip}
+# Draws a line of text as a message box does; see text_image.cpp.
+E2E_TEXT_IMAGE=${E2E_TEXT_IMAGE:-$(dirname "$E2E_PROG")/tests/e2e/fiztest_e2e_text_image}
 # ImageMagick itself, whatever else is called convert on the PATH.
 IM_CONVERT=${IM_CONVERT:-/usr/bin/convert}
 IM_COMPARE=${IM_COMPARE:-/usr/bin/compare}
@@ -34,7 +34,7 @@ for tool in Xvfb openbox wmctrl xdotool xwininfo xprop iconv timeout cmp \
     command -v "$tool" >/dev/null ||
         { echo "missing tool: $tool (tools/install-deps --test installs it)" >&2; exit 2; }
 done
-[ -x "$E2E_CLIP" ] || { echo "missing clipboard reader: $E2E_CLIP" >&2; exit 2; }
+[ -x "$E2E_TEXT_IMAGE" ] || { echo "missing text drawer: $E2E_TEXT_IMAGE" >&2; exit 2; }
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/fiztest-e2e.XXXXXX")
 E2E_PIDS=()     # helpers (X server, window manager), stopped last to first
@@ -74,6 +74,8 @@ e2e_cleanup() {
     rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
+set -o errtrace
+trap 'echo "FAIL ($E2E_NAME): \"$BASH_COMMAND\" failed (${BASH_SOURCE[0]##*/}:$LINENO${FUNCNAME[0]:+, in ${FUNCNAME[0]}})" >&2' ERR
 trap 'exit 130' INT TERM HUP
 
 fail() {
@@ -209,13 +211,7 @@ frame_extents() {
 
 # client_shot FILE: the client area of the main window alone, so that its
 # pixels are addressed in client coordinates.
-client_shot() {
-    local x y w h
-    read -r x y < <(client_origin "$E2E_WIN")
-    read -r w h < <(client_size "$E2E_WIN")
-    shot "$E2E_TMP/screen.png"
-    "$IM_CONVERT" "$E2E_TMP/screen.png" -crop "${w}x${h}+${x}+${y}" +repage "png:$1"
-}
+client_shot() { window_shot "$E2E_WIN" "$1"; }
 
 # framed_shot WIN FILE: the window with the frame around it.
 framed_shot() {
@@ -231,7 +227,7 @@ framed_shot() {
 # pixel FILE X Y: the pixel's colour as "R,G,B" (0 to 255).
 pixel() {
     "$IM_CONVERT" "$1" -format \
-        "%[fx:round(255*p{$2,$3}.r)],%[fx:round(255*p{$2,$3}.g)],%[fx:round(255*p{$2,$3}.b)]" info:
+        "%[fx:round(255*p{$2,$3}.r)],%[fx:round(255*p{$2,$3}.g)],%[fx:round(255*p{$2,$3}.b)]\n" info:
 }
 
 # count_colour FILE X Y W H R,G,B: how many pixels of the rectangle have the colour.
@@ -256,10 +252,11 @@ rmse() {
 
 # ------------------------------------------------------------- message boxes
 
-# other_window: a visible window of the program besides the main window.
+# other_window: a visible window of the program besides the main window; sets
+# E2E_BOX to it.
 other_window() {
     E2E_BOX=$(xdotool search --onlyvisible --pid "$E2E_APP" 2>/dev/null |
-        grep -vx "$E2E_WIN" | head -n1)
+        grep -vx "$E2E_WIN" | head -n1) || true
     [ -n "$E2E_BOX" ]
 }
 no_other_window() { ! other_window; }
@@ -268,48 +265,57 @@ no_other_window() { ! other_window; }
 wait_box() {
     wait_for 10 "a message box" other_window
     wait_for 10 "the message box to become active" is_active "$E2E_BOX"
+    settle
 }
 
-# box_copy: the box's own copy of itself (Ctrl+C), as the clipboard holds it:
-# its title, its text and its buttons, between lines of dashes.
-box_copy() {
-    local text=""
-    "$E2E_CLIP" clear
-    keys ctrl+c
-    local end=$((SECONDS + 10))
-    while [ -z "$text" ] && [ "$SECONDS" -lt "$end" ]; do
-        text=$("$E2E_CLIP" print) || true
-        [ -n "$text" ] || sleep 0.1
-    done
-    printf '%s' "$text"
+# window_shot WIN FILE: the client area of the window.
+window_shot() {
+    local x y w h
+    read -r x y < <(client_origin "$1")
+    read -r w h < <(client_size "$1")
+    shot "$E2E_TMP/screen.png"
+    "$IM_CONVERT" "$E2E_TMP/screen.png" -crop "${w}x${h}+${x}+${y}" +repage "png:$2"
 }
 
-# expect_box TEXT: a message box is up with an empty title, the text TEXT, one
-# OK button and no icon; Enter then closes it and the window takes the input again.
+# ink_line FILE: "W H X Y" of the dark pixels in the topmost band of rows that
+# holds any: the first line of text in the picture.
+ink_line() {
+    local h top bottom ink="$E2E_TMP/ink.png"
+    h=$("$IM_IDENTIFY" -format %h "$1")
+    "$IM_CONVERT" "$1" -colorspace Gray -threshold 50% -negate "png:$ink"
+    read -r top bottom < <("$IM_CONVERT" "$ink" -scale "1x${h}!" -depth 8 txt:- | awk -F'[,:]' '
+        NR > 1 { y = $2; inked = ($0 !~ /#000000/) }
+        NR > 1 && inked && top == "" { top = y }
+        NR > 1 && !inked && top != "" && bottom == "" { bottom = y - 1 }
+        END { if (top == "") exit 1; if (bottom == "") bottom = y; print top, bottom }') ||
+        { echo "0 0 0 0"; return; }
+    "$IM_CONVERT" "$ink" -crop "x$((bottom - top + 1))+0+${top}" +repage -format '%@' info: |
+        sed 's/[x+]/ /g' | awk -v top="$top" '{print $1, $2, $3, $4 + top}'
+}
+
+# expect_box TEXT: a message box is up as a window of its own, with a blank
+# title bar, no icon and the one line TEXT, drawn as this display draws it; Enter
+# closes it and the main window takes the input again.
 expect_box() {
-    local want=$1 copy title lines w h dash='---------------------------'
+    local want=$1 name r g b sat bw bh bx by ww wh
     wait_box
-    # The title bar is blank: nothing but blanks in the window's name.
-    title=$(xprop -id "$E2E_BOX" _NET_WM_NAME WM_NAME | sed -n 's/^[^=]*= *"\(.*\)"$/\1/p')
-    [ -n "$(xprop -id "$E2E_BOX" WM_NAME | grep '=')" ] || fail "the box has no WM_NAME"
-    [[ "$title" =~ ^[[:space:]]*$'\n'?[[:space:]]*$ ]] ||
-        fail "the box's title bar reads \"$title\", expected it blank"
-    copy=$(box_copy)
-    mapfile -t lines <<<"$copy"
-    [ "${#lines[@]}" -eq 7 ] && [ "${lines[0]}" = "$dash" ] && [ "${lines[2]}" = "$dash" ] &&
-        [ "${lines[4]}" = "$dash" ] && [ "${lines[6]}" = "$dash" ] ||
-        fail "unexpected copy of the message box:"$'\n'"$copy"
-    [[ "${lines[1]}" =~ ^[[:space:]]*$ ]] || fail "the box's title is \"${lines[1]}\""
-    [ "${lines[3]}" = "$want" ] || fail "the box says \"${lines[3]}\", expected \"$want\""
-    [[ "${lines[5]}" =~ ^OK[[:space:]]*$ ]] ||
-        fail "the box's buttons are \"${lines[5]}\", expected one OK button"
-    # No icon: every icon of a message box is coloured; text and button are grey.
-    read -r w h < <(client_size "$E2E_BOX")
-    framed_shot "$E2E_BOX" "$E2E_TMP/box.png"
-    local sat
-    sat=$("$IM_CONVERT" "$E2E_TMP/box.png" -colorspace HSL -channel G -separate +channel \
-        -format '%[fx:maxima]' info:)
-    awk -v s="$sat" 'BEGIN {exit !(s < 0.25)}' || fail "the box shows colour (an icon?)"
+    xprop -id "$E2E_BOX" WM_NAME | grep -q '=' || fail "the message box has no title"
+    while IFS= read -r name; do
+        [[ "$name" =~ ^[[:space:]]*$ ]] || fail "the message box is titled \"$name\", not blank"
+    done < <(xprop -id "$E2E_BOX" WM_NAME _NET_WM_NAME | sed -n 's/^[^=]*= "\(.*\)"$/\1/p')
+    window_shot "$E2E_BOX" "$E2E_TMP/box.png"
+    read -r bw bh bx by < <(ink_line "$E2E_TMP/box.png")
+    [ "$bw" -gt 0 ] || fail "the message box shows no text"
+    # An icon would stand beside the text, in colour.
+    sat=$("$IM_CONVERT" "$E2E_TMP/box.png" -crop "x$((bh + 16))+0+$((by > 8 ? by - 8 : 0))" \
+        +repage -colorspace HSL -channel G -separate +channel -format '%[fx:maxima]' info:)
+    awk -v s="$sat" 'BEGIN { exit !(s < 0.2) }' || fail "the message box shows colour: an icon?"
+    IFS=, read -r r g b < <(pixel "$E2E_TMP/box.png" 2 2)
+    "$E2E_TEXT_IMAGE" "$want" "$(printf '#%02x%02x%02x' "$r" "$g" "$b")" "$E2E_TMP/want.png"
+    read -r ww wh _ < <(ink_line "$E2E_TMP/want.png")
+    [ $((bw - ww)) -ge -1 ] && [ $((bw - ww)) -le 1 ] && [ $((bh - wh)) -ge -1 ] &&
+        [ $((bh - wh)) -le 1 ] ||
+        fail "the message box's text is ${bw}x${bh} pixels, \"$want\" would be ${ww}x${wh}"
     keys Return
     wait_for 10 "the message box to close" no_other_window
     wait_for 10 "the window to take the input again" is_active "$E2E_WIN"

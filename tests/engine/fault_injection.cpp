@@ -28,7 +28,9 @@ ScopedFault::ScopedFault(Fault fault, int errorCode) {
     armedError = errorCode;
 }
 
-ScopedFault::~ScopedFault() { armed.reset(); }
+ScopedFault::~ScopedFault() {
+    armed.reset();
+}
 
 extern "C" int mkostemp(char* pathTemplate, int flags) {
     static auto* const real = Real<int(char*, int)>("mkostemp");

@@ -57,6 +57,10 @@ std::vector<std::string> LogFixture::DirEntries() const {
     return names;
 }
 
-bool LogFixture::RunningAsRoot() { return ::geteuid() == 0; }
+bool LogFixture::RunningAsRoot() {
+    return ::geteuid() == 0;
+}
 
-std::string Cp1251(std::string_view utf8) { return Utf8ToCp1251(utf8); }
+std::string Cp1251(std::string_view utf8) {
+    return Utf8ToCp1251(utf8);
+}

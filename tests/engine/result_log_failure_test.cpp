@@ -14,6 +14,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -57,24 +59,26 @@ TEST_F(RewriteFailure, EachFailingStepReportsItsErrorAndKeepsTheOldLog) {
     }
 }
 
+// Runs in the death test's child. A file size limit makes write() stop short and
+// then fail, as a full disk does; exit code 3 tells that the write error came.
+[[noreturn]] void AppendUnderFileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+        AppendLogLine("new");
+    } catch (const EWriteError& e) {
+        std::fputs(e.what(), stderr);
+        std::_Exit(3);
+    }
+    std::_Exit(1);
+}
+
 TEST_F(RewriteFailure, FullDiskIsAWriteError) {
     const std::string old = std::string(4000, 'x') + "\r\n";
     WriteLog(old);
-    // A file size limit makes write() stop short and then fail, as a full disk does.
-    EXPECT_EXIT(
-        {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{1000, 1000};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            try {
-                AppendLogLine("new");
-            } catch (const EWriteError& e) {
-                std::fputs(e.what(), stderr);
-                std::_Exit(3);
-            }
-            std::_Exit(1);
-        },
-        ::testing::ExitedWithCode(3), "^Stream write error$");
+    EXPECT_EXIT(AppendUnderFileSizeLimit(1000), ::testing::ExitedWithCode(3),
+                "^Stream write error$");
     EXPECT_EQ(ReadLog(), old);
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
 }
@@ -96,8 +100,12 @@ TEST_F(LogLock, HeldLockIsWaitedForUntilTheWaitRunsOut) {
     EXPECT_THROW(DirectoryLock(Dir() + "/none", 0ms), EOSError);
 }
 
-// A child takes the lock, tells the parent and holds it for the given time.
-pid_t HoldLockInChild(const std::string& dir, std::chrono::milliseconds hold) {
+// A child takes the lock, tells the parent, holds the lock for the given time and
+// then, still holding it, writes `contents` to `log` when that is given. The lock
+// is taken in a child of its own because a forked child shares its parent's
+// descriptors, and with them the parent's lock.
+pid_t HoldLockInChild(const std::string& dir, std::chrono::milliseconds hold,
+                      const std::string& log = {}, const std::string& contents = {}) {
     int ready[2];
     EXPECT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
@@ -106,6 +114,8 @@ pid_t HoldLockInChild(const std::string& dir, std::chrono::milliseconds hold) {
         const char byte = 1;
         (void)!::write(ready[1], &byte, 1);
         ::usleep(static_cast<useconds_t>(hold.count() * 1000));
+        if (!log.empty())
+            std::ofstream(log, std::ios::binary) << contents;
         std::_Exit(0);
     }
     ::close(ready[1]);
@@ -127,25 +137,11 @@ TEST_F(LogLock, AppendWaitsForAnotherCopyAndThenAddsItsLine) {
 
 TEST_F(LogLock, EnsureDoesNotCutALogThatAnotherCopyMadeMeanwhile) {
     std::filesystem::create_directories(Dir());
-    pid_t child = -1;
-    {
-        const DirectoryLock held(Dir(), 0ms);
-        child = ::fork();
-        if (child == 0) {
-            try {
-                EnsureResultLog();
-            } catch (...) {
-                std::_Exit(1);
-            }
-            std::_Exit(0);
-        }
-        ::usleep(100000); // the child has found no log by now and waits for the lock
-        WriteLog("made meanwhile\r\n");
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The other copy makes the log while this one has found none and waits.
+    const pid_t child = HoldLockInChild(Dir(), 150ms, Log(), "made meanwhile\r\n");
+    EnsureResultLog();
     EXPECT_EQ(ReadLog(), "made meanwhile\r\n");
+    ::waitpid(child, nullptr, 0);
 }
 
 } // namespace

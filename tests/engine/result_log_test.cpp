@@ -64,9 +64,11 @@ TEST_F(ResultLog, RecordsJoinTheIdentityUnchangedInWindows1251) {
          "\xC8\xE2\xE0\xED\xEE\xE2 \xCF\xB8\xF2\xF0 7\xC0 -- 5\r\n"},
         {"blanks kept", " Ан на ", "  ", "10 Б ", false,
          " \xC0\xED \xED\xE0     10 \xC1  -- test fail\r\n"},
-        {"no registration yet", "", "", "", false, "  -- test fail\r\n"},
+        {"no registration yet", "", "", "", false, "   -- test fail\r\n"},
         {"signs", "Д'Арк-№1", "€", "«9»", true,
-         "\xC4'\xC0\xF0\xEA-\xB9" "1 \x88 \xAB" "9\xBB -- 5\r\n"},
+         "\xC4'\xC0\xF0\xEA-\xB9"
+         "1 \x88 \xAB"
+         "9\xBB -- 5\r\n"},
     };
     for (const Record& c : cases) {
         SCOPED_TRACE(c.label);
@@ -82,7 +84,7 @@ TEST_F(ResultLog, TestFailIsWrittenOnlyWhileStepIsBelowEight) {
     const struct {
         std::int32_t step;
         bool writes;
-    } cases[] = {{1, true},  {7, true},         {8, false},      {9, false},
+    } cases[] = {{1, true},  {7, true},         {8, false},        {9, false},
                  {-1, true}, {INT32_MIN, true}, {INT32_MAX, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);

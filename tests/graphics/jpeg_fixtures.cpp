@@ -42,7 +42,7 @@ std::vector<Marker> Markers(const Bytes& jpeg) {
 
 } // namespace
 
-Bytes EncodeJpeg(const JpegSpec& spec) {
+Bytes EncodeJpeg(const JpegParams& params) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -51,22 +51,23 @@ Bytes EncodeJpeg(const JpegSpec& spec) {
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
 
-    cinfo.image_width = spec.width;
-    cinfo.image_height = spec.height;
-    cinfo.input_components = spec.components;
+    cinfo.image_width = params.width;
+    cinfo.image_height = params.height;
+    cinfo.input_components = params.components;
     cinfo.in_color_space =
-        spec.components == 1 ? JCS_GRAYSCALE : (spec.components == 3 ? JCS_RGB : JCS_CMYK);
+        params.components == 1 ? JCS_GRAYSCALE : (params.components == 3 ? JCS_RGB : JCS_CMYK);
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 95, TRUE);
-    if (spec.progressive)
+    if (params.progressive)
         jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
 
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(spec.width) * spec.components);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(params.width) * params.components);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const bool below = spec.split > 0 && static_cast<int>(cinfo.next_scanline) >= spec.split;
+        const bool below =
+            params.split > 0 && static_cast<int>(cinfo.next_scanline) >= params.split;
         for (std::size_t x = 0; x < row.size(); ++x) {
-            const std::uint8_t v = spec.value[x % spec.components];
+            const std::uint8_t v = params.value[x % params.components];
             row[x] = below ? static_cast<JSAMPLE>(255 - v) : v;
         }
         JSAMPROW rows[1] = {row.data()};

@@ -9,7 +9,7 @@
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct JpegSpec {
+struct JpegParams {
     int width = 16;
     int height = 8;
     // 1 = grayscale, 3 = RGB (stored as YCbCr), 4 = CMYK with an Adobe marker.
@@ -21,7 +21,7 @@ struct JpegSpec {
     int split = 0;
 };
 
-Bytes EncodeJpeg(const JpegSpec& spec);
+Bytes EncodeJpeg(const JpegParams& params);
 
 // The same file with the frame header declaring another size.
 Bytes WithDeclaredSize(Bytes jpeg, int width, int height);

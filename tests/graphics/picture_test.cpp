@@ -40,11 +40,11 @@ protected:
 };
 
 Bytes Progressive(int width, int height) {
-    JpegSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.progressive = true;
-    return EncodeJpeg(spec);
+    JpegParams params;
+    params.width = width;
+    params.height = height;
+    params.progressive = true;
+    return EncodeJpeg(params);
 }
 
 struct Loadable {
@@ -57,12 +57,12 @@ struct Loadable {
 };
 
 TEST_F(PictureFiles, GoodFilesLoadAtTheirSizeAndColours) {
-    const JpegSpec gray{.width = 21, .height = 13};
-    const JpegSpec colour{.width = 30, .height = 20, .components = 3};
-    const JpegSpec progressive{.width = 33, .height = 17, .components = 3, .progressive = true};
+    const JpegParams gray{.width = 21, .height = 13};
+    const JpegParams colour{.width = 30, .height = 20, .components = 3};
+    const JpegParams progressive{.width = 33, .height = 17, .components = 3, .progressive = true};
     // Adobe CMYK stores inverted inks: full "ink" 255 everywhere but in C, M, Y.
-    const JpegSpec cmyk{.width = 8, .height = 8, .components = 4};
-    const JpegSpec split{.width = 64, .height = 64, .split = 32};
+    const JpegParams cmyk{.width = 8, .height = 8, .components = 4};
+    const JpegParams split{.width = 64, .height = 64, .split = 32};
     const std::vector<Loadable> cases = {
         {"gray.jpg", EncodeJpeg(gray), QImage::Format_Grayscale8, 21, 13, {{200, 200, 200}}},
         {"colour.jpeg", EncodeJpeg(colour), QImage::Format_RGB888, 30, 20, {{200, 40, 90}}},
@@ -117,8 +117,8 @@ struct Refused {
 };
 
 TEST_F(PictureFiles, BadFilesAreRefusedQuicklyAndThePictureKeepsItsImage) {
-    const JpegSpec small{.width = 16, .height = 8};
-    const JpegSpec colour{.width = 16, .height = 8, .components = 3, .progressive = true};
+    const JpegParams small{.width = 16, .height = 8};
+    const JpegParams colour{.width = 16, .height = 8, .components = 3, .progressive = true};
     const Bytes text = {0xFF, 0xD8, 'n', 'o', 't', ' ', 'j', 'p', 'e', 'g', '!', '!'};
     const Bytes badMarker = {0xFF, 0xD8, 0xFF, 0x4A, 0x00, 0x10, 0x12, 0x34, 0x56, 0x78};
     const std::vector<Refused> cases = {

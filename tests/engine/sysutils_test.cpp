@@ -1,0 +1,128 @@
+// The system services the log relies on: Windows-1251 encoding and where drive C:
+// is on this system.
+#include "engine/result_log.h"
+#include "platform/sysutils/codepage.h"
+#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/file_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(Codepage, EncodesWhatWindows1251Holds) {
+    std::string alphabet, expected;
+    for (char32_t letter = U'А'; letter <= U'я'; ++letter) {
+        alphabet += static_cast<char>(0xD0 + ((letter - 0x400) >> 6)); // two-byte UTF-8
+        alphabet += static_cast<char>(0x80 + ((letter - 0x400) & 0x3F));
+        expected += static_cast<char>(0xC0 + (letter - U'А'));
+    }
+    const struct {
+        std::string utf8, cp1251;
+    } cases[] = {
+        {"", ""},
+        {"Pupkin 10b -- 7", "Pupkin 10b -- 7"},
+        {alphabet, expected},
+        {"Ёё№€«»—", "\xA8\xB8\xB9\x88\xAB\xBB\x97"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251) << c.utf8;
+}
+
+TEST(Codepage, RefusesWhatItCannotEncodeAndNamesIt) {
+    const struct {
+        std::string utf8, message;
+    } cases[] = {
+        {"Ли 中", "The character U+4E2D \"中\" cannot be written in the Windows-1251 code page"},
+        {"😀", "The character U+1F600 \"😀\" cannot be written in the Windows-1251 code page"},
+        // glibc's table would drop a tag character without a word.
+        {"a\xF3\xA0\x80\x81", "The character U+E0001"},
+        {"\xC2\x98", "The character U+0098 cannot"},
+        {"ab\x80", "The text is not valid UTF-8 at byte 3"},
+        {"\xD0", "The text is not valid UTF-8 at byte 1"},         // cut short
+        {"a\xC0\x80", "The text is not valid UTF-8 at byte 2"},    // overlong NUL
+        {"\xED\xA0\x80", "The text is not valid UTF-8 at byte 1"}, // surrogate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        try {
+            Utf8ToCp1251(c.utf8);
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message);
+        }
+    }
+}
+
+TEST(Codepage, CanHoldMatchesTheEncoderAndRefusesControls) {
+    const struct {
+        char32_t codePoint;
+        bool holds;
+    } cases[] = {
+        {U'A', true},   {U' ', true},     {U'Ж', true},    {U'ё', true},
+        {U'№', true},   {U'€', true},     {0x7F, true},    {0x00, false},
+        {U'\t', false}, {U'\n', false},   {0x1F, false},   {0x98, false},
+        {U'中', false}, {0xE0001, false}, {0xD800, false}, {0x110000, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Cp1251CanHold(c.codePoint), c.holds) << std::hex << unsigned(c.codePoint);
+}
+
+// Sets or clears an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DriveC, ComesFromTheEnvironmentThenTheHomeDirectory) {
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const struct {
+        const char *drive, *home;
+        std::string expected;
+    } cases[] = {
+        {"/srv/c", "/home/x", "/srv/c"},
+        {"", "/home/x", "/home/x"},
+        {nullptr, "/home/x", "/home/x"},
+        {nullptr, nullptr, user->pw_dir},
+    };
+    for (const auto& c : cases) {
+        const ScopedEnv drive("FIZTEST_DRIVE_C", c.drive);
+        const ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(DriveC(), c.expected);
+    }
+}
+
+TEST(DriveC, LogPathIsAbsoluteAndTidy) {
+    const std::string cwd = std::filesystem::current_path().string();
+    const struct {
+        const char* drive;
+        std::string path;
+    } cases[] = {
+        {"/srv/c", "/srv/c/result/res.txt"},
+        {"/srv/c/", "/srv/c/result/res.txt"},
+        {"/", "/result/res.txt"},
+        {"rel/./c", cwd + "/rel/c/result/res.txt"},
+    };
+    for (const auto& c : cases) {
+        const ScopedEnv drive("FIZTEST_DRIVE_C", c.drive);
+        EXPECT_EQ(ResultLogPath(), c.path) << c.drive;
+    }
+}
+
+} // namespace
