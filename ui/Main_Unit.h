@@ -15,9 +15,6 @@ class TMain_Form : public TForm {
 
 public:
     explicit TMain_Form(QWidget* parent = nullptr);
-    // TEMP until TForm has them
-    void setOuterPosition(const QPoint& p) { move(p); }
-    void setFontPixelSize(int px) { QFont f = font(); f.setPixelSize(px); setFont(f); }
 
     TPanel* About_Panel;
     TEdit* Name_Edit;

@@ -51,9 +51,7 @@ QList<QWidget*> TForm::TabOrder() const {
     }
     // The window's order groups the controls by the panel they sit on, the
     // panels in their own focus-chain order.
-    auto rank = [this, &chain](QWidget* w) {
-        return chain.indexOf(TopControl(this, w));
-    };
+    auto rank = [this, &chain](QWidget* w) { return chain.indexOf(TopControl(this, w)); };
     std::stable_sort(chain.begin(), chain.end(),
                      [&rank](QWidget* a, QWidget* b) { return rank(a) < rank(b); });
     return chain;
@@ -85,8 +83,8 @@ bool TForm::focusNextPrevChild(bool next) {
 }
 
 void TForm::FocusNextTabStop(bool forward) {
-    QWidget* target = Step(TabOrder(), ActiveControl(), forward,
-                           [this](QWidget* w) { return IsTabStop(w); });
+    QWidget* target =
+        Step(TabOrder(), ActiveControl(), forward, [this](QWidget* w) { return IsTabStop(w); });
     if (target) {
         target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     }

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {
+TForm::TForm(QWidget* parent) : TControl<QWidget>(parent) {
     // A dialog frame: a caption with the close button alone, and no resizing
     // once shown (see showEvent).
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -54,8 +54,8 @@ bool TForm::event(QEvent* event) {
         // message box, switch of program or restore, which the window ignores.
         activated_ = true;
         const QList<QWidget*> order = TabOrder();
-        const auto first = std::find_if(order.begin(), order.end(),
-                                        [this](QWidget* w) { return IsTabStop(w); });
+        const auto first =
+            std::find_if(order.begin(), order.end(), [this](QWidget* w) { return IsTabStop(w); });
         if (first != order.end()) {
             (*first)->setFocus(Qt::ActiveWindowFocusReason);
         } else {
@@ -69,12 +69,15 @@ bool TForm::event(QEvent* event) {
 }
 
 void TForm::showEvent(QShowEvent* event) {
+    AlignPanels();
+    QWidget::showEvent(event);
     if (!sizeLocked_) {
         sizeLocked_ = true;
         setFixedSize(size());
+        // The window takes the input when it first shows, also where no window
+        // manager hands it over.
+        activateWindow();
     }
-    AlignPanels();
-    QWidget::showEvent(event);
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {

@@ -6,14 +6,19 @@
 // controls.h; what the handlers do is the program's business.
 #pragma once
 
+#include "platform/vcl/controls.h"
+
 #include <QList>
 #include <QWidget>
 
-class TForm : public QWidget {
+class TForm : public TControl<QWidget> {
     Q_OBJECT
 public:
     explicit TForm(QWidget* parent = nullptr);
     ~TForm() override;
+
+    // For a .ui: puts the outer frame's top-left corner at p on the screen.
+    void setOuterPosition(const QPoint& p) { move(p); }
 
     // The control that has the focus, or nullptr when the window itself has it.
     QWidget* ActiveControl() const;

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Harness for the end-to-end tests: the real program in a real X session (Xvfb
 # with openbox as window manager), driven by real key presses and clicks through
 # XTEST (xdotool), looked at through screenshots (ImageMagick).
@@ -19,7 +20,6 @@ E2E_PROG=$(realpath "${1:?usage: $0 <path of the fiztest executable>}")
 E2E_NAME=$(basename "$0" .sh)${E2E_CASE:+-$E2E_CASE}
 # The program finds task 2's picture below its current directory.
 E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-E2E_DIR="$E2E_ROOT/tests/e2e"
 E2E_CAPTION="Физика: Контрольный тест 0.8"
 # Draws a line of text as a message box does; see text_image.cpp.
 E2E_TEXT_IMAGE=${E2E_TEXT_IMAGE:-$(dirname "$E2E_PROG")/tests/e2e/fiztest_e2e_text_image}
@@ -29,7 +29,7 @@ IM_COMPARE=${IM_COMPARE:-/usr/bin/compare}
 IM_IMPORT=${IM_IMPORT:-/usr/bin/import}
 IM_IDENTIFY=${IM_IDENTIFY:-/usr/bin/identify}
 
-for tool in Xvfb openbox wmctrl xdotool xwininfo xprop iconv timeout cmp \
+for tool in Xvfb setxkbmap openbox wmctrl xdotool xwininfo xprop iconv timeout cmp \
     "$IM_CONVERT" "$IM_COMPARE" "$IM_IMPORT" "$IM_IDENTIFY"; do
     command -v "$tool" >/dev/null ||
         { echo "missing tool: $tool (tools/install-deps --test installs it)" >&2; exit 2; }
@@ -113,10 +113,16 @@ start_session() {
         3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     wait_for 20 "the X server" grep -q '^[0-9]' "$fdfile"
-    export DISPLAY=":$(head -n1 "$fdfile")"
+    DISPLAY=":$(head -n1 "$fdfile")"
+    export DISPLAY
     openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
     wait_for 20 "the window manager" eval 'wmctrl -m >/dev/null 2>&1'
+    # Russian beside US English, as on a school machine: xdotool finds every
+    # letter typed in the keymap and has no key code to rebind while the program
+    # reads the keys (a rebinding races with the program under load and loses
+    # characters).
+    setxkbmap -layout us,ru
 }
 
 # new_drive: a fresh directory that stands for drive C:; prints its path.
@@ -158,14 +164,13 @@ expect_exit() {
 # --------------------------------------------------------------------- input
 
 # Key presses and typing go through XTEST to the window that has the focus, as
-# a keyboard's would; typing characters missing from the keymap (Cyrillic) makes
-# xdotool bind them to a spare key code for the time of the press.
+# a keyboard's would; Cyrillic comes from the keymap's Russian group.
 keys() { xdotool key --delay 40 "$@"; }
 type_text() { xdotool type --delay 60 -- "$1"; }
 
 # click X Y: a left click at client pixel X, Y of the main window.
 click() {
-    xdotool mousemove --window "$E2E_WIN" --sync "$1" "$2" click 1
+    xdotool mousemove --window "$E2E_WIN" "$1" "$2" click 1
 }
 
 # Closing as a user does: a close request through the window manager
@@ -175,6 +180,15 @@ close_by_wm() { wmctrl -i -c "$E2E_WIN"; }
 close_by_alt_f4() {
     wait_for 10 "the window to be active" is_active "$E2E_WIN"
     keys alt+F4
+}
+# A click on the close button of the title bar: openbox's default theme puts it
+# rightmost, 11 pixels in from the frame's right edge, halfway down the bar.
+close_by_button() {
+    local x y w h l r t b
+    read -r x y < <(client_origin "$E2E_WIN")
+    read -r w h < <(client_size "$E2E_WIN")
+    read -r l r t b < <(frame_extents "$E2E_WIN")
+    xdotool mousemove $((x + w + r - 11)) $((y - t / 2)) click 1
 }
 
 # ---------------------------------------------------------------- the screen

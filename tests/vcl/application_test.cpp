@@ -16,12 +16,18 @@ private slots:
     void titleFromPath_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << "fiztest" << "fiztest";
-        QTest::newRow("cut at first dot, rest lower") << "FizTest.bin" << "Fiztest";
-        QTest::newRow("folder dropped") << "/usr/bin/ABC.d.e" << "Abc";
-        QTest::newRow("first kept lower") << "/opt/fIZ" << "fiz";
-        QTest::newRow("dot first") << "/x/.hidden" << "";
-        QTest::newRow("cyrillic") << "/x/ФИЗ.exe" << "Физ";
+        QTest::newRow("plain") << "fiztest"
+                               << "fiztest";
+        QTest::newRow("cut at first dot, rest lower") << "FizTest.bin"
+                                                      << "Fiztest";
+        QTest::newRow("folder dropped") << "/usr/bin/ABC.d.e"
+                                        << "Abc";
+        QTest::newRow("first kept lower") << "/opt/fIZ"
+                                          << "fiz";
+        QTest::newRow("dot first") << "/x/.hidden"
+                                   << "";
+        QTest::newRow("cyrillic") << "/x/ФИЗ.exe"
+                                  << "Физ";
     }
     void titleFromPath() {
         QFETCH(QString, path);
@@ -34,17 +40,30 @@ private slots:
     void errorReportText_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "abc" << "abc.";
-        QTest::newRow("dot already") << "abc." << "abc.";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("question mark") << "x?" << "x?.";
-        QTest::newRow("colon") << "x:" << "x:.";
-        QTest::newRow("digit") << "#42" << "#42.";
-        QTest::newRow("cyrillic") << "Ошибка" << "Ошибка.";
-        QTest::newRow("bracket below dot") << "a)" << "a)";
-        QTest::newRow("comma below dot") << "a," << "a,";
-        QTest::newRow("blank below dot") << "a " << "a ";
-        QTest::newRow("slash above dot") << "C:/" << "C:/.";
+        QTest::newRow("letter") << "abc"
+                                << "abc.";
+        QTest::newRow("dot already") << "abc."
+                                     << "abc.";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("question mark") << "x?"
+                                       << "x?.";
+        QTest::newRow("colon") << "x:"
+                               << "x:.";
+        QTest::newRow("digit") << "#42"
+                               << "#42.";
+        QTest::newRow("cyrillic") << "Ошибка"
+                                  << "Ошибка.";
+        QTest::newRow("bracket below dot") << "a)"
+                                           << "a)";
+        QTest::newRow("comma below dot") << "a,"
+                                         << "a,";
+        QTest::newRow("blank below dot") << "a "
+                                         << "a ";
+        QTest::newRow("quote below dot") << "file \"x\""
+                                         << "file \"x\"";
+        QTest::newRow("slash above dot") << "C:/"
+                                         << "C:/.";
     }
     void errorReportText() {
         QFETCH(QString, message);
@@ -55,11 +74,11 @@ private slots:
     void guardedReportsAndGoesOn() {
         BoxCloser closer;
         QVERIFY(Guarded([] {}));
-        QVERIFY(!Guarded([] { throw std::runtime_error("Cannot open file \"x\""); }));
+        QVERIFY(!Guarded([] { throw std::runtime_error("Cannot open file \"x\". No such file"); }));
         QVERIFY(!Guarded([] { throw 42; }));
         QCOMPARE(closer.seen.size(), 2);
         const SeenBox& report = closer.seen[0];
-        QCOMPARE(report.text, QStringLiteral("Cannot open file \"x\"."));
+        QCOMPARE(report.text, QStringLiteral("Cannot open file \"x\". No such file."));
         QCOMPARE(report.title, Application->Title());
         QCOMPARE(report.icon, QMessageBox::Critical);
         QCOMPARE(report.buttonCount, 1);
@@ -82,10 +101,10 @@ private slots:
         const QList<QSize> sizes = TApplication::ApplicationIcon().availableSizes();
         QCOMPARE(sizes, QList<QSize>{QSize(32, 32)});
         const QImage image = TApplication::ApplicationIcon().pixmap(32, 32).toImage();
-        const QSet<QRgb> vga = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080,
-                                0xFF800080, 0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000,
-                                0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF,
-                                0xFFFFFFFF};
+        const QSet<QRgb> vga = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000,
+                                0xFF000080, 0xFF800080, 0xFF008080, 0xFFC0C0C0,
+                                0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
+                                0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
                 const QRgb pixel = image.pixel(x, y);

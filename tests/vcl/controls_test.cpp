@@ -26,6 +26,13 @@ std::vector<std::uint8_t> BmpBytes(int width, int height) {
 
 } // namespace
 
+// Types text key by key, as a keyboard with the right layout would.
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 class ControlsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -34,17 +41,37 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("inserted");
         QTest::addColumn<QString>("after");
-        QTest::newRow("cyrillic name") << 50 << "" << "Иванов-Петров" << "Иванов-Петров";
-        QTest::newRow("blanks kept") << 50 << "" << "  a  " << "  a  ";
-        QTest::newRow("cp1251 extras") << 50 << "" << "№€«»ё" << "№€«»ё";
-        QTest::newRow("tab refused whole") << 50 << "ab" << "c\td" << "ab";
-        QTest::newRow("line break refused") << 50 << "ab" << "c\r\n" << "ab";
+        QTest::newRow("cyrillic name") << 50 << ""
+                                       << "Иванов-Петров"
+                                       << "Иванов-Петров";
+        QTest::newRow("blanks kept") << 50 << ""
+                                     << "  a  "
+                                     << "  a  ";
+        QTest::newRow("cp1251 extras") << 50 << ""
+                                       << "№€«»ё"
+                                       << "№€«»ё";
+        QTest::newRow("tab refused whole") << 50 << "ab"
+                                           << "c\td"
+                                           << "ab";
+        QTest::newRow("line break refused") << 50 << "ab"
+                                            << "c\r\n"
+                                            << "ab";
         QTest::newRow("nul refused") << 50 << "" << QString(QChar(0)) << "";
-        QTest::newRow("outside cp1251") << 50 << "a" << "漢" << "a";
-        QTest::newRow("outside BMP") << 50 << "a" << "😀" << "a";
-        QTest::newRow("class limit 2") << 2 << "" << "10А" << "10";
-        QTest::newRow("limit counts characters") << 2 << "1" << "ЯЯ" << "1Я";
-        QTest::newRow("full field") << 2 << "11" << "x" << "11";
+        QTest::newRow("outside cp1251") << 50 << "a"
+                                        << "漢"
+                                        << "a";
+        QTest::newRow("outside BMP") << 50 << "a"
+                                     << "😀"
+                                     << "a";
+        QTest::newRow("class limit 2") << 2 << ""
+                                       << "10А"
+                                       << "10";
+        QTest::newRow("limit counts characters") << 2 << "1"
+                                                 << "ЯЯ"
+                                                 << "1Я";
+        QTest::newRow("full field") << 2 << "11"
+                                    << "x"
+                                    << "11";
     }
     void editInsert() {
         QFETCH(int, limit);
@@ -64,11 +91,10 @@ private slots:
         edit.setMaxLength(50);
         edit.show();
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
-        QTest::keyClicks(&edit, QStringLiteral("Ан"));
+        TypeText(&edit, QStringLiteral("Ан"));
         QTest::keyClick(&edit, Qt::Key_Tab);
         QTest::keyClick(&edit, Qt::Key_Return);
-        QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QStringLiteral("漢"),
-                            Qt::NoModifier);
+        TypeText(&edit, QStringLiteral("漢"));
         QCOMPARE(edit.text(), QStringLiteral("Ан"));
 
         QGuiApplication::clipboard()->setText(QStringLiteral("Петров\n"));
@@ -162,10 +188,14 @@ private slots:
     void fontSubstitutes_data() {
         QTest::addColumn<QString>("face");
         QTest::addColumn<QString>("installed");
-        QTest::newRow("Arial") << "Arial" << "Liberation Sans";
-        QTest::newRow("Times") << "Times New Roman" << "Liberation Serif";
-        QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
-        QTest::newRow("Arial Black") << "Arial Black" << "DejaVu Sans";
+        QTest::newRow("Arial") << "Arial"
+                               << "Liberation Sans";
+        QTest::newRow("Times") << "Times New Roman"
+                               << "Liberation Serif";
+        QTest::newRow("MS Sans Serif") << "MS Sans Serif"
+                                       << "Liberation Sans";
+        QTest::newRow("Arial Black") << "Arial Black"
+                                     << "DejaVu Sans";
     }
     void fontSubstitutes() {
         QFETCH(QString, face);

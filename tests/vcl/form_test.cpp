@@ -12,6 +12,8 @@
 #include <memory>
 #include <stdexcept>
 
+void TypeText(QWidget* widget, const QString& text);
+
 namespace {
 
 struct Window {
@@ -160,9 +162,9 @@ private slots:
         };
         // Radio buttons are reached whether checked or not, and only the focus
         // moves; the bottom panel's controls wrap round.
-        const QList<Move> moves = {{Qt::Key_Down, w.r2},  {Qt::Key_Right, w.r3},
+        const QList<Move> moves = {{Qt::Key_Down, w.r2},    {Qt::Key_Right, w.r3},
                                    {Qt::Key_Down, w.other}, {Qt::Key_Right, w.ok},
-                                   {Qt::Key_Down, w.r1},  {Qt::Key_Up, w.ok},
+                                   {Qt::Key_Down, w.r1},    {Qt::Key_Up, w.ok},
                                    {Qt::Key_Left, w.other}};
         for (const Move& move : moves) {
             w.Key(move.key);
@@ -174,7 +176,7 @@ private slots:
     void arrowsInAnEditMoveTheCaret() {
         Window w;
         QVERIFY(w.Show());
-        QTest::keyClicks(w.surname, QStringLiteral("аб"));
+        TypeText(w.surname, QStringLiteral("аб"));
         w.Key(Qt::Key_Left);
         w.Key(Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), w.surname);
@@ -216,7 +218,7 @@ private slots:
     void escapeDoesNothing() {
         Window w;
         QVERIFY(w.Show());
-        QTest::keyClicks(w.surname, QStringLiteral("Ив"));
+        TypeText(w.surname, QStringLiteral("Ив"));
         w.Key(Qt::Key_Escape);
         QCOMPARE(w.surname->text(), QStringLiteral("Ив"));
         QCOMPARE(QApplication::focusWidget(), w.surname);

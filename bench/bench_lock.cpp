@@ -1,0 +1,113 @@
+// The wait of several copies of the program appending to one log at once. Each
+// copy is a process of its own, as real copies are; all start together, each
+// appends a number of lines and times every append. Prints the 50th and 99th
+// percentile of those times with everyone at work, and the same for one copy
+// alone as the floor. An append's time bounds its wait for the lock from above.
+//
+//     bench_lock [copies [appends-per-copy [log-bytes]]]
+#include "bench_files.h"
+
+#include "engine/result_log.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs `copies` processes of `appends` appends each, released at once through a
+// pipe; returns every append's time in milliseconds.
+std::vector<double> Run(int copies, int appends) {
+    int go[2];
+    int results[2];
+    if (::pipe(go) != 0 || ::pipe(results) != 0)
+        std::exit(2);
+    std::vector<pid_t> children;
+    for (int c = 0; c < copies; ++c) {
+        const pid_t pid = ::fork();
+        if (pid < 0)
+            std::exit(2);
+        if (pid == 0) {
+            ::close(go[1]);
+            char start;
+            if (::read(go[0], &start, 1) != 0)
+                ::_exit(3);
+            std::vector<double> times;
+            for (int i = 0; i < appends; ++i) {
+                const auto begin = std::chrono::steady_clock::now();
+                AppendLogLine("copy " + std::to_string(c) + " line " + std::to_string(i));
+                const auto end = std::chrono::steady_clock::now();
+                times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+            }
+            const auto size = static_cast<ssize_t>(times.size() * sizeof(double));
+            ::_exit(::write(results[1], times.data(), times.size() * sizeof(double)) == size ? 0 : 4);
+        }
+        children.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(results[1]);
+    ::close(go[1]); // every child's read returns now: the start
+    std::vector<double> all;
+    double value;
+    while (::read(results[0], &value, sizeof value) == sizeof value)
+        all.push_back(value);
+    ::close(results[0]);
+    for (const pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "a copy failed (status %d)\n", status);
+            std::exit(1);
+        }
+    }
+    return all;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size() - 1));
+    return values[index];
+}
+
+std::size_t CountLines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int copies = argc > 1 ? std::atoi(argv[1]) : 8;
+    const int appends = argc > 2 ? std::atoi(argv[2]) : 50;
+    const std::size_t logBytes = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 100 * 1024;
+
+    const std::string drive = MakeScratchDrive();
+    const std::string path = drive + "/result/res.txt";
+    const std::string base = MakeLogText(logBytes);
+    WriteAll(path, base);
+
+    const std::vector<double> alone = Run(1, appends);
+    const std::vector<double> together = Run(copies, appends);
+
+    // Every line of every copy must have arrived: a lost line would make the
+    // times meaningless.
+    const std::size_t want = CountLines(base) + static_cast<std::size_t>(appends) * (1 + copies);
+    const std::size_t got = CountLines(ReadAll(path));
+    std::remove(path.c_str());
+    ::rmdir((drive + "/result").c_str());
+    ::rmdir(drive.c_str());
+    if (got != want) {
+        std::fprintf(stderr, "the log holds %zu lines, expected %zu\n", got, want);
+        return 1;
+    }
+    std::printf("alone_p50_ms %.3f\nalone_p99_ms %.3f\n", Percentile(alone, 50),
+                Percentile(alone, 99));
+    std::printf("together_p50_ms %.3f\ntogether_p99_ms %.3f\ntogether_max_ms %.3f\n",
+                Percentile(together, 50), Percentile(together, 99), Percentile(together, 100));
+    return 0;
+}

@@ -1,0 +1,13 @@
+// The floor for the program's start-up: an empty Qt Widgets window of the main
+// window's size, shown at once, with the same toolkit and nothing else.
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(649, 601);
+    window.setWindowTitle("empty");
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,33 @@
+# Run by `cmake --install` and by cpack: writes the launcher and the manual page
+# with the data directory of the prefix they are being installed under, which
+# only the install step knows (cpack installs below /usr whatever prefix the
+# build was configured with), and installs them. The variables FIZTEST_* are set
+# by the install code just before this script.
+
+function(fiztest_full_dir out dir)
+    if(IS_ABSOLUTE "${dir}")
+        set(${out} "${dir}" PARENT_SCOPE)
+    else()
+        set(${out} "${CMAKE_INSTALL_PREFIX}/${dir}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+fiztest_full_dir(datarootdir "${FIZTEST_INSTALL_DATADIR}")
+fiztest_full_dir(mandir "${FIZTEST_INSTALL_MANDIR}")
+set(FIZTEST_DATA_DIR "${datarootdir}/fiztest")
+
+# One work directory per destination, so that installs to different places (a
+# test's and cpack's staging) can run at once.
+string(MD5 key "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(work "${FIZTEST_DIST_BINARY_DIR}/install-time/${key}")
+file(REMOVE_RECURSE "${work}")
+file(MAKE_DIRECTORY "${work}")
+
+configure_file("${FIZTEST_DIST_SOURCE_DIR}/fiztest.desktop.in"
+    "${work}/${FIZTEST_APP_ID}.desktop" @ONLY)
+configure_file("${FIZTEST_DIST_SOURCE_DIR}/fiztest.1.in" "${work}/fiztest.1" @ONLY)
+execute_process(COMMAND gzip -9nf "${work}/fiztest.1" COMMAND_ERROR_IS_FATAL ANY)
+
+file(INSTALL DESTINATION "${datarootdir}/applications" TYPE FILE
+    FILES "${work}/${FIZTEST_APP_ID}.desktop")
+file(INSTALL DESTINATION "${mandir}/man1" TYPE FILE FILES "${work}/fiztest.1.gz")

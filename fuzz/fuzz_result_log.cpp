@@ -1,0 +1,139 @@
+// Fuzzes the result log's reading and rewriting with any bytes in the file and any
+// line to append. The input's first byte is the line's length, the line follows,
+// the rest is the file. Checked on every input: the lines read equal the reading
+// rules applied by the plain reference below; an accepted append leaves exactly
+// the old lines, each ending in CR LF, the new line in Windows-1251 and whatever
+// followed a NUL; a refused one leaves the file byte for byte as it was and is
+// refused for a reason the reference sees too; no temporary file stays behind.
+#include "cp1251_reference.h"
+
+#include "engine/result_log.h"
+#include "platform/sysutils/exceptions.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Directory;
+std::string LogPath;
+
+[[noreturn]] void Mismatch(const char* what) {
+    std::fprintf(stderr, "mismatch: %s\n", what);
+    std::abort();
+}
+
+// The reading rules, byte by byte: the text ends at the first NUL; a line runs to
+// the next CR, LF or the end; after it one CR, then one LF, are skipped.
+std::vector<std::string> ReferenceLines(const std::string& bytes) {
+    std::size_t end = 0;
+    while (end < bytes.size() && bytes[end] != '\0')
+        ++end;
+    std::vector<std::string> lines;
+    std::size_t i = 0;
+    while (i < end) {
+        const std::size_t start = i;
+        while (i < end && bytes[i] != '\r' && bytes[i] != '\n')
+            ++i;
+        lines.push_back(bytes.substr(start, i - start));
+        if (i < end && bytes[i] == '\r')
+            ++i;
+        if (i < end && bytes[i] == '\n')
+            ++i;
+    }
+    return lines;
+}
+
+std::string ReadBack() {
+    std::ifstream in(LogPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteLog(const std::string& bytes) {
+    std::ofstream out(LogPath, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        Mismatch("could not write the test log");
+}
+
+int EntriesInDirectory() {
+    DIR* dir = ::opendir(Directory.c_str());
+    int count = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        count += name != "." && name != "..";
+    }
+    ::closedir(dir);
+    return count;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // A file system in memory where there is one: every input is one rewrite.
+    const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string drive = std::string(base) + "/fiztest-fuzz-log.XXXXXX";
+    if (::mkdtemp(drive.data()) == nullptr)
+        Mismatch("no scratch directory");
+    ::setenv("FIZTEST_DRIVE_C", drive.c_str(), 1);
+    Directory = ResultLogDirectory();
+    LogPath = ResultLogPath();
+    ::mkdir(Directory.c_str(), 0755);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::size_t lineLength = input.empty() ? 0 : static_cast<std::uint8_t>(input[0]);
+    const std::string rest = input.empty() ? std::string() : input.substr(1);
+    const std::string line = rest.substr(0, lineLength);
+    const std::string old = rest.substr(line.size());
+
+    const std::vector<std::string> lines = ReferenceLines(old);
+    if (SplitLogText(old) != lines)
+        Mismatch("SplitLogText differs from the reading rules");
+
+    WriteLog(old);
+    bool refused = false;
+    try {
+        AppendLogLine(line);
+    } catch (const EConvertError&) {
+        refused = true;
+    }
+    const std::string now = ReadBack();
+    if (EntriesInDirectory() != 1)
+        Mismatch("something besides res.txt is left in the log's directory");
+
+    const std::optional<std::string> encoded = ReferenceCp1251(line);
+    const bool breaks = line.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+    if (refused) {
+        if (now != old)
+            Mismatch("a refused line changed the file");
+        if (encoded && !breaks)
+            Mismatch("a line that Windows-1251 holds was refused");
+        return 0;
+    }
+    if (!encoded || breaks)
+        Mismatch("a line with a break or a character outside Windows-1251 was accepted");
+    std::string want;
+    for (const std::string& l : lines)
+        want += l + "\r\n";
+    want += *encoded + "\r\n";
+    const std::size_t nul = old.find('\0');
+    if (nul != std::string::npos)
+        want += old.substr(nul);
+    if (now != want)
+        Mismatch("the rewritten log is not the old lines plus the new one");
+    return 0;
+}

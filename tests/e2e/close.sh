@@ -1,0 +1,106 @@
+#!/bin/bash
+# Closing the window, by the close requests a user makes through the window
+# manager, at each point of a run; every one ends the program with exit code 0.
+#
+#     close.sh FIZTEST CASE
+#
+#   mid_test               task 4 on screen: the test-fail line is appended to
+#                          the earlier lines, the identity as typed, blanks and all
+#   after_result           the result recorded (answered by keyboard alone):
+#                          nothing more is written
+#   registration_no_log    nothing registered and no log yet: no file is made
+#   registration_with_log  nothing registered, a log exists: the test-fail line
+#                          with empty identity fields, whatever the fields hold
+E2E_CASE=${2:?usage: $0 FIZTEST CASE}
+source "$(dirname "$0")/lib.sh" "$1"
+
+# Client coordinates of the options' circles (left 352 up to task 2, 260 from
+# task 3 on) and of the test screen's OK button.
+option_top=(0 268 316 364 412)
+test_ok=(565 560)
+answer_by_click() { # TASK OPTION
+    local left=360
+    [ "$1" -ge 3 ] && left=268
+    click "$left" "${option_top[$2]}"
+    click "${test_ok[@]}"
+}
+
+# An earlier line in the log, which every append keeps.
+earlier_log() {
+    mkdir -p "$1/result"
+    cp1251_line "Сидоров Иван 8Б -- 5" >"$1/result/res.txt"
+    cp "$1/result/res.txt" "$E2E_TMP/expected"
+}
+
+start_session
+drive=$(new_drive)
+
+case $E2E_CASE in
+mid_test)
+    earlier_log "$drive"
+    start_app "$drive"
+    type_text " Петров "
+    keys Tab
+    type_text "10"
+    keys Tab
+    type_text "Анна Мария"
+    keys Return
+    settle
+    answer_by_click 1 2
+    answer_by_click 2 1
+    answer_by_click 3 3
+    settle
+    cp1251_line " Петров  Анна Мария 10 -- test fail" >>"$E2E_TMP/expected"
+    close_by_wm
+    expect_exit 0
+    expect_log "$drive" "$E2E_TMP/expected"
+    ;;
+after_result)
+    start_app "$drive"
+    type_text "Smirnova"
+    keys Tab
+    type_text "11"
+    keys Tab
+    type_text "Olga"
+    keys Return
+    settle
+    # Each task: Tab to OK (no option is checked, so none is a tab stop), an
+    # arrow round to option 1, Space to check it, Enter to answer. Option 1 is
+    # right for tasks 5 and 6 only.
+    for _ in 1 2 3 4 5 6 7; do
+        keys Tab Down space Return
+    done
+    cp1251_line "Smirnova Olga 11 -- 2" >"$E2E_TMP/expected"
+    wait_for 10 "the result line" test -s "$drive/result/res.txt"
+    settle
+    expect_log "$drive" "$E2E_TMP/expected"
+    close_by_alt_f4
+    expect_exit 0
+    expect_log "$drive" "$E2E_TMP/expected"
+    ;;
+registration_no_log)
+    start_app "$drive"
+    type_text "Иванов"
+    close_by_button
+    expect_exit 0
+    [ -z "$(ls -A "$drive")" ] || fail "the close left files behind: $(ls -AR "$drive")"
+    ;;
+registration_with_log)
+    earlier_log "$drive"
+    start_app "$drive"
+    type_text "Иванов"
+    keys Tab
+    type_text "7А"
+    keys Tab
+    type_text "Пётр"
+    # Empty surname, name and class: "" " " "" " " "" " -- " "test fail".
+    cp1251_line "   -- test fail" >>"$E2E_TMP/expected"
+    close_by_alt_f4
+    expect_exit 0
+    expect_log "$drive" "$E2E_TMP/expected"
+    ;;
+*)
+    fail "no such case: $E2E_CASE"
+    ;;
+esac
+echo "PASS ($E2E_NAME)"

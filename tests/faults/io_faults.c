@@ -1,0 +1,82 @@
+/* An LD_PRELOAD shim that makes one chosen system call of the process fail, in
+ * the manner of SQLite's I/O-error tests: the N-th write, fsync of a file, rename
+ * or fsync of a directory after arming fails with the given errno; every call
+ * before it, and every call once it has fired, goes through. While armed, writes
+ * are also cut to at most 4 KiB each, as the kernel may, so that a rewrite takes
+ * several writes and each of them can be the one that fails. The driver finds
+ * io_fault_arm and io_fault_calls by name in the loaded process. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+enum { OpWrite, OpFsync, OpRename, OpDirSync, OpCount };
+
+static int armedOp = -1;
+static long failAt;
+static int failErrno;
+static long calls[OpCount];
+
+void io_fault_arm(int op, long n, int error) {
+    for (int i = 0; i < OpCount; ++i)
+        calls[i] = 0;
+    armedOp = op;
+    failAt = n;
+    failErrno = error;
+}
+
+void io_fault_disarm(void) { armedOp = -1; }
+
+/* How many calls of the kind were made since arming: tells the driver whether
+ * the N-th was reached at all. */
+long io_fault_calls(int op) { return calls[op]; }
+
+static int Fires(int op) {
+    if (armedOp < 0)
+        return 0;
+    ++calls[op];
+    return op == armedOp && calls[op] == failAt;
+}
+
+ssize_t write(int fd, const void* buffer, size_t count) {
+    static ssize_t (*real)(int, const void*, size_t);
+    if (!real)
+        real = (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
+    /* Only the calls of the code under test count: the driver writes nothing
+     * while a fault is armed, and stderr stays out of it. */
+    if (armedOp >= 0 && fd > 2) {
+        if (Fires(OpWrite)) {
+            errno = failErrno;
+            return -1;
+        }
+        if (count > 4096)
+            count = 4096;
+    }
+    return real(fd, buffer, count);
+}
+
+int fsync(int fd) {
+    static int (*real)(int);
+    if (!real)
+        real = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
+    struct stat info;
+    const int isDir = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    if (Fires(isDir ? OpDirSync : OpFsync)) {
+        errno = failErrno;
+        return -1;
+    }
+    return real(fd);
+}
+
+int rename(const char* from, const char* to) {
+    static int (*real)(const char*, const char*);
+    if (!real)
+        real = (int (*)(const char*, const char*))dlsym(RTLD_NEXT, "rename");
+    if (Fires(OpRename)) {
+        errno = failErrno;
+        return -1;
+    }
+    return real(from, to);
+}

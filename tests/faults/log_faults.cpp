@@ -1,0 +1,165 @@
+// Drives the log's append through every I/O failure the shim in io_faults.c can
+// make: the N-th write, file fsync, rename or directory fsync fails with ENOSPC,
+// EIO or EFBIG, for every N until the append gets through without reaching it.
+// After each failure the old log must be byte for byte as it was, the error must
+// carry the user's message, and no temporary file may be left; once N is past the
+// calls an append makes, the append must have completed. Runs under
+// LD_PRELOAD=libio_faults.so.
+//
+//     log_faults          every case; exit 1 on the first wrong one
+//     log_faults --once   one plain append, for looking at it under strace
+#include "engine/result_log.h"
+#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/file_services.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+enum Op { OpWrite, OpFsync, OpRename, OpDirSync };
+
+struct Case {
+    Op op;
+    const char* name;
+};
+constexpr Case Ops[] = {
+    {OpWrite, "write"}, {OpFsync, "fsync"}, {OpRename, "rename"}, {OpDirSync, "directory fsync"}};
+constexpr int Errors[] = {ENOSPC, EIO, EFBIG};
+
+using ArmFn = void (*)(int, long, int);
+using DisarmFn = void (*)();
+using CallsFn = long (*)(int);
+ArmFn Arm;
+DisarmFn Disarm;
+CallsFn Calls;
+
+// "Иванов Пётр 8б -- 6"
+const std::string Line = "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2 "
+                         "\xD0\x9F\xD1\x91\xD1\x82\xD1\x80 8\xD0\xB1 -- 6";
+const std::string LineCp1251 = "\xC8\xE2\xE0\xED\xEE\xE2 \xCF\xB8\xF2\xF0 8\xE1 -- 6";
+
+std::string ReadLog() {
+    std::ifstream in(ResultLogPath(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteLog(const std::string& bytes) {
+    std::ofstream(ResultLogPath(), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+int Entries() {
+    DIR* dir = ::opendir(ResultLogDirectory().c_str());
+    int count = 0;
+    while (const dirent* entry = ::readdir(dir))
+        count += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0;
+    ::closedir(dir);
+    return count;
+}
+
+// A log of some 20 KB whose lines end in lone LFs, so that a rewrite that got
+// through is told from the old file by every break in it.
+void MakeLogs(std::string& old, std::string& appended) {
+    for (int i = 0; i < 600; ++i) {
+        const std::string line = "student " + std::to_string(i) + " 8a -- " + std::to_string(i % 8);
+        old += line + "\n";
+        appended += line + "\r\n";
+    }
+    appended += LineCp1251 + "\r\n";
+}
+
+int failures = 0;
+void Check(bool ok, const Case& c, int error, long n, const std::string& what) {
+    if (ok)
+        return;
+    std::fprintf(stderr, "FAIL: %s #%ld failing with %s: %s\n", c.name, n, std::strerror(error),
+                 what.c_str());
+    ++failures;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    char drive[] = "/tmp/fiztest-faults.XXXXXX";
+    if (::mkdtemp(drive) == nullptr)
+        return 2;
+    ::setenv("FIZTEST_DRIVE_C", drive, 1);
+    ::mkdir(ResultLogDirectory().c_str(), 0755);
+    std::string old, appended;
+    MakeLogs(old, appended);
+
+    if (argc > 1 && std::strcmp(argv[1], "--once") == 0) {
+        WriteLog(old);
+        AppendLogLine(Line);
+        const bool ok = ReadLog() == appended;
+        std::printf("%s\n", drive);
+        return ok ? 0 : 1;
+    }
+
+    Arm = reinterpret_cast<ArmFn>(::dlsym(RTLD_DEFAULT, "io_fault_arm"));
+    Disarm = reinterpret_cast<DisarmFn>(::dlsym(RTLD_DEFAULT, "io_fault_disarm"));
+    Calls = reinterpret_cast<CallsFn>(::dlsym(RTLD_DEFAULT, "io_fault_calls"));
+    if (Arm == nullptr || Disarm == nullptr || Calls == nullptr) {
+        std::fprintf(stderr, "run me with LD_PRELOAD=<path of libio_faults.so>\n");
+        return 2;
+    }
+
+    int cases = 0;
+    for (const Case& c : Ops) {
+        for (const int error : Errors) {
+            for (long n = 1;; ++n) {
+                WriteLog(old);
+                std::string message;
+                bool threw = false;
+                Arm(c.op, n, error);
+                try {
+                    AppendLogLine(Line);
+                } catch (const Exception& e) {
+                    threw = true;
+                    message = e.what();
+                }
+                const long calls = Calls(c.op);
+                Disarm();
+                ++cases;
+                const std::string now = ReadLog();
+                Check(Entries() == 1, c, error, n, "a temporary file was left behind");
+                if (calls < n) {
+                    // Past the last call of this kind: the append went through.
+                    Check(!threw, c, error, n, "append failed without a fault: " + message);
+                    Check(now == appended, c, error, n, "the log is not the old one plus the line");
+                    break;
+                }
+                if (c.op == OpDirSync) {
+                    // The rename has taken effect by then; the append stands.
+                    Check(!threw, c, error, n, "a failed directory fsync raised " + message);
+                    Check(now == appended, c, error, n, "the log is not the old one plus the line");
+                    continue;
+                }
+                const std::string want =
+                    c.op == OpRename ? "Cannot create file \"" + ResultLogPath() + "\". " +
+                                           SysErrorMessage(error)
+                                     : "Stream write error";
+                Check(threw && message == want, c, error, n,
+                      "raised \"" + message + "\", expected \"" + want + "\"");
+                Check(now == old, c, error, n, "the old log changed");
+            }
+        }
+    }
+    ::unlink(ResultLogPath().c_str());
+    ::rmdir(ResultLogDirectory().c_str());
+    ::rmdir(drive);
+    std::printf("%d fault cases, %d wrong\n", cases, failures);
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,105 @@
+#!/bin/bash
+# The Debian package on this machine: builds it with cpack, installs it with apt,
+# starts the installed program as its launcher does (in the launcher's directory,
+# by the launcher's command from the PATH) in an X session of its own, takes a
+# whole test with real key presses and clicks, checks the line in the log, and
+# removes the package again with whatever apt pulled in for it.
+# Needs root; skips (exit 77) otherwise, or when a fiztest package is installed.
+# Usage: deb_install.sh BUILD-DIR
+set -euo pipefail
+build=$(realpath "$1")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+if [ "$(id -u)" != 0 ]; then
+    echo "SKIP: installing the package needs root (CI runs as root)"
+    exit 77
+fi
+# One run at a time on the machine, whichever build directory it comes from.
+exec 9>/run/lock/fiztest-package-test.lock
+flock -w 250 9 || { echo "FAIL: another package test held the lock for 250 s" >&2; exit 1; }
+if dpkg-query -W -f='${Status}' fiztest 2>/dev/null | grep -q "ok installed"; then
+    echo "SKIP: a fiztest package is installed already; it is left alone"
+    exit 77
+fi
+
+pkg=$(mktemp -d "${TMPDIR:-/tmp}/fiztest-deb.XXXXXX")
+installed=""
+pulled=""
+remove_package() {
+    if [ -n "$installed" ]; then
+        # shellcheck disable=SC2086
+        DEBIAN_FRONTEND=noninteractive apt-get remove -y -q -o DPkg::Lock::Timeout=60 fiztest $pulled >"$pkg/remove.log" 2>&1 ||
+            { cat "$pkg/remove.log" >&2; echo "FAIL: apt-get remove" >&2; }
+        installed=""
+    fi
+    rm -rf "$pkg"
+}
+trap remove_package EXIT
+die() { echo "FAIL: $*" >&2; exit 1; }
+
+# The package, built from this build.
+cpack --config "$build/CPackConfig.cmake" -B "$pkg" >"$pkg/cpack.log" 2>&1 ||
+    { cat "$pkg/cpack.log" >&2; die "cpack"; }
+debs=("$pkg"/fiztest_0.8.*_amd64.deb)
+[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || die "cpack made no fiztest_0.8.x_amd64.deb: $(ls "$pkg")"
+deb=${debs[0]}
+depends=$(dpkg-deb -f "$deb" Depends)
+for want in fonts-liberation2 fonts-dejavu-core qt6-qpa-plugins libqt6widgets6 libjpeg62-turbo; do
+    grep -qE "(^|, )$want( |,|$)" <<<"$depends" || die "Depends lacks $want: $depends"
+done
+! dpkg-deb -c "$deb" | awk '{print $NF}' | grep -v '^\./usr/' | grep -q . ||
+    die "the package installs outside /usr"
+
+# Installed with apt, as on a school machine; what apt adds besides is noted, to
+# be removed again with the package.
+dpkg-query -W -f='${Package}\n' | sort >"$pkg/before"
+(cd "$pkg" && DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=60 "./$(basename "$deb")") \
+    >"$pkg/install.log" 2>&1 || { cat "$pkg/install.log" >&2; die "apt-get install"; }
+installed=yes
+dpkg-query -W -f='${Package}\n' | sort >"$pkg/after"
+pulled=$(comm -13 "$pkg/before" "$pkg/after" | grep -vx fiztest || true)
+
+launcher=$(dpkg -L fiztest | grep '^/usr/share/applications/.*\.desktop$')
+command=$(sed -n 's/^Exec=//p' "$launcher")
+workdir=$(sed -n 's/^Path=//p' "$launcher")
+[ "$command" = fiztest ] && [ "$workdir" = /usr/share/fiztest ] ||
+    die "the launcher runs \"$command\" in \"$workdir\""
+program=$(command -v "$command") || die "$command is not on the PATH"
+
+# The installed program in an X session; the harness's own clean-up runs first.
+# shellcheck source=../e2e/lib.sh
+source "$here/../e2e/lib.sh" "$program"
+trap 'e2e_cleanup; remove_package' EXIT
+start_session
+(cd "$workdir" && unset FIZTEST_DRIVE_C && exec "$command") >"$E2E_TMP/app.log" 2>&1 &
+E2E_APP=$!
+wait_for 20 "the window \"$E2E_CAPTION\"" main_window_up
+wait_for 10 "the window to become active" is_active "$E2E_WIN"
+settle
+xprop -id "$E2E_WIN" WM_CLASS | grep -qF "\"$(sed -n 's/^StartupWMClass=//p' "$launcher")\"" ||
+    fail "the window's WM_CLASS ($(xprop -id "$E2E_WIN" WM_CLASS)) does not match the launcher"
+
+# Registration (Tab order: surname, class, first name), then the seven correct
+# options; the options stand at x 352 of the panel below client row 180 for
+# tasks 1 and 2, at x 260 from task 3 on.
+type_text "Иванов"
+keys Tab
+type_text "8Б"
+keys Tab
+type_text "Пётр"
+keys Return
+settle
+task=0
+for option in 2 2 3 4 1 1 3; do
+    task=$((task + 1))
+    x=$((task <= 2 ? 360 : 268))
+    click "$x" $((180 + 80 + 48 * (option - 1) + 8))
+    click 565 560
+    settle
+    no_other_window || fail "a message box came up after task $task"
+done
+cp1251_line "Иванов Пётр 8Б -- 7" >"$E2E_TMP/expected"
+expect_log "$HOME" "$E2E_TMP/expected"
+click 565 560
+expect_exit 0
+echo "package $(basename "$deb"): installed, full test from the launcher, removed"

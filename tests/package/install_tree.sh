@@ -1,0 +1,64 @@
+#!/bin/bash
+# Installs the build into a scratch prefix with `cmake --install` and checks the
+# tree a desktop expects: the program, task 2's picture in the data directory the
+# launcher starts in, a valid launcher and metainfo of one id, the icon in the
+# hicolor theme, and the manual page.
+# Usage: install_tree.sh BUILD-DIR SOURCE-DIR
+set -euo pipefail
+build=$1 source=$2
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/fiztest-install.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+prefix="$tmp/usr"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" ||
+    { cat "$tmp/install.log" >&2; fail "cmake --install"; }
+
+[ -x "$prefix/bin/fiztest" ] || fail "no program at bin/fiztest"
+data="$prefix/share/fiztest"
+cmp -s "$data/pic/pic02.jpg" "$source/pic/pic02.jpg" || fail "share/fiztest/pic/pic02.jpg differs"
+
+# Launcher and metainfo: one id, both valid, the launcher starting the program
+# from the PATH in the data directory of this prefix.
+metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
+[ ${#metainfo[@]} = 1 ] && [ -f "${metainfo[0]}" ] || fail "not exactly one metainfo file"
+id=$(basename "${metainfo[0]}" .metainfo.xml)
+grep -qF "<id>$id</id>" "${metainfo[0]}" || fail "the metainfo's id is not $id"
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "${metainfo[0]}" ||
+    fail "the metainfo does not launch $id.desktop"
+desktop="$prefix/share/applications/$id.desktop"
+[ -f "$desktop" ] || fail "no launcher $id.desktop"
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net --pedantic "${metainfo[0]}" || fail "appstreamcli validate"
+grep -qx "Exec=fiztest" "$desktop" || fail "the launcher does not run fiztest from the PATH"
+grep -qx "Path=$data" "$desktop" || fail "the launcher does not start in $data"
+grep -qx "Icon=$id" "$desktop" || fail "the launcher's icon is not $id"
+
+# The icon: the 16-colour 32 x 32 picture, the bigger sizes pixel for pixel.
+icons="$prefix/share/icons/hicolor"
+small="$icons/32x32/apps/$id.png"
+colours=$(identify -format '%k' "$small")
+[ "$colours" -ge 4 ] && [ "$colours" -le 16 ] || fail "the 32 x 32 icon has $colours colours"
+for size in 48 64 128 256; do
+    icon="$icons/${size}x$size/apps/$id.png"
+    [ "$(identify -format '%wx%h' "$icon")" = "${size}x$size" ] || fail "$icon is not $size x $size"
+done
+for size in 64 128 256; do
+    convert "$icons/${size}x$size/apps/$id.png" -sample 32x32 "png:$tmp/back.png"
+    compare -metric AE "$small" "$tmp/back.png" null: 2>/dev/null ||
+        fail "the $size x $size icon is not the 32 x 32 one enlarged"
+done
+
+# The manual page renders without warnings and names the log, the picture and
+# the variable.
+page="$prefix/share/man/man1/fiztest.1.gz"
+zcat "$page" | groff -k -man -Tutf8 -ww -z 2>"$tmp/groff.log"
+[ ! -s "$tmp/groff.log" ] || { cat "$tmp/groff.log" >&2; fail "the manual page has warnings"; }
+zcat "$page" | groff -k -man -Tutf8 2>/dev/null | col -b >"$tmp/page.txt"
+for want in FIZTEST_DRIVE_C "result/res.txt" "$data/pic/pic02.jpg"; do
+    grep -qF -- "$want" "$tmp/page.txt" || fail "the manual page does not mention $want"
+done
+grep -q '^FILES' "$tmp/page.txt" && grep -q '^ENVIRONMENT' "$tmp/page.txt" ||
+    fail "the manual page lacks FILES or ENVIRONMENT"
+echo "install tree under $prefix: ok"
