@@ -46,7 +46,8 @@ std::vector<double> Run(int copies, int appends) {
                 times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
             }
             const auto size = static_cast<ssize_t>(times.size() * sizeof(double));
-            ::_exit(::write(results[1], times.data(), times.size() * sizeof(double)) == size ? 0 : 4);
+            ::_exit(::write(results[1], times.data(), times.size() * sizeof(double)) == size ? 0
+                                                                                             : 4);
         }
         children.push_back(pid);
     }

@@ -59,27 +59,26 @@ void Register(const std::string& directory, const std::string& path) {
         const std::string base = MakeLogText(size.bytes);
         // Ours and the floor alternate, size by size, so that a change in the
         // machine's load during the run touches both alike.
-        benchmark::RegisterBenchmark(
-            (std::string("append/") + size.name).c_str(), [base, path](benchmark::State& state) {
-                for (auto _ : state) {
-                    state.PauseTiming();
-                    WriteAll(path, base);
-                    state.ResumeTiming();
-                    AppendLogLine(LineUtf8);
-                }
-            })
+        benchmark::RegisterBenchmark((std::string("append/") + size.name).c_str(),
+                                     [base, path](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             state.PauseTiming();
+                                             WriteAll(path, base);
+                                             state.ResumeTiming();
+                                             AppendLogLine(LineUtf8);
+                                         }
+                                     })
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark(
-            (std::string("floor/") + size.name).c_str(),
-            [base, directory, path](benchmark::State& state) {
-                for (auto _ : state) {
-                    state.PauseTiming();
-                    WriteAll(path, base);
-                    state.ResumeTiming();
-                    PlainAppend(directory, path);
-                }
-            })
+        benchmark::RegisterBenchmark((std::string("floor/") + size.name).c_str(),
+                                     [base, directory, path](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             state.PauseTiming();
+                                             WriteAll(path, base);
+                                             state.ResumeTiming();
+                                             PlainAppend(directory, path);
+                                         }
+                                     })
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     }

@@ -40,7 +40,8 @@ void BareDecode(const std::string& path) {
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW rows[8];
         for (int i = 0; i < 8; ++i)
-            rows[i] = pixels + stride * std::min(cinfo.output_scanline + i, cinfo.output_height - 1);
+            rows[i] =
+                pixels + stride * std::min(cinfo.output_scanline + i, cinfo.output_height - 1);
         jpeg_read_scanlines(&cinfo, rows, 8);
     }
     jpeg_finish_decompress(&cinfo);

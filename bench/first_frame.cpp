@@ -27,15 +27,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A window can go away between its map and the look at it; that is not fatal.
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 // Whether any pixel of a patch around the window's centre is not black.
 bool Painted(Display* display, Window window, int width, int height) {
     const int side = 48;
     const int x = width > side ? (width - side) / 2 : 0;
     const int y = height > side ? (height - side) / 2 : 0;
-    XImage* image = XGetImage(display, window, x, y, std::min(side, width),
-                              std::min(side, height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, x, y, std::min(side, width), std::min(side, height),
+                              AllPlanes, ZPixmap);
     if (image == nullptr)
         return false;
     bool painted = false;

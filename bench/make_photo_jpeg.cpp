@@ -64,7 +64,9 @@ int main(int argc, char** argv) {
             for (int c = 0; c < 3; ++c) {
                 const int v = static_cast<int>(rgb[c]) + grain;
                 row[static_cast<std::size_t>(x) * 3 + c] =
-                    static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
+                    static_cast<unsigned char>(v < 0     ? 0
+                                               : v > 255 ? 255
+                                                         : v);
             }
         }
         JSAMPROW line = row.data();

@@ -27,11 +27,15 @@ void io_fault_arm(int op, long n, int error) {
     failErrno = error;
 }
 
-void io_fault_disarm(void) { armedOp = -1; }
+void io_fault_disarm(void) {
+    armedOp = -1;
+}
 
 /* How many calls of the kind were made since arming: tells the driver whether
  * the N-th was reached at all. */
-long io_fault_calls(int op) { return calls[op]; }
+long io_fault_calls(int op) {
+    return calls[op];
+}
 
 static int Fires(int op) {
     if (armedOp < 0)

@@ -147,10 +147,10 @@ int main(int argc, char** argv) {
                     Check(now == appended, c, error, n, "the log is not the old one plus the line");
                     continue;
                 }
-                const std::string want =
-                    c.op == OpRename ? "Cannot create file \"" + ResultLogPath() + "\". " +
-                                           SysErrorMessage(error)
-                                     : "Stream write error";
+                const std::string want = c.op == OpRename
+                                             ? "Cannot create file \"" + ResultLogPath() + "\". " +
+                                                   SysErrorMessage(error)
+                                             : "Stream write error";
                 Check(threw && message == want, c, error, n,
                       "raised \"" + message + "\", expected \"" + want + "\"");
                 Check(now == old, c, error, n, "the old log changed");
