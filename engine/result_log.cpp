@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <filesystem>
 #include <optional>
 
 namespace {
@@ -44,10 +43,7 @@ bool MeansMissing(int errorCode) {
 } // namespace
 
 std::string ResultLogDirectory() {
-    const std::filesystem::path drive = DriveC();
-    std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(drive, error);
-    std::string text = (error ? drive : full).lexically_normal().string();
+    std::string text = ExpandFileName(DriveC());
     while (text.size() > 1 && text.back() == '/')
         text.pop_back();
     return text == "/" ? "/result" : text + "/result";

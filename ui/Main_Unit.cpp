@@ -16,7 +16,9 @@ TMain_Form* Main_Form = nullptr;
 namespace {
 
 // The identity as typed: the fields accept only what the log can hold.
-std::string FieldText(const TEdit* edit) { return edit->text().toStdString(); }
+std::string FieldText(const TEdit* edit) {
+    return edit->text().toStdString();
+}
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -24,7 +26,9 @@ QString FromUtf8(std::string_view text) {
 
 } // namespace
 
-static void InitResources() { Q_INIT_RESOURCE(resources); }
+static void InitResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 TMain_Form::TMain_Form(QWidget* parent) : TForm(parent) {
     InitResources(); // the task-1 picture lives in this static library
@@ -52,9 +56,13 @@ TMain_Form::TMain_Form(QWidget* parent) : TForm(parent) {
     BitBtn1 = controls.BitBtn1;
 }
 
-void TMain_Form::FormActivate() { ResetTest(); }
+void TMain_Form::FormActivate() {
+    ResetTest();
+}
 
-void TMain_Form::FormClose() { RecordTestFail(); }
+void TMain_Form::FormClose() {
+    RecordTestFail();
+}
 
 void TMain_Form::Start_BitBtnClick() {
     struct Field {

@@ -2,6 +2,10 @@
 
 #include "platform/vcl/controls.h"
 
-void LoadTaskPicture(TImage& image, const std::string& path) { image.LoadFromFile(path); }
+void LoadTaskPicture(TImage& image, const std::string& path) {
+    image.LoadFromFile(path);
+}
 
-void HideTaskPicture(TImage& image) { image.hide(); }
+void HideTaskPicture(TImage& image) {
+    image.hide();
+}

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +77,8 @@ std::string ReadFileBytes(const std::string& path) {
         throw EOSError(EISDIR);
     if (!S_ISREG(info.st_mode))
         throw EOSError(EINVAL);
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        throw EOSError(errno);
 
     std::string bytes;
     char buffer[65536];
@@ -88,6 +92,12 @@ std::string ReadFileBytes(const std::string& path) {
             return bytes;
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
+}
+
+std::string ExpandFileName(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
 }
 
 void Halt() {

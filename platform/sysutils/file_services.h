@@ -21,11 +21,17 @@ void CreateDir(const std::string& path);
 // Throws EFCreateError naming the path.
 void CreateEmptyFile(const std::string& path);
 
-// All bytes of a regular file. Throws EOSError with the errno value, so that the
-// caller can tell a missing file (ENOENT, ENOTDIR) from one it cannot read.
-// Anything but a regular file is refused (EISDIR or EINVAL) rather than read, so
-// a pipe or a device can never make the read hang or run on without end.
+// All bytes of a regular file, read under a shared lock: other readers are
+// admitted, a writer that holds the file locked makes the read fail. Throws
+// EOSError with the errno value, so that the caller can tell a missing file
+// (ENOENT, ENOTDIR) from one it cannot read. Anything but a regular file is
+// refused (EISDIR or EINVAL) rather than read, so a pipe or a device can never
+// make the read hang or run on without end.
 std::string ReadFileBytes(const std::string& path);
+
+// The path made absolute against the current directory, with "." and ".." taken
+// out: the form in which a path is shown to the user.
+std::string ExpandFileName(const std::string& path);
 
 // Ends the process at once with exit code 0: stdio is flushed, but no atexit
 // handler, static destructor or toolkit teardown runs.

@@ -49,10 +49,22 @@ void RegistrationTest::validation_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("klass");
     QTest::addColumn<QString>("message");
-    QTest::newRow("all empty") << "" << "" << "" << "Введите фамилию";
-    QTest::newRow("name and class empty") << "Иванов" << "" << "" << "Введите имя";
-    QTest::newRow("class empty") << "Иванов" << "Пётр" << "" << "Введите класс";
-    QTest::newRow("surname empty only") << "" << "Пётр" << "7А" << "Введите фамилию";
+    QTest::newRow("all empty") << ""
+                               << ""
+                               << ""
+                               << "Введите фамилию";
+    QTest::newRow("name and class empty") << "Иванов"
+                                          << ""
+                                          << ""
+                                          << "Введите имя";
+    QTest::newRow("class empty") << "Иванов"
+                                 << "Пётр"
+                                 << ""
+                                 << "Введите класс";
+    QTest::newRow("surname empty only") << ""
+                                        << "Пётр"
+                                        << "7А"
+                                        << "Введите фамилию";
 }
 
 void RegistrationTest::validation() {

@@ -129,8 +129,8 @@ void TestScreenTest::logThatCannotBeCreatedStopsThePress() {
     for (int press = 0; press < 2; ++press) {
         const auto boxes = Answer(*form, 2);
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].text, QString("Cannot create file \"%1\". Is a directory.")
-                                    .arg(drive.LogPath()));
+        QCOMPARE(boxes[0].text,
+                 QString("Cannot create file \"%1\". Is a directory.").arg(drive.LogPath()));
         QCOMPARE(TestState.Step, 1);
         QCOMPARE(form->CountLabel->text(), QString("0"));
         QCOMPARE(form->ZagLabel->text(), QString("Задача №1."));

@@ -17,8 +17,8 @@ QList<SeenBox> WithBoxesClosed(const std::function<void()>& action) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        seen.append({box->text(), box->windowTitle(),
-                     static_cast<int>(box->buttons().size()), static_cast<int>(box->icon())});
+        seen.append({box->text(), box->windowTitle(), static_cast<int>(box->buttons().size()),
+                     static_cast<int>(box->icon())});
         box->buttons().first()->click();
     });
     closer.start();
@@ -26,11 +26,17 @@ QList<SeenBox> WithBoxesClosed(const std::function<void()>& action) {
     return seen;
 }
 
-TempDriveC::TempDriveC() { qputenv("FIZTEST_DRIVE_C", dir_.path().toUtf8()); }
+TempDriveC::TempDriveC() {
+    qputenv("FIZTEST_DRIVE_C", dir_.path().toUtf8());
+}
 
-TempDriveC::~TempDriveC() { qunsetenv("FIZTEST_DRIVE_C"); }
+TempDriveC::~TempDriveC() {
+    qunsetenv("FIZTEST_DRIVE_C");
+}
 
-bool TempDriveC::LogExists() const { return QFile::exists(LogPath()); }
+bool TempDriveC::LogExists() const {
+    return QFile::exists(LogPath());
+}
 
 QByteArray TempDriveC::Log() const {
     QFile file(LogPath());
