@@ -1,10 +1,13 @@
 // The wait of several copies of the program appending to one log at once. Each
-// copy is a process of its own, as real copies are; all start together, each
-// appends a number of lines and times every append. Prints the 50th and 99th
-// percentile of those times with everyone at work, and the same for one copy
-// alone as the floor. An append's time bounds its wait for the lock from above.
+// copy is a process of its own, as real copies are. In every round all copies
+// start together and each appends one line, as when a class finishes a test at
+// the same moment; every append is timed. Prints the 50th and 99th percentile of
+// those times, the same for one copy alone as the floor, and for comparison the
+// times when every copy appends its lines back to back without a pause, which
+// keeps the lock busy throughout. An append's time bounds its wait for the lock
+// from above.
 //
-//     bench_lock [copies [appends-per-copy [log-bytes]]]
+//     bench_lock [copies [rounds [log-bytes]]]
 #include "bench_files.h"
 
 #include "engine/result_log.h"
@@ -84,7 +87,7 @@ std::size_t CountLines(const std::string& text) {
 
 int main(int argc, char** argv) {
     const int copies = argc > 1 ? std::atoi(argv[1]) : 8;
-    const int appends = argc > 2 ? std::atoi(argv[2]) : 50;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 50;
     const std::size_t logBytes = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 100 * 1024;
 
     const std::string drive = MakeScratchDrive();
@@ -92,12 +95,19 @@ int main(int argc, char** argv) {
     const std::string base = MakeLogText(logBytes);
     WriteAll(path, base);
 
-    const std::vector<double> alone = Run(1, appends);
-    const std::vector<double> together = Run(copies, appends);
+    std::vector<double> alone;
+    std::vector<double> together;
+    for (int round = 0; round < rounds; ++round) {
+        const std::vector<double> one = Run(1, 1);
+        alone.insert(alone.end(), one.begin(), one.end());
+        const std::vector<double> all = Run(copies, 1);
+        together.insert(together.end(), all.begin(), all.end());
+    }
+    const std::vector<double> loop = Run(copies, rounds);
 
     // Every line of every copy must have arrived: a lost line would make the
     // times meaningless.
-    const std::size_t want = CountLines(base) + static_cast<std::size_t>(appends) * (1 + copies);
+    const std::size_t want = CountLines(base) + static_cast<std::size_t>(rounds) * (1 + 2 * copies);
     const std::size_t got = CountLines(ReadAll(path));
     std::remove(path.c_str());
     ::rmdir((drive + "/result").c_str());
@@ -110,5 +120,7 @@ int main(int argc, char** argv) {
                 Percentile(alone, 99));
     std::printf("together_p50_ms %.3f\ntogether_p99_ms %.3f\ntogether_max_ms %.3f\n",
                 Percentile(together, 50), Percentile(together, 99), Percentile(together, 100));
+    std::printf("loop_p50_ms %.3f\nloop_p99_ms %.3f\nloop_max_ms %.3f\n", Percentile(loop, 50),
+                Percentile(loop, 99), Percentile(loop, 100));
     return 0;
 }

@@ -16,8 +16,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s OUTDIR NAME SIZE...\n", argv[0]);
         return 2;
     }
-    // Nothing is shown: the picture only needs a platform to make the pixmap.
+    // Nothing is shown: the picture only needs a platform to make the pixmap, and
+    // the build needs no notes about the session it runs in (XDG_RUNTIME_DIR).
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "default.warning=false");
     QGuiApplication app(argc, argv);
     const QImage icon = TApplication::ApplicationIcon().pixmap(32, 32).toImage();
 

@@ -7,6 +7,7 @@
 #include "platform/sysutils/file_services.h"
 #include "platform/sysutils/safe_replace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -99,7 +100,7 @@ void AppendLogLine(std::string_view utf8Line) {
     // belongs to one that was killed.
     RemoveStaleTempFiles(path);
 
-    std::vector<std::string> lines = SplitLogText(bytes);
+    std::vector<std::string_view> lines = SplitLogText(bytes);
     lines.push_back(line);
     ReplaceFileContents(path, JoinLogLines(lines, LogBytesFromNul(bytes)));
 }
@@ -114,19 +115,19 @@ void RecordTestFail() {
     AppendLogLine(IdentityLine("test fail"));
 }
 
-std::vector<std::string> SplitLogText(std::string_view bytes) {
-    std::string_view text = bytes.substr(0, bytes.find('\0'));
-    std::vector<std::string> lines;
-    while (!text.empty()) {
-        const std::string_view::size_type end = text.find_first_of("\r\n");
-        lines.emplace_back(text.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end);
-        if (text.starts_with('\r'))
-            text.remove_prefix(1);
-        if (text.starts_with('\n'))
-            text.remove_prefix(1);
+std::vector<std::string_view> SplitLogText(std::string_view bytes) {
+    const std::string_view text = bytes.substr(0, bytes.find('\0'));
+    std::vector<std::string_view> lines;
+    auto at = text.begin();
+    while (at != text.end()) {
+        const auto end =
+            std::find_if(at, text.end(), [](char c) { return c == '\r' || c == '\n'; });
+        lines.emplace_back(at, end);
+        at = end;
+        if (at != text.end() && *at == '\r')
+            ++at;
+        if (at != text.end() && *at == '\n')
+            ++at;
     }
     return lines;
 }
@@ -136,9 +137,15 @@ std::string_view LogBytesFromNul(std::string_view bytes) {
     return nul == std::string_view::npos ? std::string_view() : bytes.substr(nul);
 }
 
-std::string JoinLogLines(const std::vector<std::string>& lines, std::string_view bytesFromNul) {
+std::string JoinLogLines(std::span<const std::string_view> lines, std::string_view bytesFromNul) {
+    // Sized once: a log of megabytes would otherwise be copied over and over as
+    // the string grows.
+    std::size_t size = bytesFromNul.size();
+    for (const std::string_view line : lines)
+        size += line.size() + 2;
     std::string bytes;
-    for (const std::string& line : lines) {
+    bytes.reserve(size);
+    for (const std::string_view line : lines) {
         bytes += line;
         bytes += "\r\n";
     }

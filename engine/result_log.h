@@ -6,6 +6,7 @@
 // default error report; a log that is missing when a line is due ends the process.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,12 +40,14 @@ void RecordTestFail();
 
 // The log's lines from its bytes: the text ends at the first NUL; CR, LF and CR LF
 // each end a line, so LF CR and CR CR end a line and then an empty one; a last line
-// needs no break, and a break at the very end adds no empty line.
-std::vector<std::string> SplitLogText(std::string_view bytes);
+// needs no break, and a break at the very end adds no empty line. The lines are
+// views into `bytes`, valid as long as the bytes are.
+std::vector<std::string_view> SplitLogText(std::string_view bytes);
 
 // The bytes from the first NUL on, which the lines leave out; empty without a NUL.
 std::string_view LogBytesFromNul(std::string_view bytes);
 
 // The log's bytes: every line followed by CR LF, then the bytes from a NUL on, so
 // that whatever followed a NUL survives a rewrite unchanged.
-std::string JoinLogLines(const std::vector<std::string>& lines, std::string_view bytesFromNul = {});
+std::string JoinLogLines(std::span<const std::string_view> lines,
+                         std::string_view bytesFromNul = {});

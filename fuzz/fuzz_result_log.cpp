@@ -10,6 +10,7 @@
 #include "engine/result_log.h"
 #include "platform/sysutils/exceptions.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -101,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string old = rest.substr(line.size());
 
     const std::vector<std::string> lines = ReferenceLines(old);
-    if (SplitLogText(old) != lines)
+    if (!std::ranges::equal(SplitLogText(old), lines))
         Mismatch("SplitLogText differs from the reading rules");
 
     WriteLog(old);

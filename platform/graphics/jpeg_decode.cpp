@@ -53,6 +53,27 @@ void CmykRowToRgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width, boo
     }
 }
 
+std::uint64_t RoundUp(std::uint64_t value, std::uint64_t step) {
+    return (value + step - 1) / step * step;
+}
+
+// What the decode will hold at its peak, from the header alone: the output rows
+// and, when the components don't all arrive in one scan, libjpeg's whole-image
+// coefficient arrays, one block of DCT coefficients per 8 x 8 pixels of each
+// component, padded to whole units of its sampling factors as libjpeg pads them.
+std::uint64_t DecodeMemory(const jpeg_decompress_struct& cinfo, std::size_t stride) {
+    std::uint64_t bytes = std::uint64_t{stride} * cinfo.output_height;
+    if (cinfo.progressive_mode || cinfo.comps_in_scan < cinfo.num_components) {
+        for (int i = 0; i < cinfo.num_components; ++i) {
+            const jpeg_component_info& c = cinfo.comp_info[i];
+            bytes += RoundUp(c.width_in_blocks, static_cast<std::uint64_t>(c.h_samp_factor)) *
+                     RoundUp(c.height_in_blocks, static_cast<std::uint64_t>(c.v_samp_factor)) *
+                     sizeof(JBLOCK);
+        }
+    }
+    return bytes;
+}
+
 } // namespace
 
 int JpegOutOfMemoryCode() {
@@ -102,6 +123,8 @@ int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegPixels* out) {
     out->channels = cinfo.out_color_space == JCS_GRAYSCALE ? 1 : 3;
     out->stride =
         (static_cast<std::size_t>(cinfo.output_width) * out->channels + 3) & ~std::size_t{3};
+    if (DecodeMemory(cinfo, out->stride) > kMaxJpegDecodeMemory)
+        Fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_OUT_OF_MEMORY);
     out->data = static_cast<unsigned char*>(std::malloc(out->stride * cinfo.output_height));
     if (out->data == nullptr)
         Fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_OUT_OF_MEMORY);

@@ -14,6 +14,11 @@ inline constexpr std::uint64_t kMaxJpegPixels = 64ull * 1024 * 1024;
 // A progressive file may hold any number of scans, each costing a pass over the
 // whole image; more than this many is taken as hostile.
 inline constexpr int kMaxJpegScans = 100;
+// The memory a decode may take, reckoned from the header before anything is
+// allocated: the picture plus, for a file of several scans, the coefficients of
+// the whole image that libjpeg keeps until the last scan is in. A 1 KB file can
+// declare a picture within the pixel bound whose decode takes over 500 MB.
+inline constexpr std::uint64_t kMaxJpegDecodeMemory = 400ull * 1024 * 1024;
 // libjpeg's own working memory (the whole-image coefficient buffer of a
 // progressive picture is the largest part) is capped as a second guard; past it
 // libjpeg fails with its "backing store not supported".

@@ -1,8 +1,11 @@
 #include "platform/vcl/application.h"
 
 #include "platform/sysutils/file_services.h"
+#include "platform/vcl/accessibility.h"
 #include "platform/vcl/fonts.h"
+#include "platform/vcl/session_end.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -67,8 +70,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     }
     title_ = TitleFromPath(path);
     InstallFontSubstitutes();
+    InstallAccessibleRoles();
     setWindowIcon(ApplicationIcon());
     Application = this;
+    sessionEnd_ = new TSessionEnd(this);
+    connect(sessionEnd_, &TSessionEnd::Ending, this, &TApplication::EndSession);
 }
 
 TApplication::~TApplication() {
@@ -126,4 +132,16 @@ void TApplication::StartupError(const QString& text) {
 
 void TApplication::Halt() {
     ::Halt();
+}
+
+void TApplication::EndSession() {
+    emit SessionEnding();
+    Halt();
+}
+
+bool TApplication::event(QEvent* event) {
+    if (event->type() == QEvent::Quit) {
+        EndSession();
+    }
+    return QApplication::event(event);
 }

@@ -1,7 +1,9 @@
 // The application object: Qt's application plus what the program expects of its
 // platform: the default title, the application icon, font substitutes, the
 // application's message box, the default error report, the start-up error
-// report and the halt. The window and its handlers are the program's.
+// report, the halt and the end of the desktop session (SIGTERM, SIGHUP or the
+// session manager's quit), which lets every window run its close handling and
+// then halts. The window and its handlers are the program's.
 #pragma once
 
 #include <QApplication>
@@ -9,6 +11,8 @@
 #include <QString>
 
 #include <exception>
+
+class TSessionEnd;
 
 // Button and icon flags of MessageBox, and its results, as Windows numbers them.
 enum TMessageBoxFlags : unsigned {
@@ -54,8 +58,23 @@ public:
     // The 32 x 32, 16-colour picture on the taskbar button.
     static QIcon ApplicationIcon();
 
+    // The desktop session ends: SessionEnding goes to every window, then the
+    // process halts. Nothing waits for the user on the way, modal box or not.
+    [[noreturn]] void EndSession();
+
+signals:
+    // Raised by EndSession; a window answers with its close handling (see TForm).
+    void SessionEnding();
+
+protected:
+    // The session manager's quit arrives as a Quit event; it ends the session
+    // here before Qt would try to close the windows the normal way, where a
+    // failed close could keep the window open and the logout waiting.
+    bool event(QEvent* event) override;
+
 private:
     QString title_;
+    TSessionEnd* sessionEnd_ = nullptr;
 };
 
 // The one application object, set while it exists.

@@ -85,6 +85,19 @@ TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent) {
 void TLabel::setText(const QString& text) {
     QLabel::setText(text);
     FitToText();
+    NameAfterCaption();
+}
+
+void TLabel::setAccessibleCaption(const QString& caption) {
+    accessibleCaption_ = caption;
+    NameAfterCaption();
+}
+
+void TLabel::NameAfterCaption() {
+    // setAccessibleName tells a running screen reader of the change itself.
+    if (!accessibleCaption_.isEmpty()) {
+        setAccessibleName(accessibleCaption_ + u' ' + text());
+    }
 }
 
 void TLabel::setLayout(TTextLayout layout) {

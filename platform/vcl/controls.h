@@ -68,8 +68,13 @@ public:
 
     explicit TLabel(QWidget* parent = nullptr);
 
-    // Hides QLabel::setText so that every text change resizes the label.
+    // Hides QLabel::setText so that every text change resizes the label (and
+    // renames it, see setAccessibleCaption).
     void setText(const QString& text);
+    // For a label that shows a value named by another label beside it: its
+    // accessible name becomes the caption, a blank and its text, and follows
+    // every text change, so that a screen reader reads "caption value".
+    void setAccessibleCaption(const QString& caption);
     // Where the line sits in the label's box; with the box fitted to the text
     // this matters only for a label made taller on purpose.
     void setLayout(TTextLayout layout);
@@ -80,6 +85,9 @@ protected:
 
 private:
     void FitToText();
+    void NameAfterCaption();
+
+    QString accessibleCaption_;
 };
 
 // Fixed-size block of centred, word-wrapped lines starting at the top; never

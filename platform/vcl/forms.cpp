@@ -1,5 +1,6 @@
 #include "platform/vcl/forms.h"
 
+#include "platform/vcl/application.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/events.h"
 
@@ -20,6 +21,9 @@ TForm::TForm(QWidget* parent) : TControl<QWidget>(parent) {
     // Keys reach the focused control before its own handling; the filter sees
     // them first to apply the window's keyboard rules.
     qApp->installEventFilter(this);
+    if (Application) {
+        connect(Application, &TApplication::SessionEnding, this, &TForm::EndSession);
+    }
 }
 
 TForm::~TForm() {
@@ -69,6 +73,8 @@ bool TForm::event(QEvent* event) {
 }
 
 void TForm::showEvent(QShowEvent* event) {
+    // A window shown again after a close is open again for the end of the session.
+    closed_ = false;
     AlignPanels();
     QWidget::showEvent(event);
     if (!sizeLocked_) {
@@ -86,11 +92,29 @@ void TForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
+    // A close asked for while the session manager saves the session is part of
+    // the logout: it must go through, its error on standard error.
+    const bool sessionEnding = qApp->isSavingSession();
+    closing_ = true;
+    const bool done = Guarded([this] { emit OnClose(); },
+                              sessionEnding ? TErrorReport::StandardError : TErrorReport::Box);
+    closing_ = false;
     // A handler that raised has had its error shown; the window stays open and
     // the next close runs the handler again.
-    if (Guarded([this] { emit OnClose(); })) {
+    if (done || sessionEnding) {
+        closed_ = true;
         event->accept();
     } else {
         event->ignore();
     }
+}
+
+void TForm::EndSession() {
+    if (closing_ || closed_) {
+        return;
+    }
+    closing_ = true;
+    Guarded([this] { emit OnClose(); }, TErrorReport::StandardError);
+    closing_ = false;
+    closed_ = true;
 }

@@ -1,6 +1,7 @@
 // The window class the program derives its window from. It gives the window a
 // fixed dialog frame, arranges its panels by their alignment, raises OnActivate
-// once per run and OnClose on each close attempt, and owns the keyboard rules:
+// once per run and OnClose on each close attempt (and once more when the desktop
+// session ends without a close), and owns the keyboard rules:
 // Tab order across panels, the radio-button tab-stop rule, arrow keys, Enter for
 // the default button and a do-nothing Escape. The controls themselves are in
 // controls.h; what the handlers do is the program's business.
@@ -36,6 +37,13 @@ public:
     // CanFocus and reached by Tab; a radio button only while checked.
     bool IsTabStop(const QWidget* control) const;
 
+    // The close handling as the desktop session ends: OnClose runs as on a
+    // close, but its error goes to standard error, since nobody may be left to
+    // close a box. It doesn't run when a close went through already or is under
+    // way (its error box may be on the screen), so that no close is handled twice.
+    // The halt that follows is TApplication's.
+    void EndSession();
+
 signals:
     // Raised through Guarded the first time the window becomes active, and
     // never again in the run.
@@ -60,4 +68,6 @@ private:
 
     bool activated_ = false;
     bool sizeLocked_ = false;
+    bool closing_ = false; // OnClose is running
+    bool closed_ = false;  // a close went through
 };

@@ -14,9 +14,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,6 +146,117 @@ TEST_F(LogLock, EnsureDoesNotCutALogThatAnotherCopyMadeMeanwhile) {
     EnsureResultLog();
     EXPECT_EQ(ReadLog(), "made meanwhile\r\n");
     ::waitpid(child, nullptr, 0);
+}
+
+// How a wait for the lock ended (0: the lock was taken, else the error) and how
+// long it took.
+struct WaitOutcome {
+    int error = -1;
+    std::chrono::steady_clock::duration took{};
+};
+
+WaitOutcome WaitForLock(const std::string& dir, std::chrono::milliseconds wait) {
+    const auto start = std::chrono::steady_clock::now();
+    WaitOutcome outcome{0, {}};
+    try {
+        const DirectoryLock lock(dir, wait);
+    } catch (const EOSError& e) {
+        outcome.error = e.Code();
+    }
+    outcome.took = std::chrono::steady_clock::now() - start;
+    return outcome;
+}
+
+std::vector<int> SignalsIn(const sigset_t& set) {
+    std::vector<int> signals;
+    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+        if (sigismember(&set, signal) == 1)
+            signals.push_back(signal);
+    }
+    return signals;
+}
+
+void KillHolder(pid_t holder) {
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+}
+
+TEST_F(LogLock, WaitRunsOutWhateverTheThreadBlocksAndLeavesItsSignalsAsTheyWere) {
+    std::filesystem::create_directories(Dir());
+    const struct {
+        const char* name;
+        bool blockAll;
+    } cases[] = {{"nothing blocked", false}, {"everything blocked", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Held far longer than the wait, so that a wait that can't run out shows
+        // as one that took the lock late.
+        const pid_t holder = HoldLockInChild(Dir(), 3000ms);
+        sigset_t mask;
+        c.blockAll ? sigfillset(&mask) : sigemptyset(&mask);
+        WaitOutcome outcome;
+        sigset_t maskBefore, maskAfter, pendingAfter;
+        std::thread([&] {
+            ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+            ::pthread_sigmask(SIG_BLOCK, nullptr, &maskBefore);
+            outcome = WaitForLock(Dir(), 100ms);
+            ::pthread_sigmask(SIG_BLOCK, nullptr, &maskAfter);
+            ::sigpending(&pendingAfter);
+        }).join();
+        KillHolder(holder);
+        EXPECT_EQ(outcome.error, EWOULDBLOCK);
+        EXPECT_GE(outcome.took, 100ms);
+        EXPECT_LT(outcome.took, 1000ms);
+        EXPECT_EQ(SignalsIn(maskAfter), SignalsIn(maskBefore));
+        EXPECT_EQ(SignalsIn(pendingAfter), std::vector<int>{});
+    }
+}
+
+void NoteSignal(int) {}
+
+TEST_F(LogLock, OnlyTheWaitingThreadIsWokenAndOtherSignalsDontEndItsWait) {
+    std::filesystem::create_directories(Dir());
+    // A handler without SA_RESTART, as makes a blocking call return EINTR.
+    struct sigaction action {};
+    action.sa_handler = NoteSignal;
+    sigemptyset(&action.sa_mask);
+    struct sigaction previous {};
+    ::sigaction(SIGUSR1, &action, &previous);
+    const struct {
+        const char* name;
+        std::chrono::milliseconds hold, wait;
+        int error;
+    } cases[] = {
+        {"taken once the holder lets go", 400ms, 5000ms, 0},
+        {"runs out while held", 3000ms, 400ms, EWOULDBLOCK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pid_t holder = HoldLockInChild(Dir(), c.hold);
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
+        WaitOutcome outcome;
+        std::thread waiter([&] {
+            outcome = WaitForLock(Dir(), c.wait);
+            const char byte = 1;
+            (void)!::write(done[1], &byte, 1);
+        });
+        std::this_thread::sleep_for(100ms);
+        ::pthread_kill(waiter.native_handle(), SIGUSR1);
+        // This thread sits in a call that any signal reaching it would cut short.
+        char byte = 0;
+        const ssize_t got = ::read(done[0], &byte, 1);
+        const int readError = errno;
+        waiter.join();
+        KillHolder(holder);
+        ::close(done[0]);
+        ::close(done[1]);
+        EXPECT_EQ(got, 1) << "the read was cut short: " << std::strerror(readError);
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_GE(outcome.took, std::min(c.hold, c.wait) - 50ms);
+        EXPECT_LT(outcome.took, std::min(c.hold, c.wait) + 500ms);
+    }
+    ::sigaction(SIGUSR1, &previous, nullptr);
 }
 
 } // namespace

@@ -25,9 +25,10 @@ std::string Line(int writer, int n) {
 }
 
 // Each writer's line numbers in log order; fails the test on a line it didn't write.
-std::map<int, std::vector<int>> LinesByWriter(const std::vector<std::string>& lines) {
+std::map<int, std::vector<int>> LinesByWriter(const std::vector<std::string_view>& lines) {
     std::map<int, std::vector<int>> byWriter;
-    for (const std::string& line : lines) {
+    for (const std::string_view view : lines) {
+        const std::string line(view);
         int writer = -1, n = -1;
         char rest = 0;
         if (std::sscanf(line.c_str(), "writer %d line %d%c", &writer, &n, &rest) != 2 ||
@@ -82,7 +83,7 @@ TEST_F(LogStress, EightCopiesAppendingAtOnceLoseNoLine) {
     }
 
     const std::string bytes = ReadLog();
-    const std::vector<std::string> lines = SplitLogText(bytes);
+    const std::vector<std::string_view> lines = SplitLogText(bytes);
     EXPECT_EQ(JoinLogLines(lines), bytes);
     EXPECT_EQ(lines.size(), static_cast<std::size_t>(kCopies * kLines));
     std::vector<int> all(kLines);
@@ -152,12 +153,12 @@ TEST_F(LogStress, WritersKilledMidAppendLeaveWholeLinesAndLoseNothingFinished) {
         lastDone[writer.id] = KillWriter(writer);
 
     const std::string bytes = ReadLog();
-    std::vector<std::string> lines = SplitLogText(bytes);
+    std::vector<std::string_view> lines = SplitLogText(bytes);
     EXPECT_EQ(JoinLogLines(lines), bytes) << "the log doesn't end in a whole line";
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "before");
     lines.erase(lines.begin());
-    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size())
+    EXPECT_EQ(std::set<std::string_view>(lines.begin(), lines.end()).size(), lines.size())
         << "a line is there twice";
 
     // A writer's lines are 0, 1, ... up to the last it reported done, and at most
@@ -173,7 +174,8 @@ TEST_F(LogStress, WritersKilledMidAppendLeaveWholeLinesAndLoseNothingFinished) {
 
     AppendLogLine("after");
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
-    EXPECT_EQ(SplitLogText(ReadLog()).back(), "after");
+    const std::string after = ReadLog();
+    EXPECT_EQ(SplitLogText(after).back(), "after");
 }
 
 } // namespace

@@ -35,9 +35,6 @@ struct Sample {
     std::string name;
     Bytes bytes;
     std::string expected; // "ok", "ok or error", or the error's text
-    // Whether time and memory count against the bounds; false only for a file
-    // that is known to pass them, so that its figures stay in sight.
-    bool bounded = true;
 };
 
 std::string JpegError(int code) {
@@ -142,12 +139,11 @@ std::vector<Sample> Corpus(const Bytes& pic02) {
          JpegError(JERR_OUT_OF_MEMORY)},
         {"progressive-5000-scans", WithScans(progressive, 5000), JpegError(JERR_OUT_OF_MEMORY)},
         {"arithmetic", Encode(64, 48, false, true), "ok"},
-        // At the 64-megapixel bound itself, 4:2:0 and 4:4:4.
+        // At the 64-megapixel bound itself, 4:2:0 and 4:4:4. The second would take
+        // some 580 MB, its coefficients plus the picture, and is refused for it.
         {"progressive-8192x8192", WithSize(progressive, 8192, 8192), "ok"},
-        // The pixel bound (64 MP) and libjpeg's working-memory cap (512 MB) together
-        // let this 1 KB file take some 580 MB: its coefficients plus the picture.
-        {"progressive-444-8192x8192", WithSize(Encode(64, 64, true, false, true), 8192, 8192), "ok",
-         false},
+        {"progressive-444-8192x8192", WithSize(Encode(64, 64, true, false, true), 8192, 8192),
+         JpegError(JERR_OUT_OF_MEMORY)},
         {"pic02-whole", pic02, "ok"},
     };
     // A file that breaks off shows what was decoded; one cut inside its header
@@ -225,12 +221,12 @@ int main(int argc, char** argv) {
                                   ? o.text == "ok" || o.text.starts_with("JPEG error #")
                                   : o.text == sample.expected;
         const bool withinBounds = o.seconds < 1.0 && o.peakKb < 512 * 1024;
-        const bool ok = !crashed && expected && (withinBounds || !sample.bounded);
+        const bool ok = !crashed && expected && withinBounds;
         std::printf("%-26s %-18s %6.3f s %7.1f MB %s\n", sample.name.c_str(),
                     crashed ? "CRASHED" : o.text.c_str(), o.seconds, o.peakKb / 1024.0,
-                    !ok             ? ("<- expected " + sample.expected).c_str()
-                    : !withinBounds ? "<- over 1 s or 512 MB (known)"
-                                    : "");
+                    !withinBounds ? "<- over 1 s or 512 MB"
+                    : !ok         ? ("<- expected " + sample.expected).c_str()
+                                  : "");
         if (!ok)
             ++wrong;
         if (argc <= 2)

@@ -60,6 +60,8 @@ Bytes EncodeJpeg(const JpegParams& params) {
     jpeg_set_quality(&cinfo, 95, TRUE);
     if (params.progressive)
         jpeg_simple_progression(&cinfo);
+    if (params.fullChroma)
+        cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
     jpeg_start_compress(&cinfo, TRUE);
 
     std::vector<JSAMPLE> row(static_cast<std::size_t>(params.width) * params.components);

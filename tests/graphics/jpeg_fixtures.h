@@ -19,6 +19,8 @@ struct JpegParams {
     // above 0) get their inverse, so that truncation shows.
     std::uint8_t value[4] = {200, 40, 90, 255};
     int split = 0;
+    // Colour at full resolution (4:4:4) rather than libjpeg's default 4:2:0.
+    bool fullChroma = false;
 };
 
 Bytes EncodeJpeg(const JpegParams& params);

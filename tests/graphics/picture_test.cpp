@@ -119,6 +119,8 @@ struct Refused {
 TEST_F(PictureFiles, BadFilesAreRefusedQuicklyAndThePictureKeepsItsImage) {
     const JpegParams small{.width = 16, .height = 8};
     const JpegParams colour{.width = 16, .height = 8, .components = 3, .progressive = true};
+    JpegParams fullColour = colour;
+    fullColour.fullChroma = true;
     const Bytes text = {0xFF, 0xD8, 'n', 'o', 't', ' ', 'j', 'p', 'e', 'g', '!', '!'};
     const Bytes badMarker = {0xFF, 0xD8, 0xFF, 0x4A, 0x00, 0x10, 0x12, 0x34, 0x56, 0x78};
     const std::vector<Refused> cases = {
@@ -130,6 +132,9 @@ TEST_F(PictureFiles, BadFilesAreRefusedQuicklyAndThePictureKeepsItsImage) {
          "JPEG error #54"},
         {"huge-progressive.jpg", WithDeclaredSize(EncodeJpeg(colour), 65500, 65500), Error::Jpeg,
          "JPEG error #54"},
+        // Within the pixel bound, but its coefficients and picture need some 580 MB.
+        {"progressive-444-at-pixel-bound.jpg", WithDeclaredSize(EncodeJpeg(fullColour), 8192, 8192),
+         Error::Jpeg, "JPEG error #54"},
         {"scan-bomb.jpg", WithRepeatedLastScan(Progressive(512, 512), 5000), Error::Jpeg,
          "JPEG error #54"},
         {"bad.bmp", text, Error::InvalidGraphic, "Bitmap image is not valid"},

@@ -28,7 +28,8 @@ pulled=""
 remove_package() {
     if [ -n "$installed" ]; then
         # shellcheck disable=SC2086
-        DEBIAN_FRONTEND=noninteractive apt-get remove -y -q -o DPkg::Lock::Timeout=60 fiztest $pulled >"$pkg/remove.log" 2>&1 ||
+        DEBIAN_FRONTEND=noninteractive apt-get remove -y -q -o DPkg::Lock::Timeout=60 \
+            fiztest $pulled >"$pkg/remove.log" 2>&1 ||
             { cat "$pkg/remove.log" >&2; echo "FAIL: apt-get remove" >&2; }
         installed=""
     fi
@@ -41,7 +42,8 @@ die() { echo "FAIL: $*" >&2; exit 1; }
 cpack --config "$build/CPackConfig.cmake" -B "$pkg" >"$pkg/cpack.log" 2>&1 ||
     { cat "$pkg/cpack.log" >&2; die "cpack"; }
 debs=("$pkg"/fiztest_0.8.*_amd64.deb)
-[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || die "cpack made no fiztest_0.8.x_amd64.deb: $(ls "$pkg")"
+[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] ||
+    die "cpack made no fiztest_0.8.x_amd64.deb: $(ls "$pkg")"
 deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 for want in fonts-liberation2 fonts-dejavu-core qt6-qpa-plugins libqt6widgets6 libjpeg62-turbo; do
@@ -53,9 +55,10 @@ done
 # Installed with apt, as on a school machine; what apt adds besides is noted, to
 # be removed again with the package.
 dpkg-query -W -f='${Package}\n' | sort >"$pkg/before"
-(cd "$pkg" && DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=60 "./$(basename "$deb")") \
-    >"$pkg/install.log" 2>&1 || { cat "$pkg/install.log" >&2; die "apt-get install"; }
 installed=yes
+(cd "$pkg" && DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=60 \
+    "./$(basename "$deb")") >"$pkg/install.log" 2>&1 ||
+    { cat "$pkg/install.log" >&2; die "apt-get install"; }
 dpkg-query -W -f='${Package}\n' | sort >"$pkg/after"
 pulled=$(comm -13 "$pkg/before" "$pkg/after" | grep -vx fiztest || true)
 

@@ -55,7 +55,7 @@ done
 page="$prefix/share/man/man1/fiztest.1.gz"
 zcat "$page" | groff -k -man -Tutf8 -ww -z 2>"$tmp/groff.log"
 [ ! -s "$tmp/groff.log" ] || { cat "$tmp/groff.log" >&2; fail "the manual page has warnings"; }
-zcat "$page" | groff -k -man -Tutf8 2>/dev/null | col -b >"$tmp/page.txt"
+zcat "$page" | groff -k -man -Tutf8 -P-cbou 2>/dev/null >"$tmp/page.txt"
 for want in FIZTEST_DRIVE_C "result/res.txt" "$data/pic/pic02.jpg"; do
     grep -qF -- "$want" "$tmp/page.txt" || fail "the manual page does not mention $want"
 done

@@ -1,0 +1,101 @@
+// What a screen reader is told of the window: every control's role and name,
+// asked through Qt's accessibility interface as assistive technology asks it.
+#include "accessibility_test.h"
+
+#include "ui_test_support.h"
+
+#include "engine/test_state.h"
+#include "ui/Main_Unit.h"
+
+#include <QAccessible>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QAccessibleInterface* Accessible(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+QString NameOf(QWidget* widget) {
+    QAccessibleInterface* iface = Accessible(widget);
+    return iface ? iface->text(QAccessible::Name) : QString("<no interface>");
+}
+
+} // namespace
+
+void AccessibilityTest::everyControlIsNamed() {
+    TestState = TTestState{};
+    TMain_Form form;
+    struct Expected {
+        QWidget* control;
+        QAccessible::Role role;
+        QString name;
+    };
+    const QList<Expected> table{
+        {&form, QAccessible::Window, "Физика: Контрольный тест 0.8"},
+        {form.About_Panel, QAccessible::Grouping, "Регистрация"},
+        {form.SecondName_Label, QAccessible::StaticText, " ФАМИЛИЯ"},
+        {form.SecondName_Edit, QAccessible::EditableText, "Фамилия"},
+        {form.Name_Label, QAccessible::StaticText, "ИМЯ"},
+        {form.Name_Edit, QAccessible::EditableText, "Имя"},
+        {form.Klass_Label, QAccessible::StaticText, "КЛАСС"},
+        {form.Klass_Edit, QAccessible::EditableText, "Класс"},
+        {form.Start_BitBtn, QAccessible::Button, "OK"},
+        {form.Panel1, QAccessible::Grouping, "Задача"},
+        {form.ZagLabel, QAccessible::StaticText, "Задача №1."},
+        {form.StaticText1, QAccessible::StaticText,
+         "В какой сосуд надо опустить тело, чтобы жидкость выталкивала его с наибольшей силой?"},
+        {form.Panel2, QAccessible::Grouping, "Ответ"},
+        {form.BigImage, QAccessible::Graphic, "Рисунок к задаче"},
+        {form.RadioButton1, QAccessible::RadioButton, " №1"},
+        {form.RadioButton2, QAccessible::RadioButton, " № 2"},
+        {form.RadioButton3, QAccessible::RadioButton, "№ 3"},
+        {form.RadioButton4, QAccessible::RadioButton,
+         "Во всех сосудах выталкивающая сил одинакова."},
+        {form.CountTextLabel, QAccessible::StaticText, "Правильных ответов:"},
+        {form.CountLabel, QAccessible::StaticText, "Правильных ответов: 0"},
+        {form.BitBtn1, QAccessible::Button, "OK"},
+    };
+    for (const Expected& row : table) {
+        QAccessibleInterface* iface = Accessible(row.control);
+        const QByteArray what = row.control->objectName().toUtf8();
+        QVERIFY2(iface, what.constData());
+        QCOMPARE(iface->role(), row.role);
+        QCOMPARE(iface->text(QAccessible::Name), row.name);
+    }
+}
+
+void AccessibilityTest::editsAreLabelledByTheirLabels() {
+    TMain_Form form;
+    const QList<QPair<TEdit*, TLabel*>> pairs{{form.SecondName_Edit, form.SecondName_Label},
+                                              {form.Name_Edit, form.Name_Label},
+                                              {form.Klass_Edit, form.Klass_Label}};
+    for (const auto& [edit, label] : pairs) {
+        const auto relations = Accessible(edit)->relations(QAccessible::Label);
+        QCOMPARE(relations.size(), 1);
+        QCOMPARE(relations[0].first->object(), label);
+    }
+}
+
+void AccessibilityTest::counterNameFollowsTheScore() {
+    TempDriveC drive;
+    TestState = TTestState{};
+    TMain_Form form;
+    form.show();
+    (void)QTest::qWaitForWindowActive(&form);
+    form.SecondName_Edit->setText("Иванов");
+    form.Name_Edit->setText("Пётр");
+    form.Klass_Edit->setText("7А");
+    form.Start_BitBtn->click();
+    // Task 1: option 2 is right, option 1 wrong for task 2.
+    for (const auto& [option, name] :
+         QList<QPair<TRadioButton*, QString>>{{form.RadioButton2, "Правильных ответов: 1"},
+                                              {form.RadioButton1, "Правильных ответов: 1"}}) {
+        option->click();
+        QVERIFY(WithBoxesClosed([&] { form.BitBtn1->click(); }).isEmpty());
+        QCOMPARE(NameOf(form.CountLabel), name);
+    }
+    QCOMPARE(NameOf(form.ZagLabel), QString("Задание № 3"));
+}

@@ -1,0 +1,153 @@
+// The end of the desktop session at each point of a run: SIGTERM, SIGHUP or the
+// session manager's quit. Each scenario ends the process, so it runs in a child
+// copy of this test program (see RunSessionEndScenario in main).
+#include "session_end_test.h"
+
+#include "ui_test_support.h"
+
+#include "engine/test_state.h"
+#include "platform/vcl/application.h"
+#include "ui/Main_Unit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+const QByteArray kEarlier = "earlier\r\n";
+
+std::unique_ptr<TMain_Form> ShownForm() {
+    TestState = TTestState{};
+    auto form = std::make_unique<TMain_Form>();
+    form->show();
+    (void)QTest::qWaitForWindowActive(form.get());
+    return form;
+}
+
+std::unique_ptr<TMain_Form> RegisteredForm() {
+    auto form = ShownForm();
+    form->SecondName_Edit->setText("Иванов");
+    form->Name_Edit->setText("Пётр");
+    form->Klass_Edit->setText("7А");
+    form->Start_BitBtn->click();
+    return form;
+}
+
+// Sends the signal as soon as a modal box shows, the box left open.
+void SignalWhenABoxShows(int signal) {
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, signal] {
+        if (QApplication::activeModalWidget()) {
+            poll->stop();
+            std::raise(signal);
+        }
+    });
+    poll->start();
+}
+
+} // namespace
+
+void SessionEndTest::endsWithOneCloseHandling_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QByteArray>("logBefore"); // "dir": a directory in the log's place
+    QTest::addColumn<QByteArray>("logAfter");  // empty with "dir", or with no log
+    QTest::addColumn<QString>("stderrHas");    // empty: no error reported on stderr
+    const QByteArray fail = Cp1251("Иванов Пётр 7А -- test fail\r\n");
+    QTest::newRow("SIGTERM mid-test") << "sigterm-mid-test" << kEarlier << kEarlier + fail << "";
+    QTest::newRow("SIGHUP mid-test") << "sighup-mid-test" << kEarlier << kEarlier + fail << "";
+    QTest::newRow("session manager's quit mid-test")
+        << "quit-mid-test" << kEarlier << kEarlier + fail << "";
+    QTest::newRow("SIGTERM after a close")
+        << "sigterm-after-close" << kEarlier << kEarlier + fail << "";
+    QTest::newRow("SIGTERM after the result")
+        << "sigterm-after-result" << QByteArray() << Cp1251("Иванов Пётр 7А -- 7\r\n") << "";
+    QTest::newRow("SIGTERM on registration, no log")
+        << "sigterm-registration" << QByteArray() << QByteArray() << "";
+    QTest::newRow("SIGTERM over the error box of a press")
+        << "sigterm-in-press-error-box" << QByteArray("dir") << QByteArray() << "Cannot open file";
+    QTest::newRow("SIGTERM over the error box of a failed close")
+        << "sigterm-in-close-error-box" << kEarlier << kEarlier << "";
+}
+
+void SessionEndTest::endsWithOneCloseHandling() {
+    QFETCH(QString, scenario);
+    QFETCH(QByteArray, logBefore);
+    QFETCH(QByteArray, logAfter);
+    QFETCH(QString, stderrHas);
+    TempDriveC drive;
+    if (logBefore == "dir")
+        QDir(drive.Path()).mkpath("result/res.txt");
+    else if (!logBefore.isEmpty())
+        drive.WriteLog(logBefore);
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FIZTEST_UI_SESSION_SCENARIO", scenario);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(30000)); // no box keeps it waiting
+    const QString errors = QString::fromUtf8(child.readAllStandardError());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, qPrintable(errors));
+    if (logBefore == "dir")
+        QVERIFY(QFileInfo(drive.LogPath()).isDir());
+    else if (logBefore.isEmpty() && logAfter.isEmpty())
+        QVERIFY(!QDir(drive.Path() + "/result").exists());
+    else
+        QCOMPARE(drive.Log(), logAfter);
+    // The program names itself in front of an error it reports on stderr.
+    const QString report = Application->Title() + ": ";
+    if (stderrHas.isEmpty())
+        QVERIFY2(!errors.contains(report), qPrintable(errors));
+    else
+        QVERIFY2(errors.contains(report + stderrHas), qPrintable(errors));
+}
+
+// In the child: the session's end must end the process with exit code 0 itself,
+// before the wait at the end runs out.
+int RunSessionEndScenario(const QString& scenario) {
+    std::unique_ptr<TMain_Form> form;
+    if (scenario == "sigterm-registration") {
+        form = ShownForm();
+        form->SecondName_Edit->setText("Иванов");
+        std::raise(SIGTERM);
+    } else if (scenario == "sigterm-in-press-error-box") {
+        form = RegisteredForm();
+        SignalWhenABoxShows(SIGTERM);
+        form->BitBtn1->click(); // the log can't be created: its error box shows
+    } else if (scenario == "sigterm-in-close-error-box") {
+        form = ShownForm();
+        SetIdentity("\xF0\x9F\x98\x80", "", ""); // a character the log cannot hold
+        SignalWhenABoxShows(SIGTERM);
+        form->close(); // the close fails; the signal must not run it again
+    } else {
+        form = RegisteredForm();
+        if (scenario == "sigterm-after-result") {
+            TRadioButton* options[] = {form->RadioButton1, form->RadioButton2, form->RadioButton3,
+                                       form->RadioButton4};
+            for (int option : {2, 2, 3, 4, 1, 1, 3}) {
+                options[option - 1]->click();
+                WithBoxesClosed([&] { form->BitBtn1->click(); });
+            }
+        } else {
+            WithBoxesClosed([&] { form->BitBtn1->click(); }); // on to task 2
+        }
+        if (scenario == "sigterm-after-close") {
+            if (!form->close())
+                return 4;
+        }
+        if (scenario == "quit-mid-test")
+            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+        else
+            std::raise(scenario == "sighup-mid-test" ? SIGHUP : SIGTERM);
+    }
+    QTest::qWait(10000);
+    return 3;
+}

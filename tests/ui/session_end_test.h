@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QObject>
+
+class SessionEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void endsWithOneCloseHandling_data();
+    void endsWithOneCloseHandling();
+};
