@@ -37,6 +37,29 @@ std::string IdentityLine(std::string_view outcome) {
     return line;
 }
 
+// The reading rules, in the one place they are written: the text ends at the
+// first NUL; a line runs to the next CR or LF or to the end, and after it one CR,
+// then one LF, are passed over. Each line goes to onLine as a view into bytes.
+template <class OnLine> void ForEachLogLine(std::string_view bytes, OnLine onLine) {
+    const std::string_view text = bytes.substr(0, bytes.find('\0'));
+    auto at = text.begin();
+    while (at != text.end()) {
+        const auto end =
+            std::find_if(at, text.end(), [](char c) { return c == '\r' || c == '\n'; });
+        onLine(std::string_view(at, end));
+        at = end;
+        if (at != text.end() && *at == '\r')
+            ++at;
+        if (at != text.end() && *at == '\n')
+            ++at;
+    }
+}
+
+void AddLine(std::string& bytes, std::string_view line) {
+    bytes += line;
+    bytes += "\r\n";
+}
+
 bool MeansMissing(int errorCode) {
     return errorCode == ENOENT || errorCode == ENOTDIR;
 }
@@ -100,9 +123,17 @@ void AppendLogLine(std::string_view utf8Line) {
     // belongs to one that was killed.
     RemoveStaleTempFiles(path);
 
-    std::vector<std::string_view> lines = SplitLogText(bytes);
-    lines.push_back(line);
-    ReplaceFileContents(path, JoinLogLines(lines, LogBytesFromNul(bytes)));
+    // The new bytes are made in one pass over the old ones, without a list of the
+    // lines, in a buffer sized for a log this program wrote: every break already
+    // CR LF, so that nothing but the new line is added. A log with other breaks
+    // makes the buffer grow.
+    const std::string_view bytesFromNul = LogBytesFromNul(bytes);
+    std::string rewritten;
+    rewritten.reserve(bytes.size() + line.size() + 2);
+    ForEachLogLine(bytes, [&rewritten](std::string_view old) { AddLine(rewritten, old); });
+    AddLine(rewritten, line);
+    rewritten += bytesFromNul;
+    ReplaceFileContents(path, rewritten);
 }
 
 void RecordResult(std::string_view countText) {
@@ -116,19 +147,8 @@ void RecordTestFail() {
 }
 
 std::vector<std::string_view> SplitLogText(std::string_view bytes) {
-    const std::string_view text = bytes.substr(0, bytes.find('\0'));
     std::vector<std::string_view> lines;
-    auto at = text.begin();
-    while (at != text.end()) {
-        const auto end =
-            std::find_if(at, text.end(), [](char c) { return c == '\r' || c == '\n'; });
-        lines.emplace_back(at, end);
-        at = end;
-        if (at != text.end() && *at == '\r')
-            ++at;
-        if (at != text.end() && *at == '\n')
-            ++at;
-    }
+    ForEachLogLine(bytes, [&lines](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
@@ -145,10 +165,8 @@ std::string JoinLogLines(std::span<const std::string_view> lines, std::string_vi
         size += line.size() + 2;
     std::string bytes;
     bytes.reserve(size);
-    for (const std::string_view line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
+    for (const std::string_view line : lines)
+        AddLine(bytes, line);
     bytes += bytesFromNul;
     return bytes;
 }

@@ -1,3 +1,6 @@
+// The image control: its picture loaded from a file, from bytes or from a resource
+// named in the window description, the box taking the picture's size, and the
+// picture painted at its top left.
 #include "platform/vcl/controls.h"
 
 #include "platform/sysutils/exceptions.h"

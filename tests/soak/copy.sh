@@ -4,15 +4,12 @@
 # "Петров<COPY> Пётр<RUN> <COPY>Б", answers the seven tasks right (a click on the
 # option, Enter), presses "Выход" and must end with exit code 0.
 #
-#     copy.sh FIZTEST COPY RUNS DRIVE PIDFILE
-#
-# Every process it starts is listed in PIDFILE, for the caller's look for leftovers.
-E2E_CASE=${2:?usage: $0 FIZTEST COPY RUNS DRIVE PIDFILE}
+#     copy.sh FIZTEST COPY RUNS DRIVE
+E2E_CASE=${2:?usage: $0 FIZTEST COPY RUNS DRIVE} # names the copy in its messages
 source "$(dirname "$0")/../e2e/lib.sh" "$1"
-copy=$2 runs=${3:?} drive=${4:?} pidfile=${5:?}
+copy=$2 runs=${3:?} drive=${4:?}
 
 start_session
-printf '%s\n' "${E2E_PIDS[@]}" >>"$pidfile"
 
 # Client coordinates of the options' circles (left 352 for tasks 1 and 2, 260
 # from task 3 on).
@@ -27,7 +24,6 @@ answer() { # TASK
 
 for run in $(seq "$runs"); do
     start_app "$drive"
-    echo "$E2E_APP" >>"$pidfile"
     # The Tab order is surname, class, first name.
     type_text "Петров$copy"
     keys Tab

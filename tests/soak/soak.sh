@@ -15,13 +15,11 @@ source "$(dirname "$0")/../e2e/lib.sh" "$1"
 copies=${SOAK_COPIES:-4} runs=${SOAK_RUNS:-50}
 here=$(cd "$(dirname "$0")" && pwd)
 drive=$(new_drive)
-pidfile=$E2E_TMP/pids
-: >"$pidfile"
 
 started=$SECONDS
 copy_pids=()
 for copy in $(seq "$copies"); do
-    "$BASH" "$here/copy.sh" "$E2E_PROG" "$copy" "$runs" "$drive" "$pidfile" &
+    "$BASH" "$here/copy.sh" "$E2E_PROG" "$copy" "$runs" "$drive" &
     copy_pids+=($!)
     E2E_PIDS+=($!)
 done
@@ -33,11 +31,8 @@ E2E_PIDS=()
 [ "$failed" = 0 ] || fail "a copy failed (see above)"
 echo "$((copies * runs)) runs in $((SECONDS - started)) s"
 
-# Nothing the copies started is still there.
+# Nothing the copies started is still there: they all stay in this session.
 mapfile -t left < <(pgrep -l -s $$ | awk '$2 ~ /^(fiztest|Xvfb|openbox)$/ {print $1}')
-while read -r pid; do
-    case $(ps -o comm= -p "$pid" || true) in fiztest | Xvfb | openbox) left+=("$pid") ;; esac
-done <"$pidfile"
 [ "${#left[@]}" = 0 ] || fail "processes left behind: $(ps -o pid=,comm= -p "${left[*]}" || true)"
 
 log=$drive/result/res.txt
