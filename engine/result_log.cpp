@@ -55,6 +55,19 @@ template <class OnLine> void ForEachLogLine(std::string_view bytes, OnLine onLin
     }
 }
 
+// Whether the text is already as the log is written, every line followed by
+// CR LF and nothing else, as in a log that only this program has written.
+bool InWrittenForm(std::string_view text) {
+    bool same = true;
+    std::size_t next = 0;
+    ForEachLogLine(text, [&](std::string_view line) {
+        const auto start = static_cast<std::size_t>(line.data() - text.data());
+        same = same && start == next && text.substr(start + line.size(), 2) == "\r\n";
+        next = start + line.size() + 2;
+    });
+    return same && next == text.size();
+}
+
 void AddLine(std::string& bytes, std::string_view line) {
     bytes += line;
     bytes += "\r\n";
@@ -123,11 +136,16 @@ void AppendLogLine(std::string_view utf8Line) {
     // belongs to one that was killed.
     RemoveStaleTempFiles(path);
 
-    // The new bytes are made in one pass over the old ones, without a list of the
-    // lines, in a buffer sized for a log this program wrote: every break already
-    // CR LF, so that nothing but the new line is added. A log with other breaks
-    // makes the buffer grow.
+    // A log in written form only gains the line, put in where its text ends, in
+    // the buffer just read: no second copy of a log of megabytes. Any other log is
+    // written out afresh in one pass over its lines.
     const std::string_view bytesFromNul = LogBytesFromNul(bytes);
+    const std::size_t textSize = bytes.size() - bytesFromNul.size();
+    if (InWrittenForm(std::string_view(bytes).substr(0, textSize))) {
+        bytes.insert(textSize, line + "\r\n");
+        ReplaceFileContents(path, bytes);
+        return;
+    }
     std::string rewritten;
     rewritten.reserve(bytes.size() + line.size() + 2);
     ForEachLogLine(bytes, [&rewritten](std::string_view old) { AddLine(rewritten, old); });
