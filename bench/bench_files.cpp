@@ -19,6 +19,9 @@ namespace {
 
 } // namespace
 
+// The loop of the program's ReadFileBytes without its lock and its check of the
+// file's kind. It is kept apart on purpose: were the floors to read with the
+// program's code, a slower read there would slow both sides alike and go unseen.
 std::string ReadAll(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

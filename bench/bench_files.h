@@ -4,7 +4,8 @@
 
 #include <string>
 
-// The whole file, or an exception naming it.
+// The whole file, or an exception naming it: the floors' read. Other reads in the
+// benchmarks use the program's ReadFileBytes.
 std::string ReadAll(const std::string& path);
 
 // Writes the file from scratch, without flushing it to the disk.

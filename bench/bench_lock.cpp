@@ -11,6 +11,7 @@
 #include "bench_files.h"
 
 #include "engine/result_log.h"
+#include "platform/sysutils/file_services.h"
 
 #include <algorithm>
 #include <chrono>
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
     // Every line of every copy must have arrived: a lost line would make the
     // times meaningless.
     const std::size_t want = CountLines(base) + static_cast<std::size_t>(rounds) * (1 + 2 * copies);
-    const std::size_t got = CountLines(ReadAll(path));
+    const std::size_t got = CountLines(ReadFileBytes(path));
     std::remove(path.c_str());
     ::rmdir((drive + "/result").c_str());
     ::rmdir(drive.c_str());

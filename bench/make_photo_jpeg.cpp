@@ -4,15 +4,14 @@
 // Baseline, 4:2:0, quality 90, as cameras and editors write by default.
 //
 //     make_photo_jpeg OUT.jpg [WIDTH HEIGHT]
+#include "tests/graphics/jpeg_fixtures.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
-
-// clang-format off: jpeglib.h needs stdio's FILE and size_t first.
-#include <jpeglib.h>
-// clang-format on
+#include <exception>
+#include <span>
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -21,29 +20,10 @@ int main(int argc, char** argv) {
     }
     const int width = argc > 3 ? std::atoi(argv[2]) : 4000;
     const int height = argc > 3 ? std::atoi(argv[3]) : 3000;
-    FILE* out = std::fopen(argv[1], "wb");
-    if (out == nullptr) {
-        std::perror(argv[1]);
-        return 1;
-    }
-
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, out);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
 
     // A fixed linear congruential generator: the same picture on every machine.
     std::uint32_t seed = 12345;
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-    for (int y = 0; y < height; ++y) {
+    const auto photoRow = [&](int y, std::span<std::uint8_t> samples) {
         for (int x = 0; x < width; ++x) {
             seed = seed * 1664525u + 1013904223u;
             const int grain = static_cast<int>(seed >> 28) - 8;
@@ -63,16 +43,22 @@ int main(int argc, char** argv) {
             const double rgb[3] = {r, g, b};
             for (int c = 0; c < 3; ++c) {
                 const int v = static_cast<int>(rgb[c]) + grain;
-                row[static_cast<std::size_t>(x) * 3 + c] =
-                    static_cast<unsigned char>(v < 0     ? 0
-                                               : v > 255 ? 255
-                                                         : v);
+                samples[static_cast<std::size_t>(x) * 3 + c] =
+                    static_cast<std::uint8_t>(v < 0     ? 0
+                                              : v > 255 ? 255
+                                                        : v);
             }
         }
-        JSAMPROW line = row.data();
-        jpeg_write_scanlines(&cinfo, &line, 1);
+    };
+    try {
+        WriteFile(argv[1], EncodeJpeg({.width = width,
+                                       .height = height,
+                                       .components = 3,
+                                       .quality = 90,
+                                       .rows = photoRow}));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
     }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return std::fclose(out) == 0 ? 0 : 1;
+    return 0;
 }

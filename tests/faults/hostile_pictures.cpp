@@ -8,28 +8,21 @@
 //     hostile_pictures PIC02.JPG [KEEP-DIR]
 #include "platform/graphics/picture.h"
 #include "platform/sysutils/exceptions.h"
+#include "tests/graphics/jpeg_fixtures.h"
 
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <span>
 #include <string>
 #include <vector>
 
+#include <jerror.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-// clang-format off: jpeglib.h needs stdio's FILE and size_t first.
-#include <jerror.h>
-#include <jpeglib.h>
-// clang-format on
-
 namespace {
-
-using Bytes = std::string;
 
 struct Sample {
     std::string name;
@@ -41,87 +34,32 @@ std::string JpegError(int code) {
     return "JPEG error #" + std::to_string(code);
 }
 
-// A small colour JPEG; progressive when asked, arithmetic-coded when asked.
+// A gradient rather than flat colour, so that every scan carries coefficients
+// for the decoder to work through.
+void Gradient(int y, std::span<std::uint8_t> samples) {
+    for (std::size_t x = 0; x < samples.size(); ++x)
+        samples[x] = static_cast<std::uint8_t>((x * 7 + y * 13) & 0xFF);
+}
+
+// A small colour JPEG at libjpeg's default quality.
 Bytes Encode(int width, int height, bool progressive, bool arithmetic, bool full = false) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    if (progressive)
-        jpeg_simple_progression(&cinfo);
-    cinfo.arith_code = arithmetic ? TRUE : FALSE;
-    // Full-resolution colour: the largest coefficient buffer per pixel.
-    if (full)
-        cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (int x = 0; x < width * 3; ++x)
-            row[x] = static_cast<unsigned char>((x * 7 + cinfo.next_scanline * 13) & 0xFF);
-        JSAMPROW line = row.data();
-        jpeg_write_scanlines(&cinfo, &line, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Bytes bytes(reinterpret_cast<char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
-}
-
-// Offsets of every marker FF xx with xx the given code, in stream order.
-std::vector<std::size_t> Markers(const Bytes& bytes, unsigned char code) {
-    std::vector<std::size_t> at;
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
-        if (static_cast<unsigned char>(bytes[i]) == 0xFF &&
-            static_cast<unsigned char>(bytes[i + 1]) == code)
-            at.push_back(i);
-    return at;
-}
-
-// The same stream with the frame header declaring another size.
-Bytes WithSize(Bytes bytes, int width, int height) {
-    const std::size_t sof = Markers(bytes, 0xC2).at(0);
-    bytes[sof + 5] = static_cast<char>(height >> 8);
-    bytes[sof + 6] = static_cast<char>(height & 0xFF);
-    bytes[sof + 7] = static_cast<char>(width >> 8);
-    bytes[sof + 8] = static_cast<char>(width & 0xFF);
-    return bytes;
-}
-
-// The last scan of a progressive stream repeated until there are `scans`.
-Bytes WithScans(const Bytes& bytes, int scans) {
-    const std::vector<std::size_t> sos = Markers(bytes, 0xDA);
-    const std::size_t last = sos.back();
-    const std::size_t eoi = bytes.size() - 2;
-    Bytes out = bytes.substr(0, eoi);
-    for (int i = static_cast<int>(sos.size()); i < scans; ++i)
-        out += bytes.substr(last, eoi - last);
-    return out + bytes.substr(eoi);
-}
-
-Bytes Bitmap() {
-    // A 2 x 2 24-bit BMP: file header, info header, two padded rows.
-    const unsigned char bmp[] = {
-        'B', 'M', 70, 0, 0,  0, 0,   0, 0, 0, 54,  0, 0, 0, 40, 0, 0,   0,   2,   0,   0, 0, 2, 0,
-        0,   0,   1,  0, 24, 0, 0,   0, 0, 0, 16,  0, 0, 0, 0,  0, 0,   0,   0,   0,   0, 0, 0, 0,
-        0,   0,   0,  0, 0,  0, 255, 0, 0, 0, 255, 0, 0, 0, 0,  0, 255, 255, 255, 255, 0, 0};
-    return Bytes(reinterpret_cast<const char*>(bmp), sizeof bmp);
+    return EncodeJpeg({.width = width,
+                       .height = height,
+                       .components = 3,
+                       .progressive = progressive,
+                       .arithmetic = arithmetic,
+                       .quality = 75,
+                       // Full-resolution colour: the largest coefficient buffer per pixel.
+                       .fullChroma = full,
+                       .rows = Gradient});
 }
 
 Bytes Random(std::size_t size) {
-    Bytes bytes(size, '\0');
+    Bytes bytes(size);
     std::uint32_t seed = 2024;
-    for (char& b : bytes) {
+    for (std::uint8_t& b : bytes) {
         seed = seed * 1664525u + 1013904223u;
-        b = static_cast<char>(seed >> 24);
+        b = static_cast<std::uint8_t>(seed >> 24);
     }
     bytes[0] = 0x42; // never a JPEG's first byte
     return bytes;
@@ -130,26 +68,29 @@ Bytes Random(std::size_t size) {
 std::vector<Sample> Corpus(const Bytes& pic02) {
     const Bytes progressive = Encode(64, 64, true, false);
     std::vector<Sample> corpus = {
-        {"empty", "", JpegError(JERR_INPUT_EMPTY)},
-        {"bitmap", Bitmap(), JpegError(JERR_NO_SOI)},
+        {"empty", Bytes{}, JpegError(JERR_INPUT_EMPTY)},
+        {"bitmap", BitmapBytes(), JpegError(JERR_NO_SOI)},
         {"random", Random(4096), JpegError(JERR_NO_SOI)},
-        {"progressive-65500x65500", WithSize(progressive, 65500, 65500),
+        {"progressive-65500x65500", WithDeclaredSize(progressive, 65500, 65500),
          JpegError(JERR_OUT_OF_MEMORY)},
-        {"progressive-30000x30000", WithSize(progressive, 30000, 30000),
+        {"progressive-30000x30000", WithDeclaredSize(progressive, 30000, 30000),
          JpegError(JERR_OUT_OF_MEMORY)},
-        {"progressive-5000-scans", WithScans(progressive, 5000), JpegError(JERR_OUT_OF_MEMORY)},
+        {"progressive-5000-scans", WithRepeatedLastScan(progressive, 5000),
+         JpegError(JERR_OUT_OF_MEMORY)},
         {"arithmetic", Encode(64, 48, false, true), "ok"},
         // At the 64-megapixel bound itself, 4:2:0 and 4:4:4. The second would take
         // some 580 MB, its coefficients plus the picture, and is refused for it.
-        {"progressive-8192x8192", WithSize(progressive, 8192, 8192), "ok"},
-        {"progressive-444-8192x8192", WithSize(Encode(64, 64, true, false, true), 8192, 8192),
+        {"progressive-8192x8192", WithDeclaredSize(progressive, 8192, 8192), "ok"},
+        {"progressive-444-8192x8192",
+         WithDeclaredSize(Encode(64, 64, true, false, true), 8192, 8192),
          JpegError(JERR_OUT_OF_MEMORY)},
         {"pic02-whole", pic02, "ok"},
     };
     // A file that breaks off shows what was decoded; one cut inside its header
     // may fail instead. Either way, never worse.
     for (std::size_t cut = 1024; cut < pic02.size(); cut += 1024)
-        corpus.push_back({"pic02-cut-" + std::to_string(cut), pic02.substr(0, cut), "ok or error"});
+        corpus.push_back({"pic02-cut-" + std::to_string(cut),
+                          Bytes(pic02.begin(), pic02.begin() + cut), "ok or error"});
     return corpus;
 }
 
@@ -160,13 +101,13 @@ struct Outcome {
     long peakKb;
 };
 
-// Loads the file in a child and reports what it printed, how it ended, its wall
-// time and its peak resident memory.
+// Loads the file in a child and reports what it printed, how it ended, the
+// processor time it took and its peak resident memory. Processor time rather than
+// wall time, so that other work on a busy machine doesn't count against the file.
 Outcome LoadInChild(const std::string& path) {
     int out[2];
     if (::pipe(out) != 0)
         std::exit(2);
-    const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(out[0]);
@@ -191,8 +132,8 @@ Outcome LoadInChild(const std::string& path) {
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto Seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    const double seconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     return {text, status, seconds, usage.ru_maxrss};
 }
 
@@ -203,18 +144,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s PIC02.JPG [KEEP-DIR]\n", argv[0]);
         return 2;
     }
-    std::stringstream pic02;
-    pic02 << std::ifstream(argv[1], std::ios::binary).rdbuf();
     std::string dir = argc > 2 ? argv[2] : "";
     char scratch[] = "/tmp/fiztest-hostile.XXXXXX";
     if (dir.empty() && (dir = ::mkdtemp(scratch) ? scratch : "").empty())
         return 2;
 
     int wrong = 0;
-    const std::vector<Sample> corpus = Corpus(pic02.str());
+    const std::vector<Sample> corpus = Corpus(ReadFile(argv[1]));
     for (const Sample& sample : corpus) {
         const std::string path = dir + "/" + sample.name + ".jpg";
-        std::ofstream(path, std::ios::binary) << sample.bytes;
+        WriteFile(path, sample.bytes);
         const Outcome o = LoadInChild(path);
         const bool crashed = !WIFEXITED(o.status) || WEXITSTATUS(o.status) != 0;
         const bool expected = sample.expected == "ok or error"

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -57,20 +58,25 @@ Bytes EncodeJpeg(const JpegParams& params) {
     cinfo.in_color_space =
         params.components == 1 ? JCS_GRAYSCALE : (params.components == 3 ? JCS_RGB : JCS_CMYK);
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_set_quality(&cinfo, params.quality, TRUE);
     if (params.progressive)
         jpeg_simple_progression(&cinfo);
+    cinfo.arith_code = params.arithmetic ? TRUE : FALSE;
     if (params.fullChroma)
         cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
     jpeg_start_compress(&cinfo, TRUE);
 
     std::vector<JSAMPLE> row(static_cast<std::size_t>(params.width) * params.components);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const bool below =
-            params.split > 0 && static_cast<int>(cinfo.next_scanline) >= params.split;
-        for (std::size_t x = 0; x < row.size(); ++x) {
-            const std::uint8_t v = params.value[x % params.components];
-            row[x] = below ? static_cast<JSAMPLE>(255 - v) : v;
+        const int y = static_cast<int>(cinfo.next_scanline);
+        if (params.rows) {
+            params.rows(y, row);
+        } else {
+            const bool below = params.split > 0 && y >= params.split;
+            for (std::size_t x = 0; x < row.size(); ++x) {
+                const std::uint8_t v = params.value[x % params.components];
+                row[x] = below ? static_cast<JSAMPLE>(255 - v) : v;
+            }
         }
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
@@ -150,6 +156,9 @@ void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        throw std::runtime_error("fixture: cannot write " + path.string());
 }
 
 Bytes ReadFile(const std::filesystem::path& path) {

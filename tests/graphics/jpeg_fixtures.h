@@ -1,10 +1,13 @@
-// Small picture files made on the spot for the loader's tests: JPEGs written by
-// libjpeg's compressor, plus byte surgery that turns them into the damaged and
-// hostile files a loader must survive. Checking the results is left to the tests.
+// Small picture files made on the spot for the loader's tests, its hostile corpus
+// and the benchmarks: JPEGs written by libjpeg's compressor, plus byte surgery
+// that turns them into the damaged and hostile files a loader must survive.
+// Checking the results is left to the callers.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
@@ -15,12 +18,18 @@ struct JpegParams {
     // 1 = grayscale, 3 = RGB (stored as YCbCr), 4 = CMYK with an Adobe marker.
     int components = 1;
     bool progressive = false;
+    // Arithmetic coding instead of Huffman tables.
+    bool arithmetic = false;
+    int quality = 95;
     // The value of every pixel, one per component; rows below `split` (when
     // above 0) get their inverse, so that truncation shows.
     std::uint8_t value[4] = {200, 40, 90, 255};
     int split = 0;
     // Colour at full resolution (4:4:4) rather than libjpeg's default 4:2:0.
     bool fullChroma = false;
+    // When set, fills each row's samples (components interleaved) in place of
+    // `value` and `split`. Rows come in order from the top, so it may keep state.
+    std::function<void(int y, std::span<std::uint8_t> samples)> rows = nullptr;
 };
 
 Bytes EncodeJpeg(const JpegParams& params);
@@ -41,5 +50,6 @@ Bytes BitmapBytes();
 // The marker of the first frame header (0xC0 baseline, 0xC2 progressive), or 0.
 int FrameMarker(const Bytes& jpeg);
 
+// Writes the file from scratch; throws std::runtime_error when that fails.
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
 Bytes ReadFile(const std::filesystem::path& path);
