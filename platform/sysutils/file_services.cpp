@@ -100,9 +100,9 @@ std::string ExpandFileName(const std::string& path) {
     return error ? path : full.lexically_normal().string();
 }
 
-void Halt() {
+void Halt(int exitCode) {
     std::fflush(nullptr);
-    ::_exit(0);
+    ::_exit(exitCode);
 }
 
 std::string DriveC() {

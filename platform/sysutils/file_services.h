@@ -33,9 +33,10 @@ std::string ReadFileBytes(const std::string& path);
 // out: the form in which a path is shown to the user.
 std::string ExpandFileName(const std::string& path);
 
-// Ends the process at once with exit code 0: stdio is flushed, but no atexit
-// handler, static destructor or toolkit teardown runs.
-[[noreturn]] void Halt();
+// Ends the process at once with the exit code (0 unless the start-up failed):
+// stdio is flushed, but no atexit handler, static destructor or toolkit teardown
+// runs.
+[[noreturn]] void Halt(int exitCode = 0);
 
 // The directory that stands for the root of drive C: $FIZTEST_DRIVE_C when set
 // and not empty, else the user's home directory.

@@ -10,8 +10,6 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include <cstdlib>
-
 TApplication* Application = nullptr;
 
 namespace {
@@ -127,7 +125,8 @@ void TApplication::StartupError(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text,
                     QMessageBox::Ok);
     box.exec();
-    std::exit(1);
+    // Ends without tearing down Qt under the window that failed half-built.
+    ::Halt(1);
 }
 
 void TApplication::Halt() {
