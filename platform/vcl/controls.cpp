@@ -114,7 +114,21 @@ void TLabel::changeEvent(QEvent* event) {
     }
 }
 
+void TLabel::showEvent(QShowEvent* event) {
+    if (fitPending_) {
+        FitToText();
+    }
+    TControl<QLabel>::showEvent(event);
+}
+
 void TLabel::FitToText() {
+    fitPending_ = false;
+    for (const QWidget* w = parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        if (w->isHidden()) {
+            fitPending_ = true;
+            return;
+        }
+    }
     // The box of one line of the text: its advance and the font's full height.
     const QFontMetrics metrics(font());
     resize(metrics.horizontalAdvance(text()), metrics.height());

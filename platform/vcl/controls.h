@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/graphics/picture.h"
+#include "platform/vcl/fonts.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -25,10 +26,13 @@
 template <class Base> class TControl : public Base {
 public:
     using Base::Base;
+    // Hides QWidget::setFont so that the faces a .ui names but the machine lacks
+    // reach Qt as their installed substitutes: Qt never searches for them.
+    void setFont(const QFont& font) { Base::setFont(WithInstalledFaces(font)); }
     void setFontPixelSize(int pixels) {
         QFont f = Base::font();
         f.setPixelSize(pixels);
-        Base::setFont(f);
+        setFont(f);
     }
 };
 
@@ -82,12 +86,16 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Fits the box to one line of the text; inside a hidden panel that waits
+    // until the label shows, since measuring loads the font.
     void FitToText();
     void NameAfterCaption();
 
     QString accessibleCaption_;
+    bool fitPending_ = false;
 };
 
 // Fixed-size block of centred, word-wrapped lines starting at the top; never

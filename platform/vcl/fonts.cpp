@@ -1,15 +1,81 @@
 #include "platform/vcl/fonts.h"
 
+#include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
 
+#include <array>
+
+namespace {
+
+struct Substitute {
+    const char* face;
+    std::array<const char*, 2> installed;
+};
+
+// Liberation Sans and Serif share Arial's and Times New Roman's widths. MS Sans
+// Serif is a narrow bitmap face; Liberation Sans comes closest in width. Arial
+// Black has no metric twin, the bold of DejaVu Sans is the nearest heavy face.
+constexpr std::array<Substitute, 4> kSubstitutes{{
+    {"Arial", {"Liberation Sans", "DejaVu Sans"}},
+    {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
+    {"Times New Roman", {"Liberation Serif", "DejaVu Serif"}},
+    {"Arial Black", {"DejaVu Sans", "Liberation Sans"}},
+}};
+
+QStringList InstalledList(const Substitute& substitute) {
+    return {QString::fromLatin1(substitute.installed[0]),
+            QString::fromLatin1(substitute.installed[1])};
+}
+
+// The substitutes of the faces missing here, keyed by the face in lower case.
+// The fonts of the machine don't change while the program runs, so one look at
+// them does.
+const QHash<QString, QStringList>& MissingFaces() {
+    static const QHash<QString, QStringList> missing = [] {
+        const QStringList families = QFontDatabase::families();
+        QHash<QString, QStringList> result;
+        for (const Substitute& substitute : kSubstitutes) {
+            const QString face = QString::fromLatin1(substitute.face);
+            if (!families.contains(face, Qt::CaseInsensitive)) {
+                result.insert(face.toLower(), InstalledList(substitute));
+            }
+        }
+        return result;
+    }();
+    return missing;
+}
+
+} // namespace
+
 void InstallFontSubstitutes() {
-    // Liberation Sans and Serif share Arial's and Times New Roman's widths. MS Sans
-    // Serif is a narrow bitmap face; Liberation Sans comes closest in width. Arial
-    // Black has no metric twin, the bold of DejaVu Sans is the nearest heavy face.
-    QFont::insertSubstitutions("Arial", {"Liberation Sans", "DejaVu Sans"});
-    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
-    QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "DejaVu Serif"});
-    QFont::insertSubstitutions("Arial Black", {"DejaVu Sans", "Liberation Sans"});
+    for (const Substitute& substitute : kSubstitutes) {
+        QFont::insertSubstitutions(QString::fromLatin1(substitute.face), InstalledList(substitute));
+    }
+}
+
+QFont WithInstalledFaces(const QFont& font) {
+    if (!(font.resolveMask() & QFont::FamiliesResolved)) {
+        return font;
+    }
+    const QHash<QString, QStringList>& missing = MissingFaces();
+    QStringList families;
+    bool replaced = false;
+    for (const QString& family : font.families()) {
+        const auto found = missing.constFind(family.toLower());
+        if (found == missing.cend()) {
+            families += family;
+        } else {
+            families += *found;
+            replaced = true;
+        }
+    }
+    if (!replaced) {
+        return font;
+    }
+    QFont result = font;
+    result.setFamilies(families);
+    return result;
 }
 
 QFont PixelFont(const QString& family, int pixelHeight, bool bold, bool italic) {

@@ -1,6 +1,6 @@
 // The font faces the window names but a Debian desktop lacks, mapped once to
-// installed faces of similar metrics. Installed by TApplication at start; the
-// controls just ask for the named faces by pixel height.
+// installed faces of similar metrics. The controls ask for the named faces by
+// pixel height and are handed the installed ones in their place.
 #pragma once
 
 #include <QFont>
@@ -8,6 +8,13 @@
 
 // Registers the substitutes with QFont; safe to call more than once.
 void InstallFontSubstitutes();
+
+// The font with every face of its own families that the machine lacks replaced
+// by that face's installed substitutes; a font that takes its family from its
+// parent, or names only installed faces, comes back as it was. Qt would find
+// the same substitutes by itself, but only after a slow search for the missing
+// face.
+QFont WithInstalledFaces(const QFont& font);
 
 // A font of the given face whose character height (em size) is pixelHeight.
 QFont PixelFont(const QString& family, int pixelHeight, bool bold = false, bool italic = false);

@@ -6,8 +6,12 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QImageWriter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <stdexcept>
@@ -185,6 +189,29 @@ private slots:
               first.height());
     }
 
+    void labelInHiddenPanelFitsOnceShown() {
+        QWidget window;
+        TLabel outside(&window);
+        QWidget panel(&window);
+        panel.hide();
+        TLabel inside(&panel);
+        for (TLabel* label : {&outside, &inside}) {
+            label->setFont(PixelFont("Arial Black", 19, true));
+            label->setText(QStringLiteral(" ФАМИЛИЯ"));
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        panel.show();
+        QCOMPARE(inside.size(), outside.size());
+
+        panel.hide();
+        for (TLabel* label : {&outside, &inside}) {
+            label->setText(QStringLiteral("ИМЯ"));
+        }
+        panel.show();
+        QCOMPARE(inside.size(), outside.size());
+    }
+
     void fontSubstitutes_data() {
         QTest::addColumn<QString>("face");
         QTest::addColumn<QString>("installed");
@@ -201,6 +228,68 @@ private slots:
         QFETCH(QString, face);
         QFETCH(QString, installed);
         QCOMPARE(QFontInfo(PixelFont(face, 19)).family(), installed);
+    }
+
+    void controlsAskForInstalledFaces() {
+        QWidget panel;
+        TLabel label(&panel);
+        QFont font;
+        font.setFamilies({"Arial Black"});
+        font.setBold(true);
+        label.setFont(font);
+        label.setFontPixelSize(19);
+        // A machine that has the face uses it.
+        const QStringList expected = QFontDatabase::families().contains("Arial Black")
+                                         ? QStringList{"Arial Black"}
+                                         : QStringList{"DejaVu Sans", "Liberation Sans"};
+        QCOMPARE(label.font().families(), expected);
+        QVERIFY(label.font().bold());
+        QCOMPARE(label.font().pixelSize(), 19);
+        QCOMPARE(QFontInfo(label.font()).family(),
+                 QFontInfo(PixelFont("Arial Black", 19, true)).family());
+
+        TEdit edit(&panel);
+        edit.setFont(PixelFont("DejaVu Serif", 19));
+        QCOMPARE(edit.font().families(), QStringList{"DejaVu Serif"});
+    }
+
+    void imageResourceTakesItsSizeAtOnce_data() {
+        QTest::addColumn<bool>("progressive");
+        QTest::newRow("baseline") << false;
+        QTest::newRow("progressive") << true;
+    }
+    void imageResourceTakesItsSizeAtOnce() {
+        QFETCH(bool, progressive);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("picture.jpg");
+        QImage source(269, 114, QImage::Format_RGB32);
+        source.fill(Qt::blue);
+        QImageWriter writer(path);
+        writer.setProgressiveScanWrite(progressive);
+        writer.setText("Comment", "a segment before the frame");
+        QVERIFY2(writer.write(source), qPrintable(writer.errorString()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        TPicture decoded;
+        decoded.LoadFromBytes("jpg", std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                               static_cast<std::size_t>(bytes.size())));
+
+        QWidget panel;
+        TImage image(&panel);
+        image.setGeometry(32, 96, 10, 10);
+        image.setPictureResource(path);
+        QCOMPARE(image.geometry(), QRect(32, 96, 269, 114));
+        QVERIFY_THROWS_EXCEPTION(std::exception, image.LoadFromFile("/nonexistent/pic02.jpg"));
+        QCOMPARE(image.Picture().Image(), decoded.Image());
+        QCOMPARE(image.grab().toImage().pixelColor(100, 50), decoded.Image().pixelColor(100, 50));
+
+        TImage replaced(&panel);
+        replaced.setPictureResource(path);
+        const auto bmp = BmpBytes(40, 30);
+        replaced.Picture().LoadFromBytes("bmp", bmp);
+        QCOMPARE(replaced.Picture().Width(), 40);
+        QCOMPARE(replaced.size(), QSize(40, 30));
     }
 
     void imageTakesPictureSize() {
