@@ -95,7 +95,7 @@ void TMain_Form::BitBtn1Click() {
         const TaskEntry& task = TaskEntryFor(outcome.Task);
         if (task.Picture == PictureAction::HidePicture) {
             HideTaskPicture(*BigImage);
-            for (TRadioButton* option : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+            for (TRadioButton* option : Options())
                 option->move(260, option->y());
         }
         ClearOptions();
@@ -115,9 +115,12 @@ void TMain_Form::BitBtn1Click() {
     }
 }
 
+std::array<TRadioButton*, 4> TMain_Form::Options() const {
+    return {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+}
+
 int TMain_Form::CheckedOption() const {
-    const std::array<const TRadioButton*, 4> options{RadioButton1, RadioButton2, RadioButton3,
-                                                     RadioButton4};
+    const std::array<TRadioButton*, 4> options = Options();
     for (std::size_t i = 0; i < options.size(); ++i) {
         if (options[i]->isChecked())
             return static_cast<int>(i + 1);
@@ -126,15 +129,14 @@ int TMain_Form::CheckedOption() const {
 }
 
 void TMain_Form::ClearOptions() {
-    for (TRadioButton* option : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+    for (TRadioButton* option : Options())
         option->SetChecked(false);
 }
 
 void TMain_Form::ShowTaskTexts(const TaskEntry& task) {
     ZagLabel->setText(FromUtf8(task.Heading));
     StaticText1->setText(FromUtf8(task.Question));
-    const std::array<TRadioButton*, 4> options{RadioButton1, RadioButton2, RadioButton3,
-                                               RadioButton4};
+    const std::array<TRadioButton*, 4> options = Options();
     for (std::size_t i = 0; i < options.size(); ++i)
         options[i]->setText(FromUtf8(task.Options[i]));
 }

@@ -8,6 +8,8 @@
 #include "platform/vcl/controls.h"
 #include "platform/vcl/forms.h"
 
+#include <array>
+
 struct TaskEntry;
 
 class TMain_Form : public TForm {
@@ -44,6 +46,8 @@ public:
     void FormClose();
 
 private:
+    // RadioButton1 to RadioButton4: options 1 to 4.
+    std::array<TRadioButton*, 4> Options() const;
     int CheckedOption() const;
     void ClearOptions();
     void ShowTaskTexts(const TaskEntry& task);

@@ -3,6 +3,7 @@
 
 #include "ui_test_support.h"
 
+#include "engine/task_script.h"
 #include "engine/test_state.h"
 #include "platform/vcl/application.h"
 #include "ui/Main_Unit.h"
@@ -42,6 +43,14 @@ void RegistrationTest::startsOnTheRegistrationScreenWithTask1Behind() {
     QCOMPARE(form->Name_Edit->maxLength(), 50);
     QCOMPARE(form->Klass_Edit->maxLength(), 2);
     QCOMPARE(form->BigImage->size(), QSize(269, 114));
+    // The window is built with task 1 on its test screen, word for word.
+    const TaskEntry& task1 = TaskEntryFor(1);
+    QCOMPARE(form->ZagLabel->text().toStdString(), task1.Heading);
+    QCOMPARE(form->StaticText1->text().toStdString(), task1.Question);
+    const TRadioButton* options[] = {form->RadioButton1, form->RadioButton2, form->RadioButton3,
+                                     form->RadioButton4};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(options[i]->text().toStdString(), task1.Options[i]);
 }
 
 void RegistrationTest::validation_data() {
