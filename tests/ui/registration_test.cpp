@@ -91,8 +91,8 @@ void RegistrationTest::validation() {
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, message);
         QVERIFY(boxes[0].title.trimmed().isEmpty());
-        QCOMPARE(boxes[0].buttons, 1);
-        QCOMPARE(boxes[0].icon, int(QMessageBox::NoIcon));
+        QCOMPARE(boxes[0].buttonCount, 1);
+        QCOMPARE(boxes[0].icon, QMessageBox::NoIcon);
     }
     QVERIFY(form->About_Panel->isVisible());
     QVERIFY(!form->Panel2->isVisible());
@@ -201,7 +201,7 @@ void RegistrationTest::failedCloseKeepsTheWindowOpenAndRetries() {
     QVERIFY(form->isVisible());
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].title, Application->Title());
-    QCOMPARE(boxes[0].icon, int(QMessageBox::Critical));
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(drive.Log(), QByteArray());
     SetIdentity("Петров", "Иван", "9");
     QVERIFY(form->close());

@@ -2,28 +2,13 @@
 
 #include "platform/sysutils/codepage.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
-#include <QTimer>
 
 QList<SeenBox> WithBoxesClosed(const std::function<void()>& action) {
-    QList<SeenBox> seen;
-    QTimer closer;
-    closer.setInterval(5);
-    QObject::connect(&closer, &QTimer::timeout, [&seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen.append({box->text(), box->windowTitle(), static_cast<int>(box->buttons().size()),
-                     static_cast<int>(box->icon())});
-        box->buttons().first()->click();
-    });
-    closer.start();
+    BoxCloser closer;
     action();
-    return seen;
+    return closer.seen;
 }
 
 TempDriveC::TempDriveC() {

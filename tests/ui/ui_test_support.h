@@ -3,18 +3,13 @@
 // the result log.
 #pragma once
 
+#include "box_closer.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <functional>
-
-struct SeenBox {
-    QString text;
-    QString title;
-    int buttons = 0;
-    int icon = 0; // QMessageBox::Icon
-};
 
 // Runs action; every modal message box that it opens is recorded and closed.
 QList<SeenBox> WithBoxesClosed(const std::function<void()>& action);
