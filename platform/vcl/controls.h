@@ -82,7 +82,6 @@ public:
     // Where the line sits in the label's box; with the box fitted to the text
     // this matters only for a label made taller on purpose.
     void setLayout(TTextLayout layout);
-    void setTextLayout(TTextLayout layout) { setLayout(layout); }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -128,7 +127,6 @@ public:
     // Unlike QRadioButton::setChecked, SetChecked(false) also unchecks the
     // checked button of an exclusive group. Fires no handler.
     void SetChecked(bool checked);
-    bool Checked() const { return isChecked(); }
 };
 
 // Push button with an optional kind. Kind OK brings the caption "OK" when none is

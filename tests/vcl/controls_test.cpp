@@ -122,13 +122,13 @@ private slots:
         QWidget parent;
         TRadioButton r1(&parent), r2(&parent), r3(&parent);
         r2.SetChecked(true);
-        QVERIFY(r2.Checked());
+        QVERIFY(r2.isChecked());
         r2.SetChecked(false);
-        QVERIFY(!r1.Checked() && !r2.Checked() && !r3.Checked());
+        QVERIFY(!r1.isChecked() && !r2.isChecked() && !r3.isChecked());
         // The group is still exclusive afterwards.
         r1.SetChecked(true);
         r3.SetChecked(true);
-        QVERIFY(!r1.Checked() && r3.Checked());
+        QVERIFY(!r1.isChecked() && r3.isChecked());
         QVERIFY(r3.autoExclusive());
     }
 
