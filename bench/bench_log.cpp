@@ -57,8 +57,8 @@ constexpr Size Sizes[] = {
 void Register(const std::string& directory, const std::string& path) {
     for (const Size& size : Sizes) {
         const std::string base = MakeLogText(size.bytes);
-        // Ours and the floor alternate, size by size, so that a change in the
-        // machine's load during the run touches both alike.
+        // Ours and the floor side by side, size by size; bench/run interleaves
+        // their repetitions at random.
         benchmark::RegisterBenchmark((std::string("append/") + size.name).c_str(),
                                      [base, path](benchmark::State& state) {
                                          for (auto _ : state) {

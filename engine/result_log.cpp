@@ -56,16 +56,31 @@ template <class OnLine> void ForEachLogLine(std::string_view bytes, OnLine onLin
 }
 
 // Whether the text is already as the log is written, every line followed by
-// CR LF and nothing else, as in a log that only this program has written.
+// CR LF and nothing else, as in a log that only this program has written. That
+// holds when the text is empty, or ends in CR LF, does not start with an LF, and
+// every byte is a CR exactly when the next one is an LF. A log of megabytes is
+// checked on every append, so the pairs are compared in blocks of a fixed size,
+// which the compiler turns into vector instructions.
 bool InWrittenForm(std::string_view text) {
-    bool same = true;
-    std::size_t next = 0;
-    ForEachLogLine(text, [&](std::string_view line) {
-        const auto start = static_cast<std::size_t>(line.data() - text.data());
-        same = same && start == next && text.substr(start + line.size(), 2) == "\r\n";
-        next = start + line.size() + 2;
-    });
-    return same && next == text.size();
+    if (text.empty())
+        return true;
+    if (!text.ends_with("\r\n") || text.front() == '\n')
+        return false;
+    const char* const t = text.data();
+    const std::size_t size = text.size();
+    constexpr std::size_t Block = 64;
+    std::size_t i = 0;
+    for (; i + Block < size; i += Block) {
+        unsigned mismatch = 0;
+        for (std::size_t j = 0; j < Block; ++j)
+            mismatch |= unsigned{t[i + j] == '\r'} ^ unsigned{t[i + j + 1] == '\n'};
+        if (mismatch != 0)
+            return false;
+    }
+    for (; i + 1 < size; ++i)
+        if ((t[i] == '\r') != (t[i + 1] == '\n'))
+            return false;
+    return true;
 }
 
 void AddLine(std::string& bytes, std::string_view line) {
@@ -136,14 +151,15 @@ void AppendLogLine(std::string_view utf8Line) {
     // belongs to one that was killed.
     RemoveStaleTempFiles(path);
 
-    // A log in written form only gains the line, put in where its text ends, in
-    // the buffer just read: no second copy of a log of megabytes. Any other log is
-    // written out afresh in one pass over its lines.
+    // A log in written form only gains the line, written between its text and
+    // what follows a NUL straight from the buffer just read: no second copy of a
+    // log of megabytes. Any other log is written out afresh in one pass over its
+    // lines.
     const std::string_view bytesFromNul = LogBytesFromNul(bytes);
-    const std::size_t textSize = bytes.size() - bytesFromNul.size();
-    if (InWrittenForm(std::string_view(bytes).substr(0, textSize))) {
-        bytes.insert(textSize, line + "\r\n");
-        ReplaceFileContents(path, bytes);
+    const std::string_view text =
+        std::string_view(bytes).substr(0, bytes.size() - bytesFromNul.size());
+    if (InWrittenForm(text)) {
+        ReplaceFileContents(path, {text, line, "\r\n", bytesFromNul});
         return;
     }
     std::string rewritten;

@@ -80,17 +80,23 @@ std::string ReadFileBytes(const std::string& path) {
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
         throw EOSError(errno);
 
-    std::string bytes;
-    char buffer[65536];
+    // Read straight into a buffer of the size the file has now, plus one byte so
+    // that the end shows without a second pass; a file still growing is followed.
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t have = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (have == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             throw EOSError(errno);
-        if (got == 0)
+        if (got == 0) {
+            bytes.resize(have);
             return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        have += static_cast<std::size_t>(got);
     }
 }
 

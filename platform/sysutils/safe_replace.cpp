@@ -72,14 +72,16 @@ public:
 
     // The file's data, flushed to the disk. A failed fsync is never retried: the
     // kernel may already have dropped the pages it could not write.
-    void WriteAll(std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                throw EWriteError();
-            bytes.remove_prefix(static_cast<std::size_t>(put));
+    void WriteAll(std::initializer_list<std::string_view> pieces) {
+        for (std::string_view bytes : pieces) {
+            while (!bytes.empty()) {
+                const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    throw EWriteError();
+                bytes.remove_prefix(static_cast<std::size_t>(put));
+            }
         }
         if (::fsync(fd_) != 0)
             throw EWriteError();
@@ -109,7 +111,7 @@ void SyncDirectory(const std::string& directory) {
 
 } // namespace
 
-void ReplaceFileContents(const std::string& path, std::string_view bytes) {
+void ReplaceFileContents(const std::string& path, std::initializer_list<std::string_view> pieces) {
     const Location file = RealLocation(path);
     const std::string target = Join(file.directory, file.name);
 
@@ -126,11 +128,15 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     if (::fchmod(temp.Fd(), old.st_mode & 07777) != 0)
         throw EFCreateError(path, errno);
 
-    temp.WriteAll(bytes);
+    temp.WriteAll(pieces);
     if (::rename(temp.Path().c_str(), target.c_str()) != 0)
         throw EFCreateError(path, errno);
     temp.MarkRenamed();
     SyncDirectory(file.directory);
+}
+
+void ReplaceFileContents(const std::string& path, std::string_view bytes) {
+    ReplaceFileContents(path, {bytes});
 }
 
 void RemoveStaleTempFiles(const std::string& path) {

@@ -5,6 +5,7 @@
 // (a lock) is left to the caller.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@
 // or renamed, and EWriteError when writing or flushing it fails. On every failure
 // the temporary file is removed and the old file is left as it was.
 void ReplaceFileContents(const std::string& path, std::string_view bytes);
+
+// The same with the new contents given as pieces written one after another, so
+// that a caller adding to a large file needn't copy it into one buffer first.
+void ReplaceFileContents(const std::string& path, std::initializer_list<std::string_view> pieces);
 
 // Removes what ReplaceFileContents(path, ...) left behind when its process was
 // killed before the rename. Call it only while holding the lock that every writer
