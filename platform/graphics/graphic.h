@@ -1,5 +1,6 @@
-// The common face of one decoded picture format: it turns a file's bytes into a
-// QImage. Choosing the format and reading the file are left to the picture.
+// The common face of one picture format: it reads a file's bytes, knows the
+// picture's size from them and gives its pixels as a QImage. Choosing the format
+// and reading the file are left to the picture.
 #pragma once
 
 #include <QImage>
@@ -10,8 +11,16 @@
 class TGraphic {
 public:
     virtual ~TGraphic() = default;
-    // Decodes the whole file's bytes; throws the format's error (EJPEG for JPEG).
-    // A failed decode leaves the image as it was.
+    // Takes the file's bytes and reads as much as the picture's size needs;
+    // throws the format's error (EJPEG for JPEG). A failure leaves the graphic
+    // as it was.
     virtual void LoadFromBytes(std::span<const std::uint8_t> bytes) = 0;
+    // Decodes the pixels now, if the format leaves that for later, so that data
+    // damaged past the header is reported; throws the format's error.
+    virtual void Decode() {}
+    // The pixels, decoded on first use where the format defers them; an empty
+    // image if that decode fails.
     virtual const QImage& Image() const = 0;
+    virtual int Width() const { return Image().width(); }
+    virtual int Height() const { return Image().height(); }
 };

@@ -80,7 +80,7 @@ int JpegOutOfMemoryCode() {
     return JERR_OUT_OF_MEMORY;
 }
 
-int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegPixels* out) {
+int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegRead what, JpegPixels* out) {
     // Everything that must survive a longjmp lives behind pointers or in these
     // plain structs, none of them changed as a local variable after setjmp.
     jpeg_decompress_struct cinfo{};
@@ -125,6 +125,10 @@ int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegPixels* out) {
         (static_cast<std::size_t>(cinfo.output_width) * out->channels + 3) & ~std::size_t{3};
     if (DecodeMemory(cinfo, out->stride) > kMaxJpegDecodeMemory)
         Fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_OUT_OF_MEMORY);
+    if (what == JpegRead::HeaderOnly) {
+        jpeg_destroy_decompress(&cinfo);
+        return 0;
+    }
     out->data = static_cast<unsigned char*>(std::malloc(out->stride * cinfo.output_height));
     if (out->data == nullptr)
         Fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_OUT_OF_MEMORY);

@@ -1,5 +1,5 @@
-// A plain C-style JPEG decoder over libjpeg: whole image, full size, into one
-// malloc'd buffer of 8-bit gray or RGB rows. libjpeg reports fatal errors by
+// A plain C-style JPEG decoder over libjpeg: the header alone, or the whole image
+// at full size into one malloc'd buffer of 8-bit gray or RGB rows. libjpeg reports fatal errors by
 // longjmp, so this unit keeps no C++ objects alive across the library calls and
 // returns libjpeg's message number instead of throwing; wrapping the pixels in an
 // image and raising the error are left to the caller (TJPEGImage).
@@ -25,16 +25,21 @@ inline constexpr std::uint64_t kMaxJpegDecodeMemory = 400ull * 1024 * 1024;
 inline constexpr long kMaxJpegWorkMemory = 512l * 1024 * 1024;
 
 struct JpegPixels {
-    unsigned char* data; // height rows of stride bytes; the caller frees it with free()
+    unsigned char* data; // height rows of stride bytes, or null for the header alone;
+                         // the caller frees it with free()
     int width;
     int height;
     int channels;       // 1 for grayscale, 3 for RGB
     std::size_t stride; // bytes per row, a multiple of 4 as QImage wants
 };
 
+enum class JpegRead { HeaderOnly, Pixels };
+
 // Returns 0 and fills *out, or returns libjpeg's message number with out->data
-// null. Refusals of the limits above report libjpeg's "insufficient memory".
-int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegPixels* out);
+// null. Refusals of the limits above report libjpeg's "insufficient memory"; they
+// are checked on the header, so HeaderOnly refuses every picture that Pixels
+// would refuse before decoding.
+int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegRead what, JpegPixels* out);
 
 // libjpeg's message number for "insufficient memory".
 int JpegOutOfMemoryCode();

@@ -28,6 +28,9 @@ void TPicture::LoadFromFile(const std::string& path) {
     std::unique_ptr<TGraphic> graphic = CreateGraphicForExtension(FileExtension(path));
     const std::string bytes = ReadPictureFile(path);
     graphic->LoadFromBytes(AsBytes(bytes));
+    // Decoded at once, so that data damaged past the header is reported by the
+    // load that read it and the picture held so far stays.
+    graphic->Decode();
     graphic_ = std::move(graphic);
 }
 

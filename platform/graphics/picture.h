@@ -1,7 +1,8 @@
 // Pictures loaded by file name: the format is chosen by the extension among the
 // registered graphic classes (JPEG through libjpeg, the platform's bitmaps), the
 // file is read and decoded, and only a complete success replaces what the picture
-// held. Showing the picture is left to the image control.
+// held. Pictures kept inside the program are decoded when first shown. Showing
+// the picture is left to the image control.
 #pragma once
 
 #include "platform/graphics/graphic.h"
@@ -20,12 +21,14 @@ public:
     // directory.
     void LoadFromFile(const std::string& path);
     // For pictures kept inside the program; extension as in a file name ("jpg").
+    // Only what the size needs is read now: the program's own pictures are sound,
+    // and the window can open before they are decoded.
     void LoadFromBytes(const std::string& extension, std::span<const std::uint8_t> bytes);
 
     // An empty image while nothing has been loaded.
     const QImage& Image() const;
-    int Width() const { return Image().width(); }
-    int Height() const { return Image().height(); }
+    int Width() const { return graphic_ ? graphic_->Width() : 0; }
+    int Height() const { return graphic_ ? graphic_->Height() : 0; }
 
 private:
     std::unique_ptr<TGraphic> graphic_;

@@ -28,18 +28,23 @@ QStringList InstalledList(const Substitute& substitute) {
             QString::fromLatin1(substitute.installed[1])};
 }
 
-// The substitutes of the faces missing here, keyed by the face in lower case.
-// The fonts of the machine don't change while the program runs, so one look at
-// them does.
-const QHash<QString, QStringList>& MissingFaces() {
-    static const QHash<QString, QStringList> missing = [] {
+// The face that stands in for each face missing here, keyed by the face in lower
+// case: the first of its substitutes the machine has. The fonts of the machine
+// don't change while the program runs, so one look at them does.
+const QHash<QString, QString>& MissingFaces() {
+    static const QHash<QString, QString> missing = [] {
         const QStringList families = QFontDatabase::families();
-        QHash<QString, QStringList> result;
+        QHash<QString, QString> result;
         for (const Substitute& substitute : kSubstitutes) {
             const QString face = QString::fromLatin1(substitute.face);
-            if (!families.contains(face, Qt::CaseInsensitive)) {
-                result.insert(face.toLower(), InstalledList(substitute));
+            if (families.contains(face, Qt::CaseInsensitive)) {
+                continue;
             }
+            QString standIn = QString::fromLatin1(substitute.installed[0]);
+            if (!families.contains(standIn, Qt::CaseInsensitive)) {
+                standIn = QString::fromLatin1(substitute.installed[1]);
+            }
+            result.insert(face.toLower(), standIn);
         }
         return result;
     }();
@@ -58,16 +63,15 @@ QFont WithInstalledFaces(const QFont& font) {
     if (!(font.resolveMask() & QFont::FamiliesResolved)) {
         return font;
     }
-    const QHash<QString, QStringList>& missing = MissingFaces();
+    const QHash<QString, QString>& missing = MissingFaces();
     QStringList families;
     bool replaced = false;
     for (const QString& family : font.families()) {
         const auto found = missing.constFind(family.toLower());
-        if (found == missing.cend()) {
-            families += family;
-        } else {
-            families += *found;
-            replaced = true;
+        replaced = replaced || found != missing.cend();
+        const QString& face = found == missing.cend() ? family : *found;
+        if (!families.contains(face, Qt::CaseInsensitive)) {
+            families += face;
         }
     }
     if (!replaced) {

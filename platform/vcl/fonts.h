@@ -10,10 +10,11 @@
 void InstallFontSubstitutes();
 
 // The font with every face of its own families that the machine lacks replaced
-// by that face's installed substitutes; a font that takes its family from its
-// parent, or names only installed faces, comes back as it was. Qt would find
-// the same substitutes by itself, but only after a slow search for the missing
-// face.
+// by the first of its substitutes that is installed; a font that takes its
+// family from its parent, or names only installed faces, comes back as it was.
+// Qt would find the same face by itself, but only after a slow search for the
+// missing one. A font of one installed face also spares Qt the search for
+// fallback faces until a character is missing from it.
 QFont WithInstalledFaces(const QFont& font);
 
 // A font of the given face whose character height (em size) is pixelHeight.

@@ -177,6 +177,26 @@ TEST_F(PictureFiles, BadFilesAreRefusedQuicklyAndThePictureKeepsItsImage) {
     }
 }
 
+// A picture kept inside the program is read up to its size at once and decoded
+// when first shown: a damaged header is refused at the load, data that fails
+// later shows nothing in a box of the header's size.
+TEST(PictureInProgram, HeaderAtLoadPixelsWhenShown) {
+    TPicture picture;
+    picture.LoadFromBytes("jpg", EncodeJpeg({.width = 5, .height = 3, .value = {77}}));
+    EXPECT_EQ(picture.Width(), 5);
+    EXPECT_EQ(picture.Image().pixelColor(4, 2), QColor(77, 77, 77));
+
+    EXPECT_THROW(picture.LoadFromBytes("jpg", WithDeclaredSize(EncodeJpeg({}), 65500, 65500)),
+                 EJPEG);
+    EXPECT_EQ(picture.Width(), 5);
+
+    picture.LoadFromBytes("jpg", WithRepeatedLastScan(Progressive(512, 256), 5000));
+    EXPECT_EQ(picture.Width(), 512);
+    EXPECT_EQ(picture.Height(), 256);
+    EXPECT_TRUE(picture.Image().isNull());
+    EXPECT_TRUE(picture.Image().isNull());
+}
+
 // A relative path is looked up below the current directory, and the error shows
 // where it was looked for.
 TEST_F(PictureFiles, RelativePathIsTakenAgainstTheCurrentDirectory) {

@@ -238,10 +238,11 @@ private slots:
         font.setBold(true);
         label.setFont(font);
         label.setFontPixelSize(19);
-        // A machine that has the face uses it.
+        // A machine that has the face uses it; else the one installed stand-in is
+        // asked for alone, which spares Qt a search for fallbacks.
         const QStringList expected = QFontDatabase::families().contains("Arial Black")
                                          ? QStringList{"Arial Black"}
-                                         : QStringList{"DejaVu Sans", "Liberation Sans"};
+                                         : QStringList{"DejaVu Sans"};
         QCOMPARE(label.font().families(), expected);
         QVERIFY(label.font().bold());
         QCOMPARE(label.font().pixelSize(), 19);
