@@ -1,8 +1,9 @@
-// A plain C-style JPEG decoder over libjpeg: the header alone, or the whole image
-// at full size into one malloc'd buffer of 8-bit gray or RGB rows. libjpeg reports fatal errors by
-// longjmp, so this unit keeps no C++ objects alive across the library calls and
-// returns libjpeg's message number instead of throwing; wrapping the pixels in an
-// image and raising the error are left to the caller (TJPEGImage).
+// A plain C-style JPEG decoder over libjpeg: the header alone, or the whole
+// image at full size into one malloc'd buffer of 8-bit gray or RGB rows. libjpeg
+// reports fatal errors by longjmp, so this unit keeps no C++ objects alive across
+// the library calls and returns libjpeg's message number instead of throwing;
+// wrapping the pixels in an image and raising the error are left to the caller
+// (TJPEGImage).
 #pragma once
 
 #include <cstddef>

@@ -51,6 +51,29 @@ TEST_F(ResultLog, AppendTurnsEveryBreakIntoCrLfAndKeepsTheRestByteForByte) {
     }
 }
 
+// A log of some hundred bytes whose form is checked in blocks: a single stray
+// CR or LF in place of any byte, whatever its place in a block, makes the log be
+// written out afresh, that break turned into CR LF.
+TEST_F(ResultLog, AStrayBreakAnywhereInALongLogIsFound) {
+    std::string log;
+    for (int i = 0; i < 20; ++i)
+        log += "abcdefg\r\n";
+    for (std::size_t at = 0; at < log.size(); ++at) {
+        if (log[at] == '\r' || log[at] == '\n')
+            continue;
+        for (const char stray : {'\r', '\n'}) {
+            SCOPED_TRACE(testing::Message() << "byte " << at << " is " << int{stray});
+            std::string before = log;
+            before[at] = stray;
+            std::string after = log;
+            after.replace(at, 1, "\r\n");
+            WriteLog(before);
+            AppendLogLine("new");
+            ASSERT_EQ(ReadLog(), after + "new\r\n");
+        }
+    }
+}
+
 struct Record {
     const char* label;
     std::string secondName, firstName, klass;
