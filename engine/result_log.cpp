@@ -73,7 +73,7 @@ bool InWrittenForm(std::string_view text) {
     for (; i + Block < size; i += Block) {
         unsigned mismatch = 0;
         for (std::size_t j = 0; j < Block; ++j)
-            mismatch |= unsigned{t[i + j] == '\r'} ^ unsigned{t[i + j + 1] == '\n'};
+            mismatch |= (t[i + j] == '\r') ^ (t[i + j + 1] == '\n');
         if (mismatch != 0)
             return false;
     }
