@@ -15,9 +15,9 @@ public:
     // throws the format's error (EJPEG for JPEG). A failure leaves the graphic
     // as it was.
     virtual void LoadFromBytes(std::span<const std::uint8_t> bytes) = 0;
-    // Decodes the pixels now, if the format leaves that for later, so that data
-    // damaged past the header is reported; throws the format's error.
-    virtual void Decode() {}
+    // The same, with the pixels decoded at once, so that data damaged past the
+    // header is reported too.
+    virtual void LoadDecoded(std::span<const std::uint8_t> bytes) { LoadFromBytes(bytes); }
     // The pixels, decoded on first use where the format defers them; an empty
     // image if that decode fails.
     virtual const QImage& Image() const = 0;

@@ -5,36 +5,13 @@
 
 #include <cstdlib>
 
-void TJPEGImage::LoadFromBytes(std::span<const std::uint8_t> bytes) {
-    JpegPixels header{};
-    const int code = DecodeJpeg(bytes.data(), bytes.size(), JpegRead::HeaderOnly, &header);
-    if (code != 0)
-        throw EJPEG(code);
-    pending_.assign(bytes.begin(), bytes.end());
-    image_ = QImage();
-    width_ = header.width;
-    height_ = header.height;
-    grayscale_ = header.channels == 1;
-}
+namespace {
 
-void TJPEGImage::Decode() {
-    if (const int code = DecodePending(); code != 0)
-        throw EJPEG(code);
-}
-
-const QImage& TJPEGImage::Image() const {
-    // A picture whose data fails past its header shows nothing; the box keeps the
-    // size its header gave.
-    if (DecodePending() != 0)
-        pending_.clear();
-    return image_;
-}
-
-int TJPEGImage::DecodePending() const {
-    if (pending_.empty())
-        return 0;
+// Returns 0 with the pixels in *image, or libjpeg's message number with *image
+// as it was.
+int DecodeInto(std::span<const std::uint8_t> bytes, QImage* image) {
     JpegPixels pixels{};
-    const int code = DecodeJpeg(pending_.data(), pending_.size(), JpegRead::Pixels, &pixels);
+    const int code = DecodeJpeg(bytes.data(), bytes.size(), JpegRead::Pixels, &pixels);
     if (code != 0)
         return code;
 
@@ -47,7 +24,39 @@ int TJPEGImage::DecodePending() const {
         std::free(pixels.data);
         return JpegOutOfMemoryCode();
     }
-    image_ = std::move(decoded);
-    pending_ = {};
+    *image = std::move(decoded);
     return 0;
+}
+
+} // namespace
+
+void TJPEGImage::LoadFromBytes(std::span<const std::uint8_t> bytes) {
+    JpegPixels header{};
+    const int code = DecodeJpeg(bytes.data(), bytes.size(), JpegRead::HeaderOnly, &header);
+    if (code != 0)
+        throw EJPEG(code);
+    pending_.assign(bytes.begin(), bytes.end());
+    image_ = QImage();
+    width_ = header.width;
+    height_ = header.height;
+}
+
+void TJPEGImage::LoadDecoded(std::span<const std::uint8_t> bytes) {
+    QImage decoded;
+    if (const int code = DecodeInto(bytes, &decoded); code != 0)
+        throw EJPEG(code);
+    pending_ = {};
+    image_ = std::move(decoded);
+    width_ = image_.width();
+    height_ = image_.height();
+}
+
+const QImage& TJPEGImage::Image() const {
+    // A picture whose data fails past its header shows nothing; the box keeps the
+    // size its header gave. Either way the data is let go.
+    if (!pending_.empty()) {
+        (void)DecodeInto(pending_, &image_);
+        pending_ = {};
+    }
+    return image_;
 }

@@ -27,10 +27,9 @@ void TPicture::LoadFromFile(const std::string& path) {
     // is reported even for a file that doesn't exist.
     std::unique_ptr<TGraphic> graphic = CreateGraphicForExtension(FileExtension(path));
     const std::string bytes = ReadPictureFile(path);
-    graphic->LoadFromBytes(AsBytes(bytes));
     // Decoded at once, so that data damaged past the header is reported by the
     // load that read it and the picture held so far stays.
-    graphic->Decode();
+    graphic->LoadDecoded(AsBytes(bytes));
     graphic_ = std::move(graphic);
 }
 
