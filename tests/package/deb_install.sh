@@ -80,7 +80,10 @@ installed=yes
 dpkg-query -W -f='${Package}\n' | sort >"$pkg/after"
 pulled=$(comm -13 "$pkg/before" "$pkg/after" | grep -vx fiztest || true)
 
-launcher=$(dpkg -L fiztest | grep '^/usr/share/applications/.*\.desktop$')
+# The test's launcher among the package's: the one that starts fiztest.
+launcher=$(dpkg -L fiztest | grep '^/usr/share/applications/.*\.desktop$' |
+    xargs grep -lx 'Exec=fiztest' | head -n1) || true
+[ -n "$launcher" ] || die "no launcher in the package runs fiztest"
 command=$(sed -n 's/^Exec=//p' "$launcher")
 workdir=$(sed -n 's/^Path=//p' "$launcher")
 [ "$command" = fiztest ] && [ "$workdir" = /usr/share/fiztest ] ||
