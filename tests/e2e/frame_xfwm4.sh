@@ -10,7 +10,7 @@
 #     frame_xfwm4.sh FIZTEST [SCREENSHOT]    (keeps the framed window there)
 source "$(dirname "$0")/lib.sh" "$1"
 
-start_session xfwm4
+E2E_WM=xfwm4 start_session
 start_app "$(new_drive)"
 xdotool mousemove 0 0
 settle

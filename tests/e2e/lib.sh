@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Harness for the end-to-end tests: the real program in a real X session (Xvfb
-# with openbox as window manager, or xfwm4 where a test asks), driven by real
+# with openbox as window manager, or xfwm4 where a test sets E2E_WM), driven by real
 # key presses and clicks through XTEST (xdotool), looked at through screenshots
 # (ImageMagick).
 #
@@ -106,11 +106,9 @@ wait_for() {
 
 # ---------------------------------------------------------------- the session
 
-# start_session [WINDOW-MANAGER]: starts Xvfb on a free display (it picks the
-# number itself) and the window manager on it: openbox, or xfwm4 with its
-# default settings (read from a session bus of the test's own).
+# Starts Xvfb on a free display (it picks the number itself) and openbox on it.
 start_session() {
-    local wm=${1:-openbox} fdfile="$E2E_TMP/display"
+    local fdfile="$E2E_TMP/display"
     : >"$fdfile"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
         3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
@@ -118,7 +116,8 @@ start_session() {
     wait_for 20 "the X server" grep -q '^[0-9]' "$fdfile"
     DISPLAY=":$(head -n1 "$fdfile")"
     export DISPLAY
-    case $wm in
+    # E2E_WM=xfwm4 asks for xfwm4 instead, with its default settings.
+    case ${E2E_WM:-openbox} in
     openbox) openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 & ;;
     xfwm4)
         command -v xfwm4 >/dev/null || fail "missing tool: xfwm4 (tools/install-deps --test installs it)"
@@ -131,7 +130,7 @@ start_session() {
         DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus") \
             xfwm4 --compositor=off --sm-client-disable >"$E2E_TMP/xfwm4.log" 2>&1 &
         ;;
-    *) fail "no such window manager for the tests: $wm" ;;
+    *) fail "no such window manager for the tests: $E2E_WM" ;;
     esac
     E2E_PIDS+=($!)
     wait_for 20 "the window manager" eval 'wmctrl -m >/dev/null 2>&1'
