@@ -127,7 +127,8 @@ void TApplication::ShowException(const std::exception& error) {
     }
     // Named by the program, since the line may end up among the session's other
     // messages.
-    std::fprintf(stderr, "%s: %s\n", title_.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: %s\n", title_.toLocal8Bit().constData(),
+                 text.toLocal8Bit().constData());
     std::fflush(stderr);
 }
 

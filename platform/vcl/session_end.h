@@ -48,7 +48,7 @@ private:
     static void OnExit(int status, void*);
 
     QSocketNotifier* notifier_ = nullptr;
-    int signal_ = 0;           // the signal that ended the session, if one did
-    int exitStatus_ = -1;      // the status given to exit(), if it ended it
-    bool ending_ = false;      // Ending is being handled
+    int signal_ = 0;      // the signal that ended the session, if one did
+    int exitStatus_ = -1; // the status given to exit(), if it ended it
+    bool ending_ = false; // Ending is being handled
 };

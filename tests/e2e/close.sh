@@ -11,6 +11,11 @@
 #   registration_no_log    nothing registered and no log yet: no file is made
 #   registration_with_log  nothing registered, a log exists: the test-fail line
 #                          with empty identity fields, whatever the fields hold
+#   unreadable_log         task 2 on screen, res.txt of mode 000, the program run
+#                          as an ordinary account: the error report once, then
+#                          the program ends, the log as it was
+#   directory_log          a directory where res.txt should be, a close on the
+#                          registration screen: the same
 E2E_CASE=${2:?usage: $0 FIZTEST CASE}
 source "$(dirname "$0")/lib.sh" "$1"
 
@@ -30,6 +35,16 @@ earlier_log() {
     mkdir -p "$1/result"
     cp1251_line "Сидоров Иван 8Б -- 5" >"$1/result/res.txt"
     cp "$1/result/res.txt" "$E2E_TMP/expected"
+}
+
+# expect_report_then_end: the close shows the default error report, titled with
+# the program's name; once it is closed the program ends without another.
+expect_report_then_end() {
+    wait_box
+    xprop -id "$E2E_BOX" WM_NAME | grep -q '= "fiztest"' ||
+        fail "the error report is not titled \"fiztest\": $(xprop -id "$E2E_BOX" WM_NAME)"
+    keys Return
+    expect_exit 0
 }
 
 start_session
@@ -98,6 +113,34 @@ registration_with_log)
     close_by_alt_f4
     expect_exit 0
     expect_log "$drive" "$E2E_TMP/expected"
+    ;;
+unreadable_log)
+    as_student
+    earlier_log "$drive"
+    student_owns "$drive"
+    chmod 000 "$drive/result/res.txt"
+    start_app "$drive"
+    type_text "Petrov"
+    keys Tab
+    type_text "10"
+    keys Tab
+    type_text "Ivan"
+    keys Return
+    settle
+    answer_by_click 1 2
+    settle
+    close_by_wm
+    expect_report_then_end
+    [ "$(stat -c %a "$drive/result/res.txt")" = 0 ] || fail "the log's mode changed"
+    chmod 644 "$drive/result/res.txt"
+    expect_log "$drive" "$E2E_TMP/expected"
+    ;;
+directory_log)
+    mkdir -p "$drive/result/res.txt"
+    start_app "$drive"
+    close_by_alt_f4
+    expect_report_then_end
+    [ -z "$(ls -A "$drive/result/res.txt")" ] || fail "the directory in the log's place changed"
     ;;
 *)
     fail "no such case: $E2E_CASE"

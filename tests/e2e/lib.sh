@@ -138,11 +138,32 @@ main_window_up() {
 
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
+# The command that start_app runs the program under; see as_student.
+E2E_RUN_AS=()
+
+# as_student: start_app runs the program as an ordinary account from here on, so
+# that file permissions hold for it: as nobody when the tests run as root (who
+# ignores them, as in CI), as the user running the tests otherwise. The account
+# gets the session's home and runtime directory; the drive directories the test
+# makes are its own to hand over (student_owns).
+as_student() {
+    [ "$(id -u)" = 0 ] || return 0
+    command -v setpriv >/dev/null || fail "missing tool: setpriv"
+    E2E_RUN_AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+    chmod 711 "$E2E_TMP"
+    chown -R nobody:nogroup "$HOME" "$XDG_RUNTIME_DIR"
+}
+# student_owns PATH...: the student account owns the paths (when as_student
+# switched accounts).
+student_owns() {
+    [ ${#E2E_RUN_AS[@]} -eq 0 ] || chown -R nobody:nogroup "$@"
+}
+
 # start_app DRIVE: starts the program from the root of the checkout with DRIVE as
 # drive C:, waits for its window to show and take the input.
 start_app() {
     local drive=$1
-    (cd "$E2E_ROOT" && FIZTEST_DRIVE_C="$drive" QT_QPA_PLATFORM=xcb exec "$E2E_PROG") \
+    (cd "$E2E_ROOT" && FIZTEST_DRIVE_C="$drive" QT_QPA_PLATFORM=xcb exec "${E2E_RUN_AS[@]}" "$E2E_PROG") \
         >"$E2E_TMP/app.log" 2>&1 &
     E2E_APP=$!
     wait_for 20 "the window \"$E2E_CAPTION\"" main_window_up
