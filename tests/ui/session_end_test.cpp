@@ -1,6 +1,7 @@
-// The end of the desktop session at each point of a run: SIGTERM, SIGHUP or the
-// session manager's quit. Each scenario ends the process, so it runs in a child
-// copy of this test program (see RunSessionEndScenario in main).
+// The end of the desktop session at each point of a run: a signal, the session
+// manager's quit, or the exit(1) with which Qt's xcb plugin ends the process when
+// the display is lost. Each scenario ends the process, so it runs in a child copy
+// of this test program (see RunSessionEndScenario in main).
 #include "session_end_test.h"
 
 #include "ui_test_support.h"
@@ -16,7 +17,9 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdlib>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -39,13 +42,17 @@ std::unique_ptr<TMain_Form> RegisteredForm() {
     return form;
 }
 
-// Sends the signal as soon as a modal box shows, the box left open.
+// Sends the signal as soon as a modal box shows, the box left open; signal 0
+// calls exit(1) instead, as Qt's xcb plugin does from the event loop when the
+// display is lost.
 void SignalWhenABoxShows(int signal) {
     auto* poll = new QTimer(qApp);
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [poll, signal] {
         if (QApplication::activeModalWidget()) {
             poll->stop();
+            if (signal == 0)
+                std::exit(1);
             std::raise(signal);
         }
     });
@@ -59,21 +66,33 @@ void SessionEndTest::endsWithOneCloseHandling_data() {
     QTest::addColumn<QByteArray>("logBefore"); // "dir": a directory in the log's place
     QTest::addColumn<QByteArray>("logAfter");  // empty with "dir", or with no log
     QTest::addColumn<QString>("stderrHas");    // empty: no error reported on stderr
+    QTest::addColumn<int>("endsWith");         // the exit code, or 128 + the signal
     const QByteArray fail = Cp1251("Иванов Пётр 7А -- test fail\r\n");
-    QTest::newRow("SIGTERM mid-test") << "sigterm-mid-test" << kEarlier << kEarlier + fail << "";
-    QTest::newRow("SIGHUP mid-test") << "sighup-mid-test" << kEarlier << kEarlier + fail << "";
+    QTest::newRow("SIGTERM mid-test")
+        << "sigterm-mid-test" << kEarlier << kEarlier + fail << "" << 0;
+    QTest::newRow("SIGHUP mid-test") << "sighup-mid-test" << kEarlier << kEarlier + fail << "" << 0;
+    QTest::newRow("SIGINT mid-test")
+        << "sigint-mid-test" << kEarlier << kEarlier + fail << "" << 128 + SIGINT;
+    QTest::newRow("SIGQUIT mid-test")
+        << "sigquit-mid-test" << kEarlier << kEarlier + fail << "" << 128 + SIGQUIT;
+    QTest::newRow("display lost mid-test")
+        << "exit-mid-test" << kEarlier << kEarlier + fail << "" << 1;
     QTest::newRow("session manager's quit mid-test")
-        << "quit-mid-test" << kEarlier << kEarlier + fail << "";
+        << "quit-mid-test" << kEarlier << kEarlier + fail << "" << 0;
     QTest::newRow("SIGTERM after a close")
-        << "sigterm-after-close" << kEarlier << kEarlier + fail << "";
+        << "sigterm-after-close" << kEarlier << kEarlier + fail << "" << 0;
     QTest::newRow("SIGTERM after the result")
-        << "sigterm-after-result" << QByteArray() << Cp1251("Иванов Пётр 7А -- 7\r\n") << "";
+        << "sigterm-after-result" << QByteArray() << Cp1251("Иванов Пётр 7А -- 7\r\n") << "" << 0;
     QTest::newRow("SIGTERM on registration, no log")
-        << "sigterm-registration" << QByteArray() << QByteArray() << "";
+        << "sigterm-registration" << QByteArray() << QByteArray() << "" << 0;
     QTest::newRow("SIGTERM over the error box of a press")
-        << "sigterm-in-press-error-box" << QByteArray("dir") << QByteArray() << "Cannot open file";
+        << "sigterm-in-press-error-box" << QByteArray("dir") << QByteArray() << "Cannot open file"
+        << 0;
+    QTest::newRow("display lost over the error box of a press")
+        << "exit-in-press-error-box" << QByteArray("dir") << QByteArray() << "Cannot open file"
+        << 1;
     QTest::newRow("SIGTERM over the error box of a failed close")
-        << "sigterm-in-close-error-box" << kEarlier << kEarlier << "";
+        << "sigterm-in-close-error-box" << kEarlier << kEarlier << "" << 0;
 }
 
 void SessionEndTest::endsWithOneCloseHandling() {
@@ -81,6 +100,7 @@ void SessionEndTest::endsWithOneCloseHandling() {
     QFETCH(QByteArray, logBefore);
     QFETCH(QByteArray, logAfter);
     QFETCH(QString, stderrHas);
+    QFETCH(int, endsWith);
     TempDriveC drive;
     if (logBefore == "dir")
         QDir(drive.Path()).mkpath("result/res.txt");
@@ -91,11 +111,17 @@ void SessionEndTest::endsWithOneCloseHandling() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("FIZTEST_UI_SESSION_SCENARIO", scenario);
     child.setProcessEnvironment(env);
+    // SIGQUIT's default action would leave a core file behind.
+    child.setChildProcessModifier([] {
+        const rlimit none = {0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+    });
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForFinished(30000)); // no box keeps it waiting
     const QString errors = QString::fromUtf8(child.readAllStandardError());
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(child.exitCode() == 0, qPrintable(errors));
+    const int ended =
+        child.exitStatus() == QProcess::CrashExit ? 128 + child.exitCode() : child.exitCode();
+    QVERIFY2(ended == endsWith, qPrintable(QString::number(ended) + "\n" + errors));
     if (logBefore == "dir")
         QVERIFY(QFileInfo(drive.LogPath()).isDir());
     else if (logBefore.isEmpty() && logAfter.isEmpty())
@@ -118,9 +144,9 @@ int RunSessionEndScenario(const QString& scenario) {
         form = ShownForm();
         form->SecondName_Edit->setText("Иванов");
         std::raise(SIGTERM);
-    } else if (scenario == "sigterm-in-press-error-box") {
+    } else if (scenario == "sigterm-in-press-error-box" || scenario == "exit-in-press-error-box") {
         form = RegisteredForm();
-        SignalWhenABoxShows(SIGTERM);
+        SignalWhenABoxShows(scenario.startsWith("exit") ? 0 : SIGTERM);
         form->BitBtn1->click(); // the log can't be created: its error box shows
     } else if (scenario == "sigterm-in-close-error-box") {
         form = ShownForm();
@@ -145,8 +171,16 @@ int RunSessionEndScenario(const QString& scenario) {
         }
         if (scenario == "quit-mid-test")
             QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+        else if (scenario == "exit-mid-test")
+            std::exit(1);
+        else if (scenario == "sighup-mid-test")
+            std::raise(SIGHUP);
+        else if (scenario == "sigint-mid-test")
+            std::raise(SIGINT);
+        else if (scenario == "sigquit-mid-test")
+            std::raise(SIGQUIT);
         else
-            std::raise(scenario == "sighup-mid-test" ? SIGHUP : SIGTERM);
+            std::raise(SIGTERM);
     }
     QTest::qWait(10000);
     return 3;
