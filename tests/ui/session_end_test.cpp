@@ -75,6 +75,8 @@ void SessionEndTest::endsWithOneCloseHandling_data() {
         << "sigint-mid-test" << kEarlier << kEarlier + fail << "" << 128 + SIGINT;
     QTest::newRow("SIGQUIT mid-test")
         << "sigquit-mid-test" << kEarlier << kEarlier + fail << "" << 128 + SIGQUIT;
+    QTest::newRow("SIGINT ignored at start, then SIGTERM")
+        << "ignored-sigint-mid-test" << kEarlier << kEarlier + fail << "" << 0;
     QTest::newRow("display lost mid-test")
         << "exit-mid-test" << kEarlier << kEarlier + fail << "" << 1;
     QTest::newRow("session manager's quit mid-test")
@@ -112,9 +114,12 @@ void SessionEndTest::endsWithOneCloseHandling() {
     env.insert("FIZTEST_UI_SESSION_SCENARIO", scenario);
     child.setProcessEnvironment(env);
     // SIGQUIT's default action would leave a core file behind.
-    child.setChildProcessModifier([] {
+    const bool ignoreSigint = scenario.startsWith("ignored-sigint");
+    child.setChildProcessModifier([ignoreSigint] {
         const rlimit none = {0, 0};
         ::setrlimit(RLIMIT_CORE, &none);
+        if (ignoreSigint) // as a shell starts a job in the background
+            std::signal(SIGINT, SIG_IGN);
     });
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForFinished(30000)); // no box keeps it waiting
@@ -177,7 +182,11 @@ int RunSessionEndScenario(const QString& scenario) {
             std::raise(SIGHUP);
         else if (scenario == "sigint-mid-test")
             std::raise(SIGINT);
-        else if (scenario == "sigquit-mid-test")
+        else if (scenario == "ignored-sigint-mid-test") {
+            std::raise(SIGINT);
+            QTest::qWait(100);
+            std::raise(SIGTERM);
+        } else if (scenario == "sigquit-mid-test")
             std::raise(SIGQUIT);
         else
             std::raise(SIGTERM);
