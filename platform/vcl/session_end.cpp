@@ -126,8 +126,7 @@ void TSessionEnd::Finish() {
 
 void TSessionEnd::ReadSignals() {
     char bytes[64];
-    ssize_t count;
-    while ((count = ::read(signalSockets[1], bytes, sizeof bytes)) > 0) {
+    while (::read(signalSockets[1], bytes, sizeof bytes) > 0) {
         if (signal_ == 0)
             signal_ = bytes[0];
     }

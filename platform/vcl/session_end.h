@@ -9,8 +9,9 @@
 // - The connection to the display lost (the X server killed, a logout that ends
 //   the display first). Qt's xcb plugin, and Xlib's default I/O error handler,
 //   end the process with exit(1) from the event loop when the connection breaks;
-//   a handler of exit() raises Ending there, before anything is torn down. The
-//   display is gone by then, so nothing on the way may draw or ask the X server.
+//   a handler of exit() raises Ending there, with the window and the program's
+//   state still in place. The display is gone by then, so nothing on the way may
+//   draw or ask the X server.
 //
 // What the end of the session means to the window is left to TApplication and
 // TForm.
