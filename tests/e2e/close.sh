@@ -120,13 +120,7 @@ unreadable_log)
     student_owns "$drive"
     chmod 000 "$drive/result/res.txt"
     start_app "$drive"
-    type_text "Petrov"
-    keys Tab
-    type_text "10"
-    keys Tab
-    type_text "Ivan"
-    keys Return
-    settle
+    register
     answer_by_click 1 2
     settle
     close_by_wm

@@ -194,6 +194,18 @@ click() {
     xdotool mousemove --window "$E2E_WIN" "$1" "$2" click 1
 }
 
+# register: registers "Petrov", class "10", "Ivan" by keyboard and waits for the
+# test screen.
+register() {
+    type_text "Petrov"
+    keys Tab
+    type_text "10"
+    keys Tab
+    type_text "Ivan"
+    keys Return
+    settle
+}
+
 # Closing as a user does: a close request through the window manager
 # (_NET_CLOSE_WINDOW, which openbox turns into WM_DELETE_WINDOW), or openbox's
 # own Alt+F4, which closes the active window.

@@ -31,16 +31,6 @@ earlier_log() {
     cp "$1/result/res.txt" "$E2E_TMP/expected"
 }
 
-register() {
-    type_text "Petrov"
-    keys Tab
-    type_text "10"
-    keys Tab
-    type_text "Ivan"
-    keys Return
-    settle
-}
-
 start_session
 drive=$(new_drive)
 
