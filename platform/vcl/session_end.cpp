@@ -32,7 +32,7 @@ bool caught[kSignalCount] = {};
 TSessionEnd* watching = nullptr;
 pid_t watchingProcess = 0;
 pthread_t watchingThread;
-bool exitHookRegistered = false;
+bool exitHooksRegistered = false;
 
 extern "C" void OnSessionSignal(int signal) {
     const int saved = errno;
@@ -79,7 +79,14 @@ void ReleaseSignals() {
     sigaddset(&set, signal);
     ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     ::raise(signal);
-    Halt(128 + signal); // not reached: the signal ends the process
+    ::_exit(128 + signal); // not reached: the signal ends the process
+}
+
+// The object, when the process ends on the thread that made it.
+TSessionEnd* Watcher() {
+    const bool here =
+        ::getpid() == watchingProcess && ::pthread_equal(::pthread_self(), watchingThread);
+    return here ? watching : nullptr;
 }
 
 } // namespace
@@ -88,10 +95,13 @@ TSessionEnd::TSessionEnd(QObject* parent) : QObject(parent) {
     watching = this;
     watchingProcess = ::getpid();
     watchingThread = ::pthread_self();
-    // exit() handlers can't be taken back, so there is one for the process,
-    // acting only while an object exists.
-    if (!exitHookRegistered)
-        exitHookRegistered = ::on_exit(&TSessionEnd::OnExit, nullptr) == 0;
+    // exit() handlers can't be taken back, so there is one of each for the
+    // process, acting only while an object exists.
+    if (!exitHooksRegistered) {
+        ::on_exit(&TSessionEnd::OnExit, nullptr);
+        std::at_quick_exit(&TSessionEnd::OnHalt);
+        exitHooksRegistered = true;
+    }
 
     // Close-on-exec keeps the sockets out of child processes, which must not
     // hold the signal path of this one.
@@ -121,7 +131,9 @@ TSessionEnd::~TSessionEnd() {
 void TSessionEnd::Finish() {
     if (signal_ == SIGINT || signal_ == SIGQUIT)
         DieBy(signal_);
-    Halt(exitStatus_ >= 0 ? exitStatus_ : 0);
+    // Not Halt, whose handler would come back here.
+    std::fflush(nullptr);
+    ::_exit(exitStatus_ >= 0 ? exitStatus_ : 0);
 }
 
 void TSessionEnd::ReadSignals() {
@@ -136,12 +148,19 @@ void TSessionEnd::ReadSignals() {
 }
 
 void TSessionEnd::OnExit(int status, void*) {
-    TSessionEnd* self = watching;
-    if (!self || self->ending_ || ::getpid() != watchingProcess ||
-        !::pthread_equal(::pthread_self(), watchingThread))
+    TSessionEnd* self = Watcher();
+    if (!self || self->ending_)
         return;
     self->exitStatus_ = status;
     self->ending_ = true;
     emit self->Ending();
     self->ending_ = false;
+}
+
+void TSessionEnd::OnHalt() {
+    // A halt while the session ends (the close handling found no log, say) ends
+    // the process as the session's end asks, not with the halt's own exit code.
+    TSessionEnd* self = Watcher();
+    if (self && self->ending_)
+        self->Finish();
 }

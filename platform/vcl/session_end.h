@@ -47,6 +47,7 @@ signals:
 private:
     void ReadSignals();
     static void OnExit(int status, void*);
+    static void OnHalt();
 
     QSocketNotifier* notifier_ = nullptr;
     int signal_ = 0;      // the signal that ended the session, if one did
