@@ -14,6 +14,7 @@
 #   unreadable_log         task 2 on screen, res.txt of mode 000, the program run
 #                          as an ordinary account: the error report once, then
 #                          the program ends, the log as it was
+#   unsearchable_dir       the same with the result directory of mode 000
 #   directory_log          a directory where res.txt should be, a close on the
 #                          registration screen: the same
 E2E_CASE=${2:?usage: $0 FIZTEST CASE}
@@ -114,19 +115,21 @@ registration_with_log)
     expect_exit 0
     expect_log "$drive" "$E2E_TMP/expected"
     ;;
-unreadable_log)
+unreadable_log | unsearchable_dir)
     as_student
     earlier_log "$drive"
     student_owns "$drive"
-    chmod 000 "$drive/result/res.txt"
+    locked="$drive/result/res.txt"
+    [ "$E2E_CASE" = unsearchable_dir ] && locked="$drive/result"
     start_app "$drive"
     register
     answer_by_click 1 2
     settle
+    chmod 000 "$locked"
     close_by_wm
     expect_report_then_end
-    [ "$(stat -c %a "$drive/result/res.txt")" = 0 ] || fail "the log's mode changed"
-    chmod 644 "$drive/result/res.txt"
+    [ "$(stat -c %a "$locked")" = 0 ] || fail "the mode of $locked changed"
+    chmod u+rwx "$locked"
     expect_log "$drive" "$E2E_TMP/expected"
     ;;
 directory_log)
