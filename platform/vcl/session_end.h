@@ -32,11 +32,12 @@ public:
     // Gives the signals their earlier action back; exit() is no longer watched.
     ~TSessionEnd() override;
 
-    // Ends the process as the cause of Ending would have without this object:
-    // exit code 0 after SIGTERM, SIGHUP or no cause at all (the program's own
-    // ending, as for the session manager's quit); death by the signal itself
-    // after SIGINT or SIGQUIT, which a shell reports as 130 and 131; the status
-    // that exit() was given after the display was lost.
+    // Ends the process once the close handling is done: with exit code 0 after
+    // SIGTERM, SIGHUP or no cause at all (the program's own ending, as for the
+    // session manager's quit); by the signal itself after SIGINT or SIGQUIT, so
+    // that the parent sees the death it asked for (a shell shows 130 and 131);
+    // with the status exit() was given after the display was lost. A halt on the
+    // way (the close handling found no log) comes here too.
     [[noreturn]] void Finish();
 
 signals:
