@@ -135,7 +135,7 @@ unreadable_log | unsearchable_dir)
 directory_log)
     mkdir -p "$drive/result/res.txt"
     start_app "$drive"
-    close_by_alt_f4
+    close_by_wm
     expect_report_then_end
     [ -z "$(ls -A "$drive/result/res.txt")" ] || fail "the directory in the log's place changed"
     ;;
