@@ -6,6 +6,7 @@
 #include "engine/result_log.h"
 #include "engine/task_script.h"
 #include "engine/test_state.h"
+#include "platform/sysutils/exceptions.h"
 #include "platform/vcl/application.h"
 
 #include <array>
@@ -61,7 +62,14 @@ void TMain_Form::FormActivate() {
 }
 
 void TMain_Form::FormClose() {
-    RecordTestFail();
+    // A log that can't be read takes the line at no later close either: the error
+    // is reported once and the close goes on, so that nobody is kept in the test.
+    // A failed write escapes and keeps the window open for another try.
+    try {
+        RecordTestFail();
+    } catch (const EFOpenError& error) {
+        Application->ShowException(error);
+    }
 }
 
 void TMain_Form::Start_BitBtnClick() {

@@ -108,7 +108,7 @@ std::string ExpandFileName(const std::string& path) {
 
 void Halt(int exitCode) {
     std::fflush(nullptr);
-    ::_exit(exitCode);
+    std::quick_exit(exitCode);
 }
 
 std::string DriveC() {

@@ -34,8 +34,9 @@ std::string ReadFileBytes(const std::string& path);
 std::string ExpandFileName(const std::string& path);
 
 // Ends the process at once with the exit code (0 unless the start-up failed):
-// stdio is flushed, but no atexit handler, static destructor or toolkit teardown
-// runs.
+// stdio is flushed and the at_quick_exit handlers run (the end of a desktop
+// session has one, to end the process as its cause asks), but no atexit
+// handler, static destructor or toolkit teardown runs.
 [[noreturn]] void Halt(int exitCode = 0);
 
 // The directory that stands for the root of drive C: $FIZTEST_DRIVE_C when set

@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <cstdio>
+
 TApplication* Application = nullptr;
 
 namespace {
@@ -118,7 +120,16 @@ QString TApplication::ErrorReportText(const QString& message) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    MessageBox(ErrorReportText(QString::fromUtf8(error.what())), title_, MB_OK | MB_ICONSTOP);
+    const QString text = ErrorReportText(QString::fromUtf8(error.what()));
+    if (!endingSession_ && !isSavingSession()) {
+        MessageBox(text, title_, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    // Named by the program, since the line may end up among the session's other
+    // messages.
+    std::fprintf(stderr, "%s: %s\n", title_.toLocal8Bit().constData(),
+                 text.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 void TApplication::StartupError(const QString& text) {
@@ -134,8 +145,9 @@ void TApplication::Halt() {
 }
 
 void TApplication::EndSession() {
+    endingSession_ = true;
     emit SessionEnding();
-    Halt();
+    sessionEnd_->Finish();
 }
 
 bool TApplication::event(QEvent* event) {

@@ -1,9 +1,10 @@
 // The application object: Qt's application plus what the program expects of its
 // platform: the default title, the application icon, font substitutes, the
 // application's message box, the default error report, the start-up error
-// report, the halt and the end of the desktop session (SIGTERM, SIGHUP or the
-// session manager's quit), which lets every window run its close handling and
-// then halts. The window and its handlers are the program's.
+// report, the halt and the end of the desktop session (a signal, the display
+// lost or the session manager's quit; see TSessionEnd), which lets every window
+// run its close handling and then ends the process. The window and its handlers
+// are the program's.
 #pragma once
 
 #include <QApplication>
@@ -45,7 +46,9 @@ public:
     int MessageBox(const QString& text, const QString& caption, unsigned flags = MB_OK);
 
     // The default error report: the error's text (see ErrorReportText), the
-    // title as caption, one OK button, the stop icon.
+    // title as caption, one OK button, the stop icon. While the session ends
+    // nobody may be left to close a box: the same words go to standard error,
+    // after the title.
     void ShowException(const std::exception& error);
     static QString ErrorReportText(const QString& message);
 
@@ -59,7 +62,8 @@ public:
     static QIcon ApplicationIcon();
 
     // The desktop session ends: SessionEnding goes to every window, then the
-    // process halts. Nothing waits for the user on the way, modal box or not.
+    // process ends as its cause asks (TSessionEnd::Finish). Nothing waits for the
+    // user on the way, modal box or not.
     [[noreturn]] void EndSession();
 
 signals:
@@ -75,6 +79,7 @@ protected:
 private:
     QString title_;
     TSessionEnd* sessionEnd_ = nullptr;
+    bool endingSession_ = false;
 };
 
 // The one application object, set while it exists.

@@ -8,27 +8,23 @@
 #include <exception>
 #include <utility>
 
-// Where an error that escaped a handler goes: the default error report, or
-// standard error when the session is ending and nobody may be left to close a box.
-enum class TErrorReport { Box, StandardError };
-
 namespace vcl_detail {
 // Shows the error in the default error report (or on stderr when there is no
-// application object yet, or when asked to).
-void ReportHandlerError(const std::exception& error, TErrorReport report);
-void ReportUnknownHandlerError(TErrorReport report);
+// application object yet).
+void ReportHandlerError(const std::exception& error);
+void ReportUnknownHandlerError();
 } // namespace vcl_detail
 
 // Runs handler; returns true when it completed, false when it raised (and the
 // error has been reported).
-template <class F> bool Guarded(F&& handler, TErrorReport report = TErrorReport::Box) {
+template <class F> bool Guarded(F&& handler) {
     try {
         std::forward<F>(handler)();
         return true;
     } catch (const std::exception& error) {
-        vcl_detail::ReportHandlerError(error, report);
+        vcl_detail::ReportHandlerError(error);
     } catch (...) {
-        vcl_detail::ReportUnknownHandlerError(report);
+        vcl_detail::ReportUnknownHandlerError();
     }
     return false;
 }

@@ -95,11 +95,10 @@ void TForm::resizeEvent(QResizeEvent* event) {
 
 void TForm::closeEvent(QCloseEvent* event) {
     // A close asked for while the session manager saves the session is part of
-    // the logout: it must go through, its error on standard error.
+    // the logout: it must go through (its error goes to standard error then).
     const bool sessionEnding = qApp->isSavingSession();
     closing_ = true;
-    const bool done = Guarded([this] { emit OnClose(); },
-                              sessionEnding ? TErrorReport::StandardError : TErrorReport::Box);
+    const bool done = Guarded([this] { emit OnClose(); });
     closing_ = false;
     // A handler that raised has had its error shown; the window stays open and
     // the next close runs the handler again.
@@ -116,7 +115,7 @@ void TForm::EndSession() {
         return;
     }
     closing_ = true;
-    Guarded([this] { emit OnClose(); }, TErrorReport::StandardError);
+    Guarded([this] { emit OnClose(); });
     closing_ = false;
     closed_ = true;
 }

@@ -38,10 +38,10 @@ public:
     bool IsTabStop(const QWidget* control) const;
 
     // The close handling as the desktop session ends: OnClose runs as on a
-    // close, but its error goes to standard error, since nobody may be left to
-    // close a box. It doesn't run when a close went through already or is under
-    // way (its error box may be on the screen), so that no close is handled twice.
-    // The halt that follows is TApplication's.
+    // close (its error goes to standard error then, see ShowException). It
+    // doesn't run when a close went through already or is under way (its error
+    // box may be on the screen), so that no close is handled twice. The end of
+    // the process that follows is TApplication's.
     void EndSession();
 
 signals:

@@ -11,6 +11,12 @@
 #   registration_no_log    nothing registered and no log yet: no file is made
 #   registration_with_log  nothing registered, a log exists: the test-fail line
 #                          with empty identity fields, whatever the fields hold
+#   unreadable_log         task 2 on screen, res.txt of mode 000, the program run
+#                          as an ordinary account: the error report once, then
+#                          the program ends, the log as it was
+#   unsearchable_dir       the same with the result directory of mode 000
+#   directory_log          a directory where res.txt should be, a close on the
+#                          registration screen: the same
 E2E_CASE=${2:?usage: $0 FIZTEST CASE}
 source "$(dirname "$0")/lib.sh" "$1"
 
@@ -30,6 +36,16 @@ earlier_log() {
     mkdir -p "$1/result"
     cp1251_line "Сидоров Иван 8Б -- 5" >"$1/result/res.txt"
     cp "$1/result/res.txt" "$E2E_TMP/expected"
+}
+
+# expect_report_then_end: the close shows the default error report, titled with
+# the program's name; once it is closed the program ends without another.
+expect_report_then_end() {
+    wait_box
+    xprop -id "$E2E_BOX" WM_NAME | grep -q '= "fiztest"' ||
+        fail "the error report is not titled \"fiztest\": $(xprop -id "$E2E_BOX" WM_NAME)"
+    keys Return
+    expect_exit 0
 }
 
 start_session
@@ -98,6 +114,30 @@ registration_with_log)
     close_by_alt_f4
     expect_exit 0
     expect_log "$drive" "$E2E_TMP/expected"
+    ;;
+unreadable_log | unsearchable_dir)
+    as_student
+    earlier_log "$drive"
+    student_owns "$drive"
+    locked="$drive/result/res.txt"
+    [ "$E2E_CASE" = unsearchable_dir ] && locked="$drive/result"
+    start_app "$drive"
+    register
+    answer_by_click 1 2
+    settle
+    chmod 000 "$locked"
+    close_by_wm
+    expect_report_then_end
+    [ "$(stat -c %a "$locked")" = 0 ] || fail "the mode of $locked changed"
+    chmod u+rwx "$locked"
+    expect_log "$drive" "$E2E_TMP/expected"
+    ;;
+directory_log)
+    mkdir -p "$drive/result/res.txt"
+    start_app "$drive"
+    close_by_wm
+    expect_report_then_end
+    [ -z "$(ls -A "$drive/result/res.txt")" ] || fail "the directory in the log's place changed"
     ;;
 *)
     fail "no such case: $E2E_CASE"

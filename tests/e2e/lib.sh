@@ -154,11 +154,43 @@ main_window_up() {
 
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
-# start_app DRIVE: starts the program from the root of the checkout with DRIVE as
-# drive C:, waits for its window to show and take the input.
+# The command that start_app runs the program under, and the directory it runs
+# it in; see as_student.
+E2E_RUN_AS=()
+E2E_APP_DIR=$E2E_ROOT
+
+# as_student: start_app runs the program as an ordinary account from here on, so
+# that file permissions hold for it: as nobody when the tests run as root (who
+# ignores them, as in CI), as the user running the tests otherwise. The account
+# gets the session's home and runtime directory, and a copy of the program and
+# its picture, since the checkout may lie where it can't go; the drive
+# directories the test makes are its own to hand over (student_owns).
+as_student() {
+    [ "$(id -u)" = 0 ] || return 0
+    command -v setpriv >/dev/null || fail "missing tool: setpriv"
+    E2E_RUN_AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+    E2E_APP_DIR="$E2E_TMP/student"
+    mkdir -p "$E2E_APP_DIR/pic"
+    cp "$E2E_PROG" "$E2E_APP_DIR/"
+    cp "$E2E_ROOT/pic/pic02.jpg" "$E2E_APP_DIR/pic/"
+    E2E_PROG="$E2E_APP_DIR/$(basename "$E2E_PROG")"
+    chmod 711 "$E2E_TMP"
+    chmod -R a+rX "$E2E_APP_DIR"
+    chown -R nobody:nogroup "$HOME" "$XDG_RUNTIME_DIR"
+}
+# student_owns PATH...: the student account owns the paths (when as_student
+# switched accounts).
+student_owns() {
+    [ ${#E2E_RUN_AS[@]} -eq 0 ] || chown -R nobody:nogroup "$@"
+}
+
+# start_app DRIVE: starts the program in E2E_APP_DIR (the root of the checkout
+# unless as_student) with DRIVE as drive C:, waits for its window to show and
+# take the input.
 start_app() {
     local drive=$1
-    (cd "$E2E_ROOT" && FIZTEST_DRIVE_C="$drive" QT_QPA_PLATFORM=xcb exec "$E2E_PROG") \
+    (cd "$E2E_APP_DIR" &&
+        FIZTEST_DRIVE_C="$drive" QT_QPA_PLATFORM=xcb exec "${E2E_RUN_AS[@]}" "$E2E_PROG") \
         >"$E2E_TMP/app.log" 2>&1 &
     E2E_APP=$!
     wait_for 20 "the window \"$E2E_CAPTION\"" main_window_up
@@ -187,6 +219,18 @@ type_text() { xdotool type --delay 60 -- "$1"; }
 # click X Y: a left click at client pixel X, Y of the main window.
 click() {
     xdotool mousemove --window "$E2E_WIN" "$1" "$2" click 1
+}
+
+# register: registers "Petrov", class "10", "Ivan" by keyboard and waits for the
+# test screen.
+register() {
+    type_text "Petrov"
+    keys Tab
+    type_text "10"
+    keys Tab
+    type_text "Ivan"
+    keys Return
+    settle
 }
 
 # Closing as a user does: a close request through the window manager

@@ -1,13 +1,18 @@
 #!/bin/bash
-# The end of the desktop session while the program runs: the signal a logout or
-# shutdown sends (SIGTERM) or a closed terminal's (SIGHUP). The program goes
-# through the close handling once, never waits for anyone, and ends with exit
-# code 0.
+# The end of the desktop session while the program runs, without a close: a
+# signal, or the display lost. The program goes through the close handling once,
+# never waits for anyone, and ends as the cause ends it: exit code 0 after the
+# signals of a logout or shutdown (SIGTERM) and of a closed terminal (SIGHUP),
+# death by the signal after Ctrl+C (SIGINT, 130) and Ctrl+\ (SIGQUIT, 131), exit
+# code 1 once the X server is gone.
 #
 #     session_end.sh FIZTEST CASE
 #
-#   sigterm_mid_test     task 2 on screen: the test-fail line is appended
+#   sigterm_mid_test     task 2 on screen: the test-fail line is appended, exit 0
 #   sighup_mid_test      the same for SIGHUP
+#   sigint_mid_test      the same for SIGINT, ending with 130
+#   sigquit_mid_test     the same for SIGQUIT, ending with 131
+#   display_mid_test     the same when the X server is killed, ending with 1
 #   after_close          a close, then SIGTERM before the program is gone:
 #                        still one test-fail line
 #   after_result         the result recorded: nothing more is written
@@ -26,29 +31,36 @@ earlier_log() {
     cp "$1/result/res.txt" "$E2E_TMP/expected"
 }
 
-register() {
-    type_text "Petrov"
-    keys Tab
-    type_text "10"
-    keys Tab
-    type_text "Ivan"
-    keys Return
-    settle
-}
-
 start_session
 drive=$(new_drive)
 
+# Each *_mid_test case: what ends the session, and the exit code it then expects.
+declare -A exit_code=([sigterm]=0 [sighup]=0 [sigint]=130 [sigquit]=131 [display]=1)
+
+end_session() {
+    case $1 in
+    # The X server goes away under the program, as at a logout that ends the
+    # display before the programs on it.
+    display) stop_pid "${E2E_PIDS[0]}" ;;
+    *) kill -s "${1#sig}" "$E2E_APP" ;;
+    esac
+}
+
+# SIGQUIT's default action would leave a core file in the checkout.
+ulimit -c 0
+
 case $E2E_CASE in
-sigterm_mid_test | sighup_mid_test)
+*_mid_test)
+    cause=${E2E_CASE%_mid_test}
+    [ -n "${exit_code[$cause]:-}" ] || fail "no such case: $E2E_CASE"
     earlier_log "$drive"
     start_app "$drive"
     register
     click "${test_ok[@]}"
     settle
     cp1251_line "Petrov Ivan 10 -- test fail" >>"$E2E_TMP/expected"
-    if [ "$E2E_CASE" = sighup_mid_test ]; then kill -HUP "$E2E_APP"; else kill -TERM "$E2E_APP"; fi
-    expect_exit 0
+    end_session "$cause"
+    expect_exit "${exit_code[$cause]}"
     expect_log "$drive" "$E2E_TMP/expected"
     ;;
 after_close)

@@ -8,6 +8,7 @@
 #include "platform/vcl/application.h"
 #include "ui/Main_Unit.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QTest>
 
@@ -206,4 +207,20 @@ void RegistrationTest::failedCloseKeepsTheWindowOpenAndRetries() {
     SetIdentity("Петров", "Иван", "9");
     QVERIFY(form->close());
     QCOMPARE(drive.Log(), Cp1251("Петров Иван 9 -- test fail\r\n"));
+}
+
+void RegistrationTest::closeWithAnUnreadableLogReportsOnceAndCloses() {
+    TempDriveC drive;
+    QDir(drive.Path()).mkpath("result/res.txt"); // unreadable for root too, unlike mode 000
+    auto form = ShownForm();
+    bool closed = false;
+    const auto boxes = WithBoxesClosed([&] { closed = form->close(); });
+    QVERIFY(closed);
+    QVERIFY(!form->isVisible());
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text,
+             QString("Cannot open file \"%1\". Is a directory.").arg(drive.LogPath()));
+    QCOMPARE(boxes[0].title, Application->Title());
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    QVERIFY(QDir(drive.LogPath()).isEmpty());
 }

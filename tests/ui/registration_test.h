@@ -14,4 +14,5 @@ private slots:
     void activationResetsOnceAcrossBoxesAndSwitches();
     void closeOnRegistrationWritesAnEmptyIdentityFailLine();
     void failedCloseKeepsTheWindowOpenAndRetries();
+    void closeWithAnUnreadableLogReportsOnceAndCloses();
 };

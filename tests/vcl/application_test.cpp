@@ -86,14 +86,6 @@ private slots:
         QVERIFY(!closer.seen[1].text.isEmpty());
     }
 
-    void guardedToStandardErrorShowsNoBox() {
-        BoxCloser closer;
-        QVERIFY(!Guarded([] { throw std::runtime_error("x"); }, TErrorReport::StandardError));
-        QVERIFY(!Guarded([] { throw 42; }, TErrorReport::StandardError));
-        QTest::qWait(20);
-        QVERIFY(closer.seen.isEmpty());
-    }
-
     void messageBoxWithEmptyCaptionIsBlank() {
         BoxCloser closer;
         QCOMPARE(Application->MessageBox(QStringLiteral("Введите имя"), QString(), MB_OK), IDOK);
