@@ -2,6 +2,7 @@
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/controls.h"
+#include "platform/vcl/dialog_frame.h"
 #include "platform/vcl/events.h"
 
 #include <QApplication>
@@ -11,8 +12,8 @@
 #include <algorithm>
 
 TForm::TForm(QWidget* parent) : TControl<QWidget>(parent) {
-    // A dialog frame: a caption with the close button alone, and no resizing
-    // once shown (see showEvent).
+    // A dialog frame: a caption with the close button alone, no window-menu
+    // button, and no resizing once shown (see showEvent).
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
@@ -76,6 +77,7 @@ void TForm::showEvent(QShowEvent* event) {
     // A window shown again after a close is open again for the end of the session.
     closed_ = false;
     AlignPanels();
+    DropWindowMenuButton(this);
     QWidget::showEvent(event);
     if (!sizeLocked_) {
         sizeLocked_ = true;

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Harness for the end-to-end tests: the real program in a real X session (Xvfb
-# with openbox as window manager), driven by real key presses and clicks through
-# XTEST (xdotool), looked at through screenshots (ImageMagick).
+# with openbox as window manager, or xfwm4 where a test sets E2E_WM), driven by real
+# key presses and clicks through XTEST (xdotool), looked at through screenshots
+# (ImageMagick).
 #
 # A scenario script sources this file with the program's path as $1:
 #
@@ -115,7 +116,22 @@ start_session() {
     wait_for 20 "the X server" grep -q '^[0-9]' "$fdfile"
     DISPLAY=":$(head -n1 "$fdfile")"
     export DISPLAY
-    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    # E2E_WM=xfwm4 asks for xfwm4 instead, with its default settings.
+    case ${E2E_WM:-openbox} in
+    openbox) openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 & ;;
+    xfwm4)
+        command -v xfwm4 >/dev/null || fail "missing tool: xfwm4 (tools/install-deps --test installs it)"
+        # xfwm4 reads its settings through xfconf, over a session bus of its own.
+        : >"$E2E_TMP/bus"
+        dbus-daemon --session --nofork --nopidfile --print-address=3 \
+            3>"$E2E_TMP/bus" >"$E2E_TMP/bus.log" 2>&1 &
+        E2E_PIDS+=($!)
+        wait_for 10 "the session bus" grep -q . "$E2E_TMP/bus"
+        DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus") \
+            xfwm4 --compositor=off --sm-client-disable >"$E2E_TMP/xfwm4.log" 2>&1 &
+        ;;
+    *) fail "no such window manager for the tests: $E2E_WM" ;;
+    esac
     E2E_PIDS+=($!)
     wait_for 20 "the window manager" eval 'wmctrl -m >/dev/null 2>&1'
     # Russian beside US English, as on a school machine: xdotool finds every

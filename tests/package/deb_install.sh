@@ -1,9 +1,10 @@
 #!/bin/bash
-# The Debian package on this machine: builds it with cpack, installs it with apt,
-# starts the installed program as its launcher does (in the launcher's directory,
-# by the launcher's command from the PATH) in an X session of its own, takes a
-# whole test with real key presses and clicks, checks the line in the log, and
-# removes the package again with whatever apt pulled in for it.
+# The Debian package on this machine: builds it with cpack, checks it with
+# lintian and against its changelog, installs it with apt, starts the installed
+# program as its launcher does (in the launcher's directory, by the launcher's
+# command from the PATH) in an X session of its own, takes a whole test with real
+# key presses and clicks, checks the line in the log, and removes the package
+# again with whatever apt pulled in for it.
 # Needs root; skips (exit 77) otherwise, or when a fiztest package is installed.
 # Usage: deb_install.sh BUILD-DIR
 set -euo pipefail
@@ -38,13 +39,30 @@ remove_package() {
 trap remove_package EXIT
 die() { echo "FAIL: $*" >&2; exit 1; }
 
-# The package, built from this build.
-cpack --config "$build/CPackConfig.cmake" -B "$pkg" >"$pkg/cpack.log" 2>&1 ||
+# The package, built from this build. Its maintainer is whoever makes it; the
+# test stands in with an address of the domain reserved for examples.
+DEBFULLNAME="fiztest package test" DEBEMAIL=package-test@example.org \
+    cpack --config "$build/CPackConfig.cmake" -B "$pkg" >"$pkg/cpack.log" 2>&1 ||
     { cat "$pkg/cpack.log" >&2; die "cpack"; }
 debs=("$pkg"/fiztest_0.8.*_amd64.deb)
 [ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] ||
     die "cpack made no fiztest_0.8.x_amd64.deb: $(ls "$pkg")"
 deb=${debs[0]}
+
+# What an archive asks of a package: lintian finds no error and no warning, and
+# no binary lacks a hardening feature (those tags are only informational).
+lintian --fail-on error,warning --display-info "$deb" >"$pkg/lintian.log" 2>&1 ||
+    { cat "$pkg/lintian.log" >&2; die "lintian"; }
+! grep -E '^[EWI]: .*hardening-' "$pkg/lintian.log" >&2 || die "a binary is built without hardening"
+# The changelog's latest entry is this version, released on the metainfo's date.
+dpkg-deb -x "$deb" "$pkg/tree"
+zcat "$pkg/tree/usr/share/doc/fiztest/changelog.gz" >"$pkg/changelog"
+changelog_version=$(dpkg-parsechangelog -l "$pkg/changelog" -S Version)
+[ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] ||
+    die "the changelog's latest entry is $changelog_version, the package $(dpkg-deb -f "$deb" Version)"
+changelog_date=$(date -u -d "$(dpkg-parsechangelog -l "$pkg/changelog" -S Date)" +%F)
+grep -qF "date=\"$changelog_date\"" "$pkg"/tree/usr/share/metainfo/*.metainfo.xml ||
+    die "the metainfo's release date is not the changelog's $changelog_date"
 depends=$(dpkg-deb -f "$deb" Depends)
 for want in fonts-liberation2 fonts-dejavu-core qt6-qpa-plugins libqt6widgets6 libjpeg62-turbo; do
     grep -qE "(^|, )$want( |,|$)" <<<"$depends" || die "Depends lacks $want: $depends"
@@ -62,7 +80,10 @@ installed=yes
 dpkg-query -W -f='${Package}\n' | sort >"$pkg/after"
 pulled=$(comm -13 "$pkg/before" "$pkg/after" | grep -vx fiztest || true)
 
-launcher=$(dpkg -L fiztest | grep '^/usr/share/applications/.*\.desktop$')
+# The test's launcher among the package's: the one that starts fiztest.
+launcher=$(dpkg -L fiztest | grep '^/usr/share/applications/.*\.desktop$' |
+    xargs grep -lx 'Exec=fiztest' | head -n1) || true
+[ -n "$launcher" ] || die "no launcher in the package runs fiztest"
 command=$(sed -n 's/^Exec=//p' "$launcher")
 workdir=$(sed -n 's/^Path=//p' "$launcher")
 [ "$command" = fiztest ] && [ "$workdir" = /usr/share/fiztest ] ||
@@ -75,6 +96,7 @@ source "$here/../e2e/lib.sh" "$program"
 trap 'e2e_cleanup; remove_package' EXIT
 start_session
 (cd "$workdir" && unset FIZTEST_DRIVE_C && exec "$command") >"$E2E_TMP/app.log" 2>&1 &
+# shellcheck disable=SC2034 # read by the clean-up of lib.sh
 E2E_APP=$!
 wait_for 20 "the window \"$E2E_CAPTION\"" main_window_up
 wait_for 10 "the window to become active" is_active "$E2E_WIN"

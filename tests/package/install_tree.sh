@@ -2,7 +2,7 @@
 # Installs the build into a scratch prefix with `cmake --install` and checks the
 # tree a desktop expects: the program, task 2's picture in the data directory the
 # launcher starts in, a valid launcher and metainfo of one id, the icon in the
-# hicolor theme, and the manual page.
+# hicolor theme, the manual pages and the copyright file.
 # Usage: install_tree.sh BUILD-DIR SOURCE-DIR
 set -euo pipefail
 build=$1 source=$2
@@ -29,7 +29,9 @@ grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "${metainfo[
     fail "the metainfo does not launch $id.desktop"
 desktop="$prefix/share/applications/$id.desktop"
 [ -f "$desktop" ] || fail "no launcher $id.desktop"
-desktop-file-validate "$desktop" || fail "desktop-file-validate"
+for launcher in "$prefix"/share/applications/*.desktop; do
+    desktop-file-validate "$launcher" || fail "desktop-file-validate ${launcher##*/}"
+done
 appstreamcli validate --no-net --pedantic "${metainfo[0]}" || fail "appstreamcli validate"
 grep -qx "Exec=fiztest" "$desktop" || fail "the launcher does not run fiztest from the PATH"
 grep -qx "Path=$data" "$desktop" || fail "the launcher does not start in $data"
@@ -50,15 +52,29 @@ for size in 64 128 256; do
         fail "the $size x $size icon is not the 32 x 32 one enlarged"
 done
 
-# The manual page renders without warnings and names the log, the picture and
-# the variable.
-page="$prefix/share/man/man1/fiztest.1.gz"
-zcat "$page" | groff -k -man -Tutf8 -ww -z 2>"$tmp/groff.log"
-[ ! -s "$tmp/groff.log" ] || { cat "$tmp/groff.log" >&2; fail "the manual page has warnings"; }
-zcat "$page" | groff -k -man -Tutf8 -P-cbou 2>/dev/null >"$tmp/page.txt"
-for want in FIZTEST_DRIVE_C "result/res.txt" "$data/pic/pic02.jpg"; do
-    grep -qF -- "$want" "$tmp/page.txt" || fail "the manual page does not mention $want"
+# Every program has a manual page in English and one in Russian, each rendering
+# without warnings; fiztest's pages name the log, the picture and the variable.
+for program in "$prefix"/bin/*; do
+    for dir in man1 ru/man1; do
+        page="$prefix/share/man/$dir/$(basename "$program").1.gz"
+        [ -f "$page" ] || fail "no manual page ${page#"$prefix/"}"
+        zcat "$page" | groff -k -man -Tutf8 -ww -z 2>"$tmp/groff.log"
+        [ ! -s "$tmp/groff.log" ] || { cat "$tmp/groff.log" >&2; fail "${page#"$prefix/"} has warnings"; }
+    done
 done
-grep -q '^FILES' "$tmp/page.txt" && grep -q '^ENVIRONMENT' "$tmp/page.txt" ||
-    fail "the manual page lacks FILES or ENVIRONMENT"
+for entry in "man1 FILES ENVIRONMENT" "ru/man1 ФАЙЛЫ ОКРУЖЕНИЕ"; do
+    read -r dir files environment <<<"$entry"
+    zcat "$prefix/share/man/$dir/fiztest.1.gz" | groff -k -man -Tutf8 -P-cbou 2>/dev/null >"$tmp/page.txt"
+    for want in FIZTEST_DRIVE_C "result/res.txt" "$data/pic/pic02.jpg"; do
+        grep -qF -- "$want" "$tmp/page.txt" || fail "the $dir manual page does not mention $want"
+    done
+    grep -q "^$files" "$tmp/page.txt" && grep -q "^$environment" "$tmp/page.txt" ||
+        fail "the $dir manual page lacks $files or $environment"
+done
+
+# The licence: a machine-readable copyright file in the documentation directory.
+copyright="$prefix/share/doc/fiztest/copyright"
+[ -f "$copyright" ] || fail "no share/doc/fiztest/copyright"
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+    fail "the copyright file is not in the machine-readable format"
 echo "install tree under $prefix: ok"
