@@ -59,3 +59,12 @@ void WrittenFormCheck::Feed(std::string_view piece) {
     holds_ = mismatch == 0;
     last_ = t[size - 1];
 }
+
+std::string RewriteCopyName(std::string_view logName, unsigned long long fileNumber) {
+    std::string name = ".";
+    name += logName;
+    name += '.';
+    name += std::to_string(fileNumber);
+    name += ".copy";
+    return name;
+}

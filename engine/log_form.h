@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // How long a reader or an append waits for another copy to let go of the log. An
@@ -55,8 +56,18 @@ class WrittenFormCheck {
 public:
     void Feed(std::string_view piece);
     bool Holds() const { return holds_ && last_ == '\n'; }
+    // False once a byte has broken the form, so that reading further can stop.
+    bool CanStillHold() const { return holds_; }
 
 private:
     bool holds_ = true;
     char last_ = '\n'; // before the first byte: as at the start of a line
 };
+
+// The name, beside the log named `logName`, of a complete copy of its new
+// contents that a rewrite in place keeps while it runs. Where one is found under
+// the lock, that rewrite was cut short, and the copy, not the log, holds the
+// lines. The name carries the log's file number (st_ino, the same on every
+// machine that shares the file), so that a copy is never taken for a log that
+// has since been replaced.
+std::string RewriteCopyName(std::string_view logName, unsigned long long fileNumber);

@@ -28,26 +28,47 @@ private:
     std::string line_;
 };
 
+// The complete copy that a rewrite in place, cut short, left beside the log: it
+// holds the log's lines until the next append applies it. -1 when there is none.
+UniqueFd CopyInPlaceOfLog(const std::string& path, int log) {
+    struct stat info;
+    if (::fstat(log, &info) != 0)
+        return UniqueFd();
+    const std::string::size_type slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    UniqueFd copy(::open((directory + RewriteCopyName(name, info.st_ino)).c_str(),
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat copyInfo;
+    if (copy.Get() < 0 || ::fstat(copy.Get(), &copyInfo) != 0 || !S_ISREG(copyInfo.st_mode) ||
+        copyInfo.st_size == 0 || copyInfo.st_size < info.st_size)
+        return UniqueFd();
+    return copy;
+}
+
 } // namespace
 
 void ReadLogLines(const std::string& path,
                   const std::function<void(std::string_view line)>& onLine) {
     // O_NONBLOCK keeps the open itself from waiting on a pipe without a writer.
-    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.Get() < 0)
+    UniqueFd log(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (log.Get() < 0)
         throw EFOpenError(path, errno);
     struct stat info;
-    if (::fstat(file.Get(), &info) != 0)
+    if (::fstat(log.Get(), &info) != 0)
         throw EFOpenError(path, errno);
     if (S_ISDIR(info.st_mode))
         throw EFOpenError(path, EISDIR);
     if (!S_ISREG(info.st_mode))
         throw EFOpenError(path, EINVAL);
     try {
-        LockWholeFile(file.Get(), LockKind::Shared, LogLockWait);
+        LockWholeFile(log.Get(), LockKind::Shared, LogLockWait);
     } catch (const EOSError& e) {
         throw EFOpenError(path, e.Code());
     }
+    // The lock stays with the log's descriptor while the lines come from either.
+    const UniqueFd copy = CopyInPlaceOfLog(path, log.Get());
+    const UniqueFd& file = copy.Get() >= 0 ? copy : log;
 
     const std::unique_ptr<char[]> buffer(new char[LogPieceSize]);
     LogLineStream stream;

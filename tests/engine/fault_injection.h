@@ -5,6 +5,7 @@
 #pragma once
 
 enum class Fault { TempFileCreate, Fsync, Rename };
+// TempFileCreate: the creation of a rewrite's temporary file beside the log.
 
 // Every call of the chosen kind fails with `errorCode` while the object lives.
 class ScopedFault {

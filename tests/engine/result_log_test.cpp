@@ -46,8 +46,7 @@ TEST_F(ResultLog, AppendTurnsEveryBreakIntoCrLfAndKeepsTheRestByteForByte) {
         WriteLog(c.before);
         AppendLogLine("new");
         EXPECT_EQ(ReadLog(), c.after);
-        // Reading the result again gives the same lines: the rewrite is stable.
-        EXPECT_EQ(JoinLogLines(SplitLogText(c.after), LogBytesFromNul(c.after)), c.after);
+        EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
     }
 }
 
