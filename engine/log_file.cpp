@@ -30,7 +30,8 @@ UniqueFd OpenDirectory(const std::string& drive, const std::string& path) {
         HaltForMissingLog();
     if (root.Get() < 0)
         throw EFOpenError(path, errno);
-    UniqueFd directory(OpenTrusted(root.Get(), DirectoryName, O_RDONLY | O_DIRECTORY));
+    // Opened only as a place, which needs no right to list it.
+    UniqueFd directory(OpenTrusted(root.Get(), DirectoryName, O_PATH | O_DIRECTORY));
     if (directory.Get() < 0 && MeansMissing(errno))
         HaltForMissingLog();
     if (directory.Get() < 0)

@@ -21,6 +21,7 @@ public:
     LockedLog(const std::string& drive, const std::string& path);
 
     int File() const { return file_.Get(); }
+    // The log's directory, opened as a place (O_PATH) for the *at calls.
     int Directory() const { return directory_.Get(); }
     const std::string& Path() const { return path_; }
     // False where the file system has no lock service and the append goes on

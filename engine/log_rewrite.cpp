@@ -161,7 +161,9 @@ void FlushToDisk(int fd) {
 // Makes a name in the directory last. A failure is not reported: not every file
 // system can flush a directory, and the change itself has been made.
 void FlushDirectory(int dir) {
-    (void)::fsync(dir);
+    const UniqueFd listing(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listing.Get() >= 0)
+        (void)::fsync(listing.Get());
 }
 
 // A copy that has been applied goes; where the directory keeps it (a sticky

@@ -79,7 +79,7 @@ void EnsureResultLog() {
     const UniqueFd drive(::open(DriveDirectory().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (drive.Get() < 0)
         throw EFCreateError(path, errno);
-    const UniqueFd dir(OpenTrusted(drive.Get(), "result", O_RDONLY | O_DIRECTORY));
+    const UniqueFd dir(OpenTrusted(drive.Get(), "result", O_PATH | O_DIRECTORY));
     if (dir.Get() < 0 && errno == ELOOP)
         throw EFOpenError(path, errno);
     if (dir.Get() < 0)
