@@ -10,10 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <map>
 #include <random>
 #include <set>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,6 +214,42 @@ TEST_F(LogStress, WritersKilledMidAppendLoseNothingFinished) {
             }
         }
     }
+}
+
+// A log of 2.2 GB that is mostly a hole after a NUL, as a crash of some file
+// systems leaves: the append reads, checks and rewrites it in pieces, so its
+// memory stays that of a small log, and the hole stays a hole.
+TEST_F(LogStress, AHugeSparseLogCostsTimeNotMemory) {
+    constexpr off_t kSize = 2'200'000'000;
+    WriteLog("a\nb\r\n");
+    ASSERT_EQ(::truncate(Log().c_str(), kSize), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            AppendLogLine("new");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            std::_Exit(2);
+        }
+        std::_Exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The sanitizers' own memory included; the whole log would be 2 GB.
+    EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "kilobytes at the peak";
+
+    std::ifstream in(Log(), std::ios::binary);
+    std::string start(64, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    EXPECT_EQ(start.substr(0, 11), "a\r\nb\r\nnew\r\n");
+    EXPECT_EQ(start.find_first_not_of('\0', 11), std::string::npos);
+    struct stat info;
+    ASSERT_EQ(::stat(Log().c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, kSize + 6); // a CR for the lone LF, the line with CR LF
+    EXPECT_LT(info.st_blocks * 512, 64 << 20) << "the hole was filled";
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
 }
 
 } // namespace
