@@ -60,3 +60,16 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
     static auto* const real = Real<int(int, const char*, int, const char*)>("renameat");
     return Fails(Fault::Rename) ? -1 : real(fromDir, from, toDir, to);
 }
+
+extern "C" int fcntl(int fd, int command, ...) {
+    static auto* const real = Real<int(int, int, ...)>("fcntl");
+    va_list arguments;
+    va_start(arguments, command);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    const bool lock = command == F_SETLK || command == F_SETLKW || command == F_OFD_SETLK ||
+                      command == F_OFD_SETLKW;
+    if (lock && Fails(Fault::RecordLock))
+        return -1;
+    return real(fd, command, argument);
+}

@@ -157,6 +157,25 @@ TEST_F(LogLock, ALogReplacedDuringTheWaitGetsTheLine) {
     EXPECT_EQ(ReadLog(), "new file\r\nb\r\n");
 }
 
+// An NFSv3 mount without its lock service, an SMB mount with nobrl: the line
+// goes in without the lock, as it always did before locks, and nothing that
+// another copy might be using is swept.
+TEST_F(LogLock, WithoutALockServiceTheLineStillGoesIn) {
+    for (const int error : {ENOLCK, EOPNOTSUPP}) {
+        SCOPED_TRACE(error);
+        WriteLog("a\n"); // rewritten by the first append, added to by the second
+        std::ofstream(Dir() + "/.res.txt.tmp.AbCdEf") << "another copy's";
+        {
+            const ScopedFault fault(Fault::RecordLock, error);
+            AppendLogLine("b");
+            AppendLogLine("c");
+        }
+        EXPECT_EQ(ReadLog(), "a\r\nb\r\nc\r\n");
+        EXPECT_EQ(DirEntries(), (std::vector<std::string>{".res.txt.tmp.AbCdEf", "res.txt"}));
+        std::filesystem::remove(Dir() + "/.res.txt.tmp.AbCdEf");
+    }
+}
+
 // How a wait for the lock ended (0: the lock was taken, else the error) and how
 // long it took.
 struct WaitOutcome {

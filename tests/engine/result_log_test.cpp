@@ -143,6 +143,19 @@ TEST_F(ResultLog, EnsureFailsWhenTheFileCannotBeCreated) {
     }
     EXPECT_TRUE(fs::is_directory(Log()));
 
+    // A link where the file should be that leads nowhere is not followed to make
+    // a file at its end.
+    fs::remove(Log());
+    fs::create_symlink(Drive() + "/elsewhere.txt", Log());
+    try {
+        EnsureResultLog();
+        FAIL() << "no error";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.what(),
+                  "Cannot open file \"" + Log() + "\". Too many levels of symbolic links");
+    }
+    EXPECT_FALSE(fs::exists(Drive() + "/elsewhere.txt"));
+
     ::setenv("FIZTEST_DRIVE_C", (Drive() + "/no-such-drive").c_str(), 1);
     try {
         EnsureResultLog();
