@@ -157,6 +157,15 @@ TEST_F(LogLock, ALogReplacedDuringTheWaitGetsTheLine) {
     EXPECT_EQ(ReadLog(), "new file\r\nb\r\n");
 }
 
+TEST_F(LogLock, EnsureDoesNotCutALogThatAnotherCopyMadeMeanwhile) {
+    std::filesystem::create_directories(Dir());
+    {
+        const ScopedFault other(Fault::LogMadeMeanwhile, 0);
+        EnsureResultLog();
+    }
+    EXPECT_EQ(ReadLog(), "made meanwhile\r\n");
+}
+
 // An NFSv3 mount without its lock service, an SMB mount with nobrl: the line
 // goes in without the lock, as it always did before locks, and nothing that
 // another copy might be using is swept.
