@@ -109,28 +109,6 @@ TEST_F(LogLock, HeldLockIsWaitedForUntilTheWaitRunsOut) {
     ::close(second);
 }
 
-// A child takes the lock an append takes on the log, tells the parent, holds the
-// lock for the given time and lets go.
-pid_t HoldLockInChild(const std::string& log, std::chrono::milliseconds hold) {
-    int ready[2];
-    EXPECT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int fd = ::open(log.c_str(), O_RDWR);
-        if (fd < 0 || LockWholeFile(fd, LockKind::Exclusive, 0ms) != LockOutcome::Taken)
-            std::_Exit(1);
-        const char byte = 1;
-        (void)!::write(ready[1], &byte, 1);
-        ::usleep(static_cast<useconds_t>(hold.count() * 1000));
-        std::_Exit(0);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    EXPECT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
-    return child;
-}
-
 TEST_F(LogLock, AppendWaitsForAnotherCopyAndThenAddsItsLine) {
     WriteLog("a\r\n");
     const pid_t child = HoldLockInChild(Log(), 300ms);
