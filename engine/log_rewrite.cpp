@@ -378,7 +378,9 @@ void AddLine(const LockedLog& log, std::string_view line) {
     std::string bytes(line);
     bytes += LineBreak;
     if (WriteAllAt(log.File(), bytes, size) != 0 || ::fsync(log.File()) != 0) {
-        (void)::ftruncate(log.File(), size);
+        // The report is the write's; a failed cut leaves a torn last line,
+        // which the next append's reading rules end with a break.
+        [[maybe_unused]] const int uncut = ::ftruncate(log.File(), size);
         throw EWriteError();
     }
 }
