@@ -4,6 +4,7 @@
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
+    std::string unknown;
     bool options = true;
     for (const std::string& argument : arguments) {
         if (options && argument == "--") {
@@ -15,10 +16,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (options && argument == "--csv") {
             line.mode = CommandLine::Csv;
         } else if (options && argument.size() > 1 && argument[0] == '-') {
-            return {CommandLine::Error, {}, "unknown option " + argument};
+            if (unknown.empty())
+                unknown = argument;
         } else {
             line.files.push_back(argument);
         }
+    }
+    if (!unknown.empty()) {
+        const bool toolkit = line.mode == CommandLine::Window && !unknown.starts_with("--");
+        return {CommandLine::Error, {}, "unknown option " + unknown, toolkit};
     }
     if (line.mode == CommandLine::Csv && line.files.empty())
         return {CommandLine::Error, {}, "--csv needs at least one log file"};

@@ -11,6 +11,9 @@ struct CommandLine {
     enum Mode { Window, Csv, Help, Version, Error } mode = Window;
     std::vector<std::string> files; // as given
     std::string error;              // for Error
+    // The error is an unknown option that the toolkit may still take (such as
+    // -platform), so it stands only once the toolkit has had its options.
+    bool toolkitMayTake = false;
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);

@@ -23,6 +23,11 @@ int main(int argc, char* argv[]) {
         std::puts("fiztest-results " FIZTEST_VERSION);
         return 0;
     case CommandLine::Error:
+        if (!line.toolkitMayTake) {
+            std::fprintf(stderr, "fiztest-results: %s\n", line.error.c_str());
+            return 1;
+        }
+        break;
     case CommandLine::Window:
         break;
     }
@@ -31,7 +36,7 @@ int main(int argc, char* argv[]) {
     // Qt has taken its own options out; what is left names the logs.
     line = ParseCommandLine({argv + 1, argv + argc});
     if (line.mode == CommandLine::Error) {
-        std::fprintf(stderr, "fiztest-results: %s\n%s", line.error.c_str(), UsageText().c_str());
+        std::fprintf(stderr, "fiztest-results: %s\n", line.error.c_str());
         return 1;
     }
     std::vector<LogSource> sources;
