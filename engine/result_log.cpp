@@ -1,5 +1,6 @@
 #include "engine/result_log.h"
 
+#include "engine/log_form.h"
 #include "engine/test_state.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/directory_lock.h"
@@ -37,22 +38,22 @@ std::string IdentityLine(std::string_view outcome) {
     return line;
 }
 
-// The reading rules, in the one place they are written: the text ends at the
-// first NUL; a line runs to the next CR or LF or to the end, and after it one CR,
-// then one LF, are passed over. Each line goes to onLine as a view into bytes.
+// Each line of bytes held whole in memory, as a view into them, by the reading
+// rules of log_form.h.
 template <class OnLine> void ForEachLogLine(std::string_view bytes, OnLine onLine) {
-    const std::string_view text = bytes.substr(0, bytes.find('\0'));
-    auto at = text.begin();
-    while (at != text.end()) {
-        const auto end =
-            std::find_if(at, text.end(), [](char c) { return c == '\r' || c == '\n'; });
-        onLine(std::string_view(at, end));
-        at = end;
-        if (at != text.end() && *at == '\r')
-            ++at;
-        if (at != text.end() && *at == '\n')
-            ++at;
-    }
+    struct Views : LogLineStream::Sink {
+        OnLine& onLine;
+        std::string_view line;
+        explicit Views(OnLine& f) : onLine(f) {}
+        void Text(std::string_view part) override { line = part; }
+        void LineEnd() override {
+            onLine(line);
+            line = {};
+        }
+    } views(onLine);
+    LogLineStream stream;
+    stream.Feed(bytes, views);
+    stream.Finish(views);
 }
 
 // Whether the text is already as the log is written, every line followed by
