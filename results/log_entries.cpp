@@ -1,7 +1,6 @@
 #include "results/log_entries.h"
 
-#include "results/log_reading_stopgap.h"
-
+#include "engine/log_reading.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/exceptions.h"
 
