@@ -28,23 +28,22 @@ bool ResultsFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
 }
 
 bool ResultsFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    // The chosen column first, then class, surname, first name, file and line, so
-    // that equal values keep a stable, readable order.
+    // The chosen column first, then class, surname and first name, then the order
+    // the lines were read in, so that a student's attempts stay in their order.
     static constexpr int tieBreak[] = {ResultsModel::Klass, ResultsModel::Surname,
-                                       ResultsModel::Name, ResultsModel::File, ResultsModel::Line};
+                                       ResultsModel::Name};
     auto compare = [&](int column) {
         const QVariant a = left.siblingAtColumn(column).data(ResultsModel::SortRole);
         const QVariant b = right.siblingAtColumn(column).data(ResultsModel::SortRole);
         if (a.typeId() == QMetaType::QString)
             return collator_.compare(a.toString(), b.toString());
-        return QVariant::compare(a, b) == QPartialOrdering::Less      ? -1
-               : QVariant::compare(a, b) == QPartialOrdering::Greater ? 1
-                                                                      : 0;
+        const QPartialOrdering order = QVariant::compare(a, b);
+        return order == QPartialOrdering::Less ? -1 : order == QPartialOrdering::Greater ? 1 : 0;
     };
     if (const int order = compare(left.column()))
         return order < 0;
     for (const int column : tieBreak)
         if (const int order = compare(column))
             return order < 0;
-    return false;
+    return left.row() < right.row();
 }

@@ -78,6 +78,7 @@ ResultsWindow::ResultsWindow(QWidget* parent)
                                         QStringLiteral("Среднее"), QStringLiteral("Медиана")});
     ui_->summaryTable->setModel(&summary_);
     ui_->summaryTable->verticalHeader()->hide();
+    ui_->summaryTable->horizontalHeader()->setStretchLastSection(true);
     ui_->klassCombo->addItem(AllClasses);
     connect(&watcher_, &LogWatcher::Changed, this, &ResultsWindow::Reload);
 }
