@@ -18,6 +18,37 @@ QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// The class list: one heading and table per class, in the order in which the
+// classes first appear.
+QString ClassListHtml(const std::vector<const LogEntry*>& entries) {
+    QStringList order;
+    QHash<QString, QString> rows;
+    for (const LogEntry* entry : entries) {
+        const LogRecord& r = entry->record;
+        const QString klass = Text(r.klass);
+        if (!rows.contains(klass))
+            order << klass;
+        const QString correct = r.outcome == Outcome::Score ? QString::number(r.correct)
+                                : r.outcome == Outcome::TestFail ? QStringLiteral("не завершён")
+                                                                 : QString();
+        rows[klass] += QStringLiteral("<tr><td>%1</td><td>%2</td><td align=right>%3</td>"
+                                      "<td>%4</td></tr>")
+                           .arg(Text(r.surname).toHtmlEscaped(), Text(r.name).toHtmlEscaped(),
+                                correct, EntryNote(*entry).toHtmlEscaped());
+    }
+    QString html = QStringLiteral("<h2>Результаты теста</h2>");
+    for (const QString& klass : order) {
+        html += QStringLiteral("<h3>%1</h3>")
+                    .arg(klass.isEmpty() ? QStringLiteral("Без класса")
+                                         : QStringLiteral("Класс %1").arg(klass.toHtmlEscaped()));
+        html += QStringLiteral("<table border=1 cellspacing=0 cellpadding=3 width=100%>"
+                               "<tr><th>Фамилия</th><th>Имя</th><th>Правильных ответов</th>"
+                               "<th>Примечание</th></tr>") +
+                rows[klass] + QStringLiteral("</table>");
+    }
+    return html;
+}
+
 [[noreturn]] void FailWriting(const QString& path, const QString& reason) {
     throw Exception(
         QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, reason).toStdString());
@@ -75,37 +106,8 @@ void WriteXlsxFile(const QString& path, const std::vector<const LogEntry*>& entr
         FailWriting(path, QString::fromUtf8(lxw_strerror(error)));
 }
 
-void FillClassList(QTextDocument& document, const std::vector<const LogEntry*>& entries) {
-    QStringList order;
-    QHash<QString, QString> rows;
-    for (const LogEntry* entry : entries) {
-        const LogRecord& r = entry->record;
-        const QString klass = Text(r.klass);
-        if (!rows.contains(klass))
-            order << klass;
-        const QString correct = r.outcome == Outcome::Score ? QString::number(r.correct)
-                                : r.outcome == Outcome::TestFail ? QStringLiteral("не завершён")
-                                                                 : QString();
-        rows[klass] += QStringLiteral("<tr><td>%1</td><td>%2</td><td align=right>%3</td>"
-                                      "<td>%4</td></tr>")
-                           .arg(Text(r.surname).toHtmlEscaped(), Text(r.name).toHtmlEscaped(),
-                                correct, EntryNote(*entry).toHtmlEscaped());
-    }
-    QString html = QStringLiteral("<h2>Результаты теста</h2>");
-    for (const QString& klass : order) {
-        html += QStringLiteral("<h3>%1</h3>")
-                    .arg(klass.isEmpty() ? QStringLiteral("Без класса")
-                                         : QStringLiteral("Класс %1").arg(klass.toHtmlEscaped()));
-        html += QStringLiteral("<table border=1 cellspacing=0 cellpadding=3 width=100%>"
-                               "<tr><th>Фамилия</th><th>Имя</th><th>Правильных ответов</th>"
-                               "<th>Примечание</th></tr>") +
-                rows[klass] + QStringLiteral("</table>");
-    }
-    document.setHtml(html);
-}
-
 void PrintClassList(QPrinter& printer, const std::vector<const LogEntry*>& entries) {
     QTextDocument document;
-    FillClassList(document, entries);
+    document.setHtml(ClassListHtml(entries));
     document.print(&printer);
 }

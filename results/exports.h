@@ -12,14 +12,11 @@
 #include <vector>
 
 class QPrinter;
-class QTextDocument;
 
 void WriteCsvFile(const QString& path, const std::vector<const LogEntry*>& entries);
 
 void WriteXlsxFile(const QString& path, const std::vector<const LogEntry*>& entries);
 
-// The class list as a document: one heading and table per class, in the order in
-// which the classes first appear.
-void FillClassList(QTextDocument& document, const std::vector<const LogEntry*>& entries);
-
+// The class list: one heading and table per class, in the order in which the
+// classes first appear.
 void PrintClassList(QPrinter& printer, const std::vector<const LogEntry*>& entries);

@@ -2,10 +2,15 @@
 
 #include "results/results_model.h"
 
+QCollator NaturalCollator() {
+    QCollator collator(QLocale(QLocale::Russian, QLocale::Russia));
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
 ResultsFilter::ResultsFilter(QObject* parent)
-    : QSortFilterProxyModel(parent), collator_(QLocale(QLocale::Russian, QLocale::Russia)) {
-    collator_.setNumericMode(true);
-    collator_.setCaseSensitivity(Qt::CaseInsensitive);
+    : QSortFilterProxyModel(parent), collator_(NaturalCollator()) {
     setSortRole(ResultsModel::SortRole);
 }
 

@@ -9,6 +9,10 @@
 
 #include <optional>
 
+// The order of classes, names and files as people read them: Russian, any case,
+// digits by their number ("pc2" before "pc10").
+QCollator NaturalCollator();
+
 class ResultsFilter : public QSortFilterProxyModel {
     Q_OBJECT
 

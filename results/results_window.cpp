@@ -6,7 +6,6 @@
 
 #include "platform/sysutils/exceptions.h"
 
-#include <QCollator>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -15,6 +14,8 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -51,9 +52,7 @@ std::vector<LogSource> LogsInFolder(const QString& folder) {
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         paths << it.next();
-    QCollator collator;
-    collator.setNumericMode(true);
-    std::sort(paths.begin(), paths.end(), collator);
+    std::sort(paths.begin(), paths.end(), NaturalCollator());
     QDir base(folder);
     base.cdUp();
     std::vector<LogSource> sources;
@@ -96,10 +95,25 @@ void ResultsWindow::OpenLogs(std::vector<LogSource> sources) {
 }
 
 void ResultsWindow::Reload() {
+    // The row the teacher is on stays current: a line keeps its file and number
+    // as the log grows.
+    const QModelIndex current = filter_.mapToSource(ui_->resultsTable->currentIndex());
+    std::optional<std::pair<std::string, std::size_t>> kept;
+    if (current.isValid())
+        kept.emplace(model_.EntryAt(current.row()).file, model_.EntryAt(current.row()).line);
+
     LoadedLogs logs = ReadLogs(sources_);
     model_.SetEntries(std::move(logs.entries));
     ShowClasses();
     ShowSummary();
+    for (int row = 0; kept && row < model_.rowCount(); ++row) {
+        const LogEntry& entry = model_.EntryAt(row);
+        if (entry.file == kept->first && entry.line == kept->second) {
+            ui_->resultsTable->setCurrentIndex(
+                filter_.mapFromSource(model_.index(row, current.column())));
+            break;
+        }
+    }
     QStringList names;
     for (const LogSource& source : sources_)
         names << Text(source.file);
@@ -129,9 +143,7 @@ void ResultsWindow::ShowClasses() {
     for (const LogEntry& entry : model_.Entries())
         if (entry.record.form != LineForm::Unsplit && !classes.contains(Text(entry.record.klass)))
             classes << Text(entry.record.klass);
-    QCollator collator(QLocale(QLocale::Russian));
-    collator.setNumericMode(true);
-    std::sort(classes.begin(), classes.end(), collator);
+    std::sort(classes.begin(), classes.end(), NaturalCollator());
 
     const QVariant chosen = ui_->klassCombo->currentData();
     const QSignalBlocker blocker(ui_->klassCombo);
@@ -150,8 +162,7 @@ void ResultsWindow::ShowClasses() {
 void ResultsWindow::ShowSummary() {
     const std::vector<const LogEntry*> entries = VisibleEntries();
     std::vector<ClassSummary> classes = SummarizeByClass(entries);
-    QCollator collator(QLocale(QLocale::Russian));
-    collator.setNumericMode(true);
+    const QCollator collator = NaturalCollator();
     std::sort(classes.begin(), classes.end(), [&collator](const auto& a, const auto& b) {
         return collator.compare(Text(a.klass), Text(b.klass)) < 0;
     });

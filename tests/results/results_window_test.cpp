@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -72,6 +73,7 @@ private slots:
     void sortsAndFiltersAndSumsUpWhatItShows();
     void exportsWhatTheViewShows();
     void followsTheLogWhileFiztestAppends();
+    void opensAFolderOfCollectedLogsAndNamesWhatItCannotRead();
     void everyControlIsNamedForScreenReaders();
 
 private:
@@ -182,6 +184,32 @@ void ResultsWindowTest::followsTheLogWhileFiztestAppends() {
                               QStringList({"Абрамов", "Иванов"}), 5000);
     QCOMPARE(KlassCombo()->currentText(), "7А");
     QCOMPARE(Table()->horizontalHeader()->sortIndicatorSection(), int(ResultsModel::Correct));
+
+    // The row the teacher is on stays current while lines arrive above it.
+    Table()->setCurrentIndex(Table()->model()->index(1, ResultsModel::Surname));
+    AppendLogLine("Ершов Ян 7А -- 7");
+    QTRY_COMPARE_WITH_TIMEOUT(Table()->model()->rowCount(), 3, 5000);
+    QCOMPARE(Table()->currentIndex().row(), 2);
+    QCOMPARE(Table()->currentIndex().data().toString(), "Иванов");
+}
+
+void ResultsWindowTest::opensAFolderOfCollectedLogsAndNamesWhatItCannotRead() {
+    QDir drive(dir_->path());
+    QVERIFY(drive.mkpath("usb/pc1") && drive.mkpath("usb/pc10") && drive.mkpath("usb/pc2"));
+    WriteFile(drive.filePath("usb/pc1/res.txt"), "Иванов Пётр 7А -- 5\r\n");
+    WriteFile(drive.filePath("usb/pc2/res.txt"), "Иванов Пётр 7А -- 6\r\n");
+    WriteFile(drive.filePath("usb/pc10/res.txt"), "Иванов Пётр 7А -- 7\r\n");
+    WriteFile(drive.filePath("usb/pc2/notes.odt"), "not a log");
+    AnsweringFileDialog(drive.filePath("usb"), [this] { Action("actionOpenFolder")->trigger(); });
+    QCOMPARE(Column(Table(), ResultsModel::File),
+             QStringList({"usb/pc1/res.txt", "usb/pc2/res.txt", "usb/pc10/res.txt"}));
+
+    const QString missing = dir_->filePath("pc3.txt");
+    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {missing.toStdString(), "pc3.txt"}});
+    QCOMPARE(Table()->model()->rowCount(), 3);
+    const QString status = window_->statusBar()->currentMessage();
+    QVERIFY2(status.contains(QStringLiteral("Cannot open file \"%1\"").arg(missing)),
+             qPrintable(status));
 }
 
 void ResultsWindowTest::everyControlIsNamedForScreenReaders() {
