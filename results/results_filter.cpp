@@ -2,24 +2,10 @@
 
 #include "results/results_model.h"
 
-QCollator NaturalCollator() {
-    QCollator collator(QLocale(QLocale::Russian, QLocale::Russia));
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
+ResultsFilter::ResultsFilter(QObject* parent) : QSortFilterProxyModel(parent) {}
 
-ResultsFilter::ResultsFilter(QObject* parent)
-    : QSortFilterProxyModel(parent), collator_(NaturalCollator()) {
-    setSortRole(ResultsModel::SortRole);
-}
-
-void ResultsFilter::SetKlass(const std::optional<QString>& klass) {
+void ResultsFilter::SetFilter(const std::optional<QString>& klass, const QString& text) {
     klass_ = klass;
-    invalidateFilter();
-}
-
-void ResultsFilter::SetText(const QString& text) {
     text_ = text;
     invalidateFilter();
 }
@@ -37,14 +23,8 @@ bool ResultsFilter::lessThan(const QModelIndex& left, const QModelIndex& right) 
     // the lines were read in, so that a student's attempts stay in their order.
     static constexpr int tieBreak[] = {ResultsModel::Klass, ResultsModel::Surname,
                                        ResultsModel::Name};
-    auto compare = [&](int column) {
-        const QVariant a = left.siblingAtColumn(column).data(ResultsModel::SortRole);
-        const QVariant b = right.siblingAtColumn(column).data(ResultsModel::SortRole);
-        if (a.typeId() == QMetaType::QString)
-            return collator_.compare(a.toString(), b.toString());
-        const QPartialOrdering order = QVariant::compare(a, b);
-        return order == QPartialOrdering::Less ? -1 : order == QPartialOrdering::Greater ? 1 : 0;
-    };
+    const auto* model = static_cast<const ResultsModel*>(sourceModel());
+    auto compare = [&](int column) { return model->Compare(left.row(), right.row(), column); };
     if (const int order = compare(left.column()))
         return order < 0;
     for (const int column : tieBreak)

@@ -4,14 +4,9 @@
 // ties. Rows can be kept to one class and to those that hold a text.
 #pragma once
 
-#include <QCollator>
 #include <QSortFilterProxyModel>
 
 #include <optional>
-
-// The order of classes, names and files as people read them: Russian, any case,
-// digits by their number ("pc2" before "pc10").
-QCollator NaturalCollator();
 
 class ResultsFilter : public QSortFilterProxyModel {
     Q_OBJECT
@@ -19,10 +14,9 @@ class ResultsFilter : public QSortFilterProxyModel {
 public:
     explicit ResultsFilter(QObject* parent = nullptr);
 
-    // Keeps only the rows of this class; no class keeps every class.
-    void SetKlass(const std::optional<QString>& klass);
-    // Keeps only the rows whose line holds the text, in any case.
-    void SetText(const QString& text);
+    // Keeps only the rows of this class (no class keeps every class) whose line
+    // holds the text, in any case.
+    void SetFilter(const std::optional<QString>& klass, const QString& text);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -31,5 +25,4 @@ protected:
 private:
     std::optional<QString> klass_;
     QString text_;
-    QCollator collator_;
 };

@@ -1,6 +1,10 @@
 #include "results/results_model.h"
 
 #include <QFont>
+#include <QHash>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -8,7 +12,23 @@ QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// The text columns, in the order of their keys.
+constexpr int KeyedColumns[] = {ResultsModel::Klass, ResultsModel::Surname, ResultsModel::Name,
+                                ResultsModel::File, ResultsModel::Note};
+
+int KeyIndex(int column) {
+    return static_cast<int>(std::find(std::begin(KeyedColumns), std::end(KeyedColumns), column) -
+                            std::begin(KeyedColumns));
+}
+
 } // namespace
+
+QCollator NaturalCollator() {
+    QCollator collator(QLocale(QLocale::Russian, QLocale::Russia));
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
 
 QString EntryNote(const LogEntry& entry) {
     const LogRecord& r = entry.record;
@@ -27,7 +47,74 @@ QString EntryNote(const LogEntry& entry) {
 void ResultsModel::SetEntries(std::vector<LogEntry> entries) {
     beginResetModel();
     entries_ = std::move(entries);
+    texts_.clear();
+    texts_.reserve(entries_.size());
+
+    for (const LogEntry& entry : entries_) {
+        const LogRecord& r = entry.record;
+        const QString correct = r.outcome == Outcome::Score ? QString::number(r.correct)
+                                : r.outcome == Outcome::TestFail ? QStringLiteral("не завершён")
+                                                                 : QString();
+        texts_.push_back({Text(r.klass), Text(r.surname), Text(r.name), correct, Text(entry.file),
+                          QString::number(entry.line), EntryNote(entry), Text(r.text)});
+    }
+    RankTexts();
     endResetModel();
+}
+
+void ResultsModel::RankTexts() {
+    const QCollator collator = NaturalCollator();
+    const std::size_t stride = std::size(KeyedColumns);
+    ranks_.assign(texts_.size() * stride, 0);
+    for (std::size_t key = 0; key < stride; ++key) {
+        QHash<QString, int> rankOf;
+        for (const auto& texts : texts_)
+            rankOf.insert(texts[KeyedColumns[key]], 0);
+        QStringList distinct = rankOf.keys();
+        std::sort(distinct.begin(), distinct.end(), collator);
+        // Texts the collator holds equal ("иванов", "Иванов") share a rank.
+        for (int i = 0, rank = 0; i < distinct.size(); ++i) {
+            if (i > 0 && collator.compare(distinct[i - 1], distinct[i]) != 0)
+                ++rank;
+            rankOf[distinct[i]] = rank;
+        }
+        for (std::size_t row = 0; row < texts_.size(); ++row)
+            ranks_[row * stride + key] = rankOf.value(texts_[row][KeyedColumns[key]]);
+    }
+}
+
+const QString& ResultsModel::TextAt(int row, int column) const {
+    return texts_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+const QString& ResultsModel::LineTextAt(int row) const {
+    return TextAt(row, ColumnCount);
+}
+
+int ResultsModel::Compare(int rowA, int rowB, int column) const {
+    auto number = [this, column](int row) -> long long {
+        const LogEntry& entry = EntryAt(row);
+        if (column == Line)
+            return static_cast<long long>(entry.line);
+        switch (entry.record.outcome) {
+        case Outcome::Score:
+            return entry.record.correct;
+        case Outcome::TestFail:
+            return -1;
+        case Outcome::Other:
+            break;
+        }
+        return -2;
+    };
+    if (column == Correct || column == Line) {
+        const long long a = number(rowA), b = number(rowB);
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+    const std::size_t stride = std::size(KeyedColumns);
+    const std::size_t key = static_cast<std::size_t>(KeyIndex(column));
+    const int a = ranks_[static_cast<std::size_t>(rowA) * stride + key];
+    const int b = ranks_[static_cast<std::size_t>(rowB) * stride + key];
+    return a < b ? -1 : a > b ? 1 : 0;
 }
 
 int ResultsModel::rowCount(const QModelIndex& parent) const {
@@ -41,39 +128,22 @@ int ResultsModel::columnCount(const QModelIndex& parent) const {
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    const LogEntry& entry = EntryAt(index.row());
-    const LogRecord& r = entry.record;
-    if (role == Qt::FontRole && !EntryNote(entry).isEmpty()) {
-        QFont font;
-        font.setItalic(true);
-        return font;
-    }
-    if (role == Qt::TextAlignmentRole && (index.column() == Correct || index.column() == Line))
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole && role != SortRole && role != Qt::ToolTipRole)
+    switch (role) {
+    case Qt::DisplayRole:
+        return TextAt(index.row(), index.column());
+    case Qt::ToolTipRole:
+        return LineTextAt(index.row());
+    case Qt::FontRole:
+        if (!TextAt(index.row(), Note).isEmpty()) {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
         return {};
-    if (role == Qt::ToolTipRole)
-        return Text(r.text);
-    switch (index.column()) {
-    case Klass:
-        return Text(r.klass);
-    case Surname:
-        return Text(r.surname);
-    case Name:
-        return Text(r.name);
-    case Correct:
-        if (r.outcome == Outcome::Score)
-            return role == SortRole ? QVariant(r.correct) : QVariant(QString::number(r.correct));
-        if (r.outcome == Outcome::TestFail)
-            return role == SortRole ? QVariant(-1) : QVariant(QStringLiteral("не завершён"));
-        return role == SortRole ? QVariant(-2) : QVariant(QString());
-    case File:
-        return Text(entry.file);
-    case Line:
-        return role == SortRole ? QVariant(static_cast<qulonglong>(entry.line))
-                                : QVariant(QString::number(entry.line));
-    case Note:
-        return EntryNote(entry);
+    case Qt::TextAlignmentRole:
+        if (index.column() == Correct || index.column() == Line)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
     }
     return {};
 }

@@ -125,8 +125,8 @@ void ResultsWindow::Reload() {
 
 void ResultsWindow::ApplyFilter() {
     const QVariant klass = ui_->klassCombo->currentData();
-    filter_.SetKlass(klass.isValid() ? std::optional(klass.toString()) : std::nullopt);
-    filter_.SetText(ui_->textEdit->text());
+    filter_.SetFilter(klass.isValid() ? std::optional(klass.toString()) : std::nullopt,
+                      ui_->textEdit->text());
     ShowSummary();
 }
 

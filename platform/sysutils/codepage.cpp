@@ -112,7 +112,10 @@ std::string Utf8ToCp1251(std::string_view utf8) {
 }
 
 std::string Cp1251ToUtf8(std::string_view cp1251) {
-    Converter decoder("UTF-8", "CP1251");
+    // A log is decoded line by line, so the converter is opened once per thread:
+    // opening it costs more than decoding a line. The code page keeps no shift
+    // state, so nothing carries over from one text to the next.
+    thread_local Converter decoder("UTF-8", "CP1251");
     std::string utf8(cp1251.size() * 3, '\0'); // no Windows-1251 character needs more
     const char* in = cp1251.data();
     std::size_t inLeft = cp1251.size();
