@@ -111,3 +111,12 @@ void PrintClassList(QPrinter& printer, const std::vector<const LogEntry*>& entri
     document.setHtml(ClassListHtml(entries));
     document.print(&printer);
 }
+
+void WritePdfFile(const QString& path, const std::vector<const LogEntry*>& entries) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    PrintClassList(printer, entries);
+    if (printer.printerState() == QPrinter::Error)
+        FailWriting(path, QStringLiteral("ошибка записи"));
+}

@@ -18,5 +18,7 @@ void WriteCsvFile(const QString& path, const std::vector<const LogEntry*>& entri
 void WriteXlsxFile(const QString& path, const std::vector<const LogEntry*>& entries);
 
 // The class list: one heading and table per class, in the order in which the
-// classes first appear.
+// classes first appear; on a printer, or as a PDF file.
+void WritePdfFile(const QString& path, const std::vector<const LogEntry*>& entries);
+
 void PrintClassList(QPrinter& printer, const std::vector<const LogEntry*>& entries);

@@ -221,29 +221,31 @@ void ResultsWindow::ReportFailure(const QString& message) {
     QMessageBox::warning(this, windowTitle(), message);
 }
 
-void ResultsWindow::ExportCsv() {
-    const QString path = AskSavePath(QStringLiteral("Экспорт в CSV"),
-                                     QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv"));
+void ResultsWindow::ExportAs(const QString& format, const QString& filter, const QString& suffix,
+                             ExportWriter write) {
+    const QString path = AskSavePath(QStringLiteral("Экспорт в %1").arg(format), filter, suffix);
     if (path.isEmpty())
         return;
     try {
-        WriteCsvFile(path, VisibleEntries());
+        write(path, VisibleEntries());
     } catch (const Exception& e) {
         ReportFailure(QString::fromUtf8(e.what()));
     }
 }
 
+void ResultsWindow::ExportCsv() {
+    ExportAs(QStringLiteral("CSV"), QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv"),
+             WriteCsvFile);
+}
+
 void ResultsWindow::ExportXlsx() {
-    const QString path =
-        AskSavePath(QStringLiteral("Экспорт в XLSX"), QStringLiteral("Книга Excel (*.xlsx)"),
-                    QStringLiteral("xlsx"));
-    if (path.isEmpty())
-        return;
-    try {
-        WriteXlsxFile(path, VisibleEntries());
-    } catch (const Exception& e) {
-        ReportFailure(QString::fromUtf8(e.what()));
-    }
+    ExportAs(QStringLiteral("XLSX"), QStringLiteral("Книга Excel (*.xlsx)"), QStringLiteral("xlsx"),
+             WriteXlsxFile);
+}
+
+void ResultsWindow::ExportPdf() {
+    ExportAs(QStringLiteral("PDF"), QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"),
+             WritePdfFile);
 }
 
 void ResultsWindow::PrintList() {
@@ -252,17 +254,4 @@ void ResultsWindow::PrintList() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     PrintClassList(printer, VisibleEntries());
-}
-
-void ResultsWindow::ExportPdf() {
-    const QString path = AskSavePath(QStringLiteral("Экспорт в PDF"),
-                                     QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"));
-    if (path.isEmpty())
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    PrintClassList(printer, VisibleEntries());
-    if (printer.printerState() == QPrinter::Error)
-        ReportFailure(QStringLiteral("Не удалось записать файл «%1».").arg(path));
 }

@@ -47,6 +47,10 @@ private:
     void ShowClasses();
     void ShowSummary();
     QString AskSavePath(const QString& caption, const QString& filter, const QString& suffix);
+    using ExportWriter = void (*)(const QString& path, const std::vector<const LogEntry*>& entries);
+    // Asks where to save the rows shown as `format`, writes them, reports a failure.
+    void ExportAs(const QString& format, const QString& filter, const QString& suffix,
+                  ExportWriter write);
     void ReportFailure(const QString& message);
 
     std::unique_ptr<Ui::ResultsWindow> ui_;

@@ -2,11 +2,13 @@
 // two logs opened, sorted and filtered, the view exported, and the log watched
 // while fiztest's own append adds a line. File dialogs are answered from a timer.
 #include "results/bar_chart.h"
+#include "results/exports.h"
 #include "results/results_model.h"
 #include "results/results_window.h"
 
 #include "engine/result_log.h"
 #include "platform/sysutils/codepage.h"
+#include "platform/sysutils/exceptions.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -72,6 +74,7 @@ private slots:
     void opensTwoLogsSortedByClassThenSurname();
     void sortsAndFiltersAndSumsUpWhatItShows();
     void exportsWhatTheViewShows();
+    void exportsThatCannotBeWrittenSayWhy();
     void followsTheLogWhileFiztestAppends();
     void opensAFolderOfCollectedLogsAndNamesWhatItCannotRead();
     void everyControlIsNamedForScreenReaders();
@@ -165,6 +168,20 @@ void ResultsWindowTest::exportsWhatTheViewShows() {
     const QString pdf = dir_->filePath("результаты.pdf");
     AnsweringFileDialog(dir_->path(), [this] { Action("actionExportPdf")->trigger(); });
     QVERIFY(ReadFile(pdf).startsWith("%PDF"));
+}
+
+void ResultsWindowTest::exportsThatCannotBeWrittenSayWhy() {
+    const QString nowhere = dir_->filePath("missing/out");
+    for (const auto write : {WriteCsvFile, WriteXlsxFile, WritePdfFile}) {
+        try {
+            write(nowhere, {});
+            QFAIL("no error");
+        } catch (const Exception& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).startsWith(
+                         QStringLiteral("Не удалось записать файл «%1»: ").arg(nowhere)),
+                     e.what());
+        }
+    }
 }
 
 void ResultsWindowTest::followsTheLogWhileFiztestAppends() {
