@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -79,6 +80,12 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     ui_->summaryTable->verticalHeader()->hide();
     ui_->summaryTable->horizontalHeader()->setStretchLastSection(true);
     ui_->klassCombo->addItem(AllClasses);
+    // A label rather than the bar's own message, which a menu's hover clears.
+    status_ = new QLabel(ui_->statusBar);
+    status_->setObjectName(QStringLiteral("statusLabel"));
+    status_->setAccessibleName(QStringLiteral("Открытые журналы"));
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    ui_->statusBar->addWidget(status_, 1);
     connect(&watcher_, &LogWatcher::Changed, this, &ResultsWindow::Reload);
 }
 
@@ -120,7 +127,7 @@ void ResultsWindow::Reload() {
     QString status = QStringLiteral("Открыто: %1").arg(names.join(QStringLiteral(", ")));
     for (const std::string& error : logs.errors)
         status += QStringLiteral(" — не прочитан: ") + Text(error);
-    ui_->statusBar->showMessage(status);
+    status_->setText(status);
 }
 
 void ResultsWindow::ApplyFilter() {

@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
+
 namespace Ui {
 class ResultsWindow;
 }
@@ -59,4 +61,5 @@ private:
     ResultsFilter filter_;
     QStandardItemModel summary_;
     LogWatcher watcher_;
+    QLabel* status_ = nullptr; // owned by the status bar
 };

@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -224,7 +223,7 @@ void ResultsWindowTest::opensAFolderOfCollectedLogsAndNamesWhatItCannotRead() {
     const QString missing = dir_->filePath("pc3.txt");
     window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {missing.toStdString(), "pc3.txt"}});
     QCOMPARE(Table()->model()->rowCount(), 3);
-    const QString status = window_->statusBar()->currentMessage();
+    const QString status = window_->findChild<QLabel*>("statusLabel")->text();
     QVERIFY2(status.contains(QStringLiteral("Cannot open file \"%1\"").arg(missing)),
              qPrintable(status));
 }
