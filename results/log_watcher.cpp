@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,10 +52,17 @@ void LogWatcher::Rearm() {
 }
 
 // A file's size, modification time and inode, or nothing when it is missing: a
-// rename over it changes the inode even when size and time look the same.
+// rename over it changes the inode even when size and time look the same. The
+// file is opened for the look, as an NFS client checks a file's attributes with
+// the server on every open, where a plain stat may answer from its cache.
 QString LogWatcher::Stamp(const QString& path) const {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    const int result = ::fstat(fd, &st);
+    ::close(fd);
+    if (result != 0)
         return {};
     return QStringLiteral("%1/%2.%3/%4")
         .arg(st.st_size)

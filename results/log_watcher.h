@@ -1,5 +1,5 @@
 // Tells when a watched log changes: QFileSystemWatcher for the moment it happens,
-// and a look at each file's size, time and inode every few seconds for network
+// and a look at each file's size, time and inode every two seconds for network
 // file systems, where inotify hears nothing of other machines' writes. fiztest
 // replaces res.txt by renaming a new file over it, which ends a watch on the old
 // file, so the directories are watched too and the files watched afresh. A burst
