@@ -7,8 +7,11 @@
 #include "engine/result_log.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char* argv[]) {
     // The administrator's forms come first, before Qt looks for a display.
@@ -32,7 +35,25 @@ int main(int argc, char* argv[]) {
         break;
     }
 
+    // Without a display Qt would abort with a message of its own.
+    auto isSet = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (!isSet("QT_QPA_PLATFORM") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        std::fputs("fiztest-results: the window needs a graphical session; "
+                   "--csv writes the logs without one\n",
+                   stderr);
+        return 1;
+    }
+
     QApplication app(argc, argv);
+    // Qt's own texts (dialog buttons, the file and print dialogs) in Russian, like
+    // the window's; without the translation they stay English.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_ru"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     // Qt has taken its own options out; what is left names the logs.
     line = ParseCommandLine({argv + 1, argv + argc});
     if (line.mode == CommandLine::Error) {
