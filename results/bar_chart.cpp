@@ -58,4 +58,10 @@ void BarChart::paintEvent(QPaintEvent*) {
                          QString::number(correct));
     }
     painter.drawLine(area.left(), area.bottom(), area.right(), area.bottom());
+    // The chart takes the focus so that a screen reader reads its figures; a
+    // keyboard user sees where the focus is.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -24,6 +25,10 @@ const QString AllClasses = QStringLiteral("Все классы");
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
+}
+
+QString PathOf(const LogSource& source) {
+    return QFile::decodeName(QByteArray::fromStdString(source.path));
 }
 
 QString ClassName(const QString& klass) {
@@ -95,7 +100,7 @@ void ResultsWindow::OpenLogs(std::vector<LogSource> sources) {
     sources_ = std::move(sources);
     QStringList paths;
     for (const LogSource& source : sources_)
-        paths << QFile::decodeName(QByteArray::fromStdString(source.path));
+        paths << PathOf(source);
     watcher_.Watch(paths);
     Reload();
     ui_->resultsTable->resizeColumnsToContents();
@@ -189,8 +194,11 @@ void ResultsWindow::ShowSummary() {
 }
 
 void ResultsWindow::OpenFiles() {
+    // The dialog starts where the first log shown lives.
+    const QString near =
+        sources_.empty() ? QString() : QFileInfo(PathOf(sources_[0])).absolutePath();
     const QStringList paths = QFileDialog::getOpenFileNames(
-        this, QStringLiteral("Открыть журналы"), QString(),
+        this, QStringLiteral("Открыть журналы"), near,
         QStringLiteral("Журналы результатов (*.txt *.TXT);;Все файлы (*)"));
     if (paths.isEmpty())
         return;
