@@ -1,5 +1,5 @@
 # Installation of the teacher's program, fiztest-results: the program, its
-# launcher «Результаты теста» (with the test's own icon) and its manual page.
+# launcher «Результаты теста» (with the test's own icon) and its manual pages.
 # Included by dist/CMakeLists.txt, in the package with the test.
 set(FIZTEST_RESULTS_APP_ID io.github.fiztest.results)
 
@@ -9,11 +9,19 @@ configure_file(fiztest-results.desktop.in ${FIZTEST_RESULTS_APP_ID}.desktop @ONL
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${FIZTEST_RESULTS_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-configure_file(fiztest-results.1.in fiztest-results.1 @ONLY)
-add_custom_command(OUTPUT fiztest-results.1.gz
-    COMMAND gzip -9nc fiztest-results.1 > fiztest-results.1.gz
-    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/fiztest-results.1
-    COMMENT "Compressing the manual page of fiztest-results")
-add_custom_target(fiztest_results_manual ALL DEPENDS fiztest-results.1.gz)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/fiztest-results.1.gz
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The manual page in English and in Russian, compressed as Debian wants them.
+set(results_pages "")
+foreach(page IN ITEMS "fiztest-results.1.in man1" "fiztest-results.ru.1.in ru/man1")
+    separate_arguments(page)
+    list(GET page 0 source)
+    list(GET page 1 directory)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/${directory}/fiztest-results.1)
+    configure_file(${source} ${out} @ONLY)
+    add_custom_command(OUTPUT ${out}.gz
+        COMMAND gzip -9nc ${out} > ${out}.gz
+        DEPENDS ${out}
+        COMMENT "Compressing ${directory}/fiztest-results.1")
+    list(APPEND results_pages ${out}.gz)
+    install(FILES ${out}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${directory})
+endforeach()
+add_custom_target(fiztest_results_manual ALL DEPENDS ${results_pages})
