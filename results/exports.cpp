@@ -28,13 +28,10 @@ QString ClassListHtml(const std::vector<const LogEntry*>& entries) {
         const QString klass = Text(r.klass);
         if (!rows.contains(klass))
             order << klass;
-        const QString correct = r.outcome == Outcome::Score ? QString::number(r.correct)
-                                : r.outcome == Outcome::TestFail ? QStringLiteral("не завершён")
-                                                                 : QString();
         rows[klass] += QStringLiteral("<tr><td>%1</td><td>%2</td><td align=right>%3</td>"
                                       "<td>%4</td></tr>")
                            .arg(Text(r.surname).toHtmlEscaped(), Text(r.name).toHtmlEscaped(),
-                                correct, EntryNote(*entry).toHtmlEscaped());
+                                CorrectText(r), EntryNote(*entry).toHtmlEscaped());
     }
     QString html = QStringLiteral("<h2>Результаты теста</h2>");
     for (const QString& klass : order) {

@@ -30,6 +30,18 @@ QCollator NaturalCollator() {
     return collator;
 }
 
+QString CorrectText(const LogRecord& record) {
+    switch (record.outcome) {
+    case Outcome::Score:
+        return QString::number(record.correct);
+    case Outcome::TestFail:
+        return QStringLiteral("не завершён");
+    case Outcome::Other:
+        break;
+    }
+    return {};
+}
+
 QString EntryNote(const LogEntry& entry) {
     const LogRecord& r = entry.record;
     QStringList notes;
@@ -49,14 +61,11 @@ void ResultsModel::SetEntries(std::vector<LogEntry> entries) {
     entries_ = std::move(entries);
     texts_.clear();
     texts_.reserve(entries_.size());
-
     for (const LogEntry& entry : entries_) {
         const LogRecord& r = entry.record;
-        const QString correct = r.outcome == Outcome::Score ? QString::number(r.correct)
-                                : r.outcome == Outcome::TestFail ? QStringLiteral("не завершён")
-                                                                 : QString();
-        texts_.push_back({Text(r.klass), Text(r.surname), Text(r.name), correct, Text(entry.file),
-                          QString::number(entry.line), EntryNote(entry), Text(r.text)});
+        texts_.push_back({Text(r.klass), Text(r.surname), Text(r.name), CorrectText(r),
+                          Text(entry.file), QString::number(entry.line), EntryNote(entry),
+                          Text(r.text)});
     }
     RankTexts();
     endResetModel();

@@ -53,5 +53,9 @@ private:
 // digits by their number ("pc2" before "pc10").
 QCollator NaturalCollator();
 
+// What the correct-answers column says: the number, "не завершён" for a test
+// closed before the end, nothing for another outcome.
+QString CorrectText(const LogRecord& record);
+
 // What the note column says of a line: why it is marked, or nothing.
 QString EntryNote(const LogEntry& entry);

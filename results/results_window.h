@@ -32,9 +32,6 @@ public:
     // Shows these logs in place of the ones shown, and watches them.
     void OpenLogs(std::vector<LogSource> sources);
 
-    // The entries as the table shows them: filtered, in its order.
-    std::vector<const LogEntry*> VisibleEntries() const;
-
 public slots: // bound to the controls in the window description
     void OpenFiles();
     void OpenFolder();
@@ -46,6 +43,8 @@ public slots: // bound to the controls in the window description
     void ExportPdf();
 
 private:
+    // The entries as the table shows them: filtered, in its order.
+    std::vector<const LogEntry*> VisibleEntries() const;
     void ShowClasses();
     void ShowSummary();
     QString AskSavePath(const QString& caption, const QString& filter, const QString& suffix);
