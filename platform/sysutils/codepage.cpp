@@ -111,6 +111,30 @@ std::string Utf8ToCp1251(std::string_view utf8) {
     return bytes;
 }
 
+std::string Cp1251ToUtf8(std::string_view cp1251) {
+    // A log is decoded line by line, so the converter is opened once per thread:
+    // opening it costs more than decoding a line. The code page keeps no shift
+    // state, so nothing carries over from one text to the next.
+    thread_local Converter decoder("UTF-8", "CP1251");
+    std::string utf8(cp1251.size() * 3, '\0'); // no Windows-1251 character needs more
+    const char* in = cp1251.data();
+    std::size_t inLeft = cp1251.size();
+    char* out = utf8.data();
+    std::size_t outLeft = utf8.size();
+    while (decoder.Run(in, inLeft, out, outLeft) == static_cast<std::size_t>(-1) && inLeft > 0) {
+        // The one undefined byte: its replacement character fits, as U+FFFD takes
+        // three bytes for one byte in.
+        ++in;
+        --inLeft;
+        for (const char byte : std::string_view("\xEF\xBF\xBD")) {
+            *out++ = byte;
+            --outLeft;
+        }
+    }
+    utf8.resize(utf8.size() - outLeft);
+    return utf8;
+}
+
 bool Cp1251CanHold(char32_t codePoint) {
     if (codePoint < 0x20)
         return false;

@@ -35,6 +35,34 @@ TEST(Codepage, EncodesWhatWindows1251Holds) {
         EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251) << c.utf8;
 }
 
+TEST(Codepage, DecodesEveryByteAndMarksTheUndefinedOne) {
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte)
+        everyByte += static_cast<char>(byte);
+    const std::string decoded = Cp1251ToUtf8(everyByte);
+    // Every defined byte goes back to itself through the encoder.
+    std::string defined = everyByte;
+    defined.erase(defined.find('\x98'), 1);
+    EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(defined)), defined);
+
+    const struct {
+        std::string cp1251, utf8;
+    } cases[] = {
+        {"", ""},
+        {"\xCF\xF3\xEF\xEA\xE8\xED 10\xC1 -- 7", "Пупкин 10Б -- 7"},
+        {"\xA8\xB8\xB9\x88\xAB\xBB\x97", "Ёё№€«»—"},
+        {"a\x98"
+         "b",
+         "a\uFFFD"
+         "b"},
+        {"\x98\x98", "\uFFFD\uFFFD"},
+        {"\t\x01", "\t\x01"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Cp1251ToUtf8(c.cp1251), c.utf8) << c.utf8;
+    EXPECT_NE(decoded.find("\uFFFD"), std::string::npos);
+}
+
 TEST(Codepage, RefusesWhatItCannotEncodeAndNamesIt) {
     const struct {
         std::string utf8, message;

@@ -1,0 +1,27 @@
+// The program's command line: the log files to open in the window, or the
+// administrator's forms --csv FILE..., --help and --version, which need no
+// display. Qt's own options (-platform and the like) are taken out before.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    enum Mode { Window, Csv, Help, Version, Error } mode = Window;
+    std::vector<std::string> files; // as given
+    std::string error;              // for Error
+    // The error is an unknown option that the toolkit may still take (such as
+    // -platform), so it stands only once the toolkit has had its options.
+    bool toolkitMayTake = false;
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The usage text for --help.
+std::string UsageText();
+
+// Writes the CSV of the logs, merged in the order of the files and their lines,
+// to `out`. A file that can't be read is named on `err` and left out; the others
+// are still written. Returns the exit code: 0, or 1 when a file was left out.
+int WriteCsvOfLogs(const std::vector<std::string>& files, std::FILE* out, std::FILE* err);

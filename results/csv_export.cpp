@@ -1,0 +1,49 @@
+#include "results/csv_export.h"
+
+#include <string_view>
+
+namespace {
+
+void AddField(std::string& row, std::string_view field) {
+    if (field.find_first_of(";\"") == field.npos) {
+        row += field;
+        return;
+    }
+    row += '"';
+    for (const char c : field) {
+        if (c == '"')
+            row += '"';
+        row += c;
+    }
+    row += '"';
+}
+
+} // namespace
+
+std::string CsvStart() {
+    return "\xEF\xBB\xBF"
+           "Класс;Фамилия;Имя;Правильных ответов;Завершён;Файл;Строка;Запись\r\n";
+}
+
+std::string CsvRow(const LogEntry& entry) {
+    const LogRecord& r = entry.record;
+    const bool score = r.outcome == Outcome::Score;
+    const std::string_view finished = score ? "да" : r.outcome == Outcome::TestFail ? "нет" : "";
+    const std::string fields[] = {
+        r.klass,
+        r.surname,
+        r.name,
+        score ? std::to_string(r.correct) : "",
+        std::string(finished),
+        entry.file,
+        std::to_string(entry.line),
+        r.text,
+    };
+    std::string row;
+    for (const std::string& field : fields) {
+        if (&field != fields)
+            row += ';';
+        AddField(row, field);
+    }
+    return row + "\r\n";
+}

@@ -1,0 +1,50 @@
+#include "results/log_entries.h"
+
+#include "engine/log_reading.h"
+#include "platform/sysutils/codepage.h"
+#include "platform/sysutils/exceptions.h"
+
+#include <map>
+#include <tuple>
+
+std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file) {
+    std::vector<LogEntry> entries;
+    ReadLogLines(path, [&](std::string_view line) {
+        LogEntry entry;
+        entry.record = SplitLogLine(Cp1251ToUtf8(line));
+        entry.file = file;
+        entry.line = entries.size() + 1;
+        entries.push_back(std::move(entry));
+    });
+    return entries;
+}
+
+void CountAttempts(std::vector<LogEntry>& entries) {
+    using Student = std::tuple<const std::string&, const std::string&, const std::string&>;
+    std::map<Student, int> seen;
+    for (LogEntry& entry : entries) {
+        const LogRecord& r = entry.record;
+        if (r.form != LineForm::Unsplit)
+            entry.attempt = ++seen[Student(r.klass, r.surname, r.name)];
+    }
+    for (LogEntry& entry : entries) {
+        const LogRecord& r = entry.record;
+        if (r.form != LineForm::Unsplit)
+            entry.attempts = seen[Student(r.klass, r.surname, r.name)];
+    }
+}
+
+LoadedLogs ReadLogs(const std::vector<LogSource>& sources) {
+    LoadedLogs logs;
+    for (const LogSource& source : sources) {
+        try {
+            std::vector<LogEntry> entries = ReadLogEntries(source.path, source.file);
+            logs.entries.insert(logs.entries.end(), std::make_move_iterator(entries.begin()),
+                                std::make_move_iterator(entries.end()));
+        } catch (const Exception& e) {
+            logs.errors.emplace_back(e.what());
+        }
+    }
+    CountAttempts(logs.entries);
+    return logs;
+}

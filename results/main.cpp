@@ -1,0 +1,73 @@
+// fiztest-results: the teacher's view of fiztest's result logs. With --csv it
+// writes the logs as CSV and needs no display; otherwise it opens the window on
+// the files named, or on this account's own log.
+#include "results/command_line.h"
+#include "results/results_window.h"
+
+#include "engine/result_log.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char* argv[]) {
+    // The administrator's forms come first, before Qt looks for a display.
+    CommandLine line = ParseCommandLine({argv + 1, argv + argc});
+    switch (line.mode) {
+    case CommandLine::Csv:
+        return WriteCsvOfLogs(line.files, stdout, stderr);
+    case CommandLine::Help:
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    case CommandLine::Version:
+        std::puts("fiztest-results " FIZTEST_VERSION);
+        return 0;
+    case CommandLine::Error:
+        if (!line.toolkitMayTake) {
+            std::fprintf(stderr, "fiztest-results: %s\n", line.error.c_str());
+            return 1;
+        }
+        break;
+    case CommandLine::Window:
+        break;
+    }
+
+    // Without a display Qt would abort with a message of its own.
+    auto isSet = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (!isSet("QT_QPA_PLATFORM") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        std::fputs("fiztest-results: the window needs a graphical session; "
+                   "--csv writes the logs without one\n",
+                   stderr);
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    // Qt's own texts (dialog buttons, the file and print dialogs) in Russian, like
+    // the window's; without the translation they stay English.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_ru"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
+    // Qt has taken its own options out; what is left names the logs.
+    line = ParseCommandLine({argv + 1, argv + argc});
+    if (line.mode == CommandLine::Error) {
+        std::fprintf(stderr, "fiztest-results: %s\n", line.error.c_str());
+        return 1;
+    }
+    std::vector<LogSource> sources;
+    for (const std::string& file : line.files)
+        sources.push_back({file, file});
+    if (sources.empty())
+        sources.push_back({ResultLogPath(), ResultLogPath()});
+
+    ResultsWindow window;
+    window.OpenLogs(std::move(sources));
+    window.show();
+    return app.exec();
+}

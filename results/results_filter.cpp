@@ -1,0 +1,34 @@
+#include "results/results_filter.h"
+
+#include "results/results_model.h"
+
+ResultsFilter::ResultsFilter(QObject* parent) : QSortFilterProxyModel(parent) {}
+
+void ResultsFilter::SetFilter(const std::optional<QString>& klass, const QString& text) {
+    klass_ = klass;
+    text_ = text;
+    invalidateFilter();
+}
+
+bool ResultsFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    const auto* model = static_cast<const ResultsModel*>(sourceModel());
+    const LogRecord& r = model->EntryAt(sourceRow).record;
+    if (klass_ && QString::fromStdString(r.klass) != *klass_)
+        return false;
+    return text_.isEmpty() || QString::fromStdString(r.text).contains(text_, Qt::CaseInsensitive);
+}
+
+bool ResultsFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    // The chosen column first, then class, surname and first name, then the order
+    // the lines were read in, so that a student's attempts stay in their order.
+    static constexpr int tieBreak[] = {ResultsModel::Klass, ResultsModel::Surname,
+                                       ResultsModel::Name};
+    const auto* model = static_cast<const ResultsModel*>(sourceModel());
+    auto compare = [&](int column) { return model->Compare(left.row(), right.row(), column); };
+    if (const int order = compare(left.column()))
+        return order < 0;
+    for (const int column : tieBreak)
+        if (const int order = compare(column))
+            return order < 0;
+    return left.row() < right.row();
+}

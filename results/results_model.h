@@ -1,0 +1,61 @@
+// The loaded log lines as a table model for the view: one row per line, in load
+// order. Sorting and filtering are left to ResultsFilter; reading the files to
+// the window, which hands the entries over whole on every load.
+#pragma once
+
+#include "results/log_entries.h"
+
+#include <QAbstractTableModel>
+#include <QCollator>
+
+#include <array>
+
+#include <vector>
+
+class ResultsModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { Klass, Surname, Name, Correct, File, Line, Note, ColumnCount };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetEntries(std::vector<LogEntry> entries);
+    const std::vector<LogEntry>& Entries() const { return entries_; }
+    const LogEntry& EntryAt(int row) const { return entries_[static_cast<std::size_t>(row)]; }
+    // A column's text as shown, and the whole line, kept as Qt text once per
+    // load: sorting and filtering a long log look at them many times.
+    const QString& TextAt(int row, int column) const;
+    const QString& LineTextAt(int row) const;
+
+    // How two rows order in a column: numbers by value (a test not finished below
+    // 0, another outcome below that), texts in natural order (NaturalCollator).
+    // Negative, 0 or positive.
+    int Compare(int rowA, int rowB, int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    void RankTexts();
+
+    std::vector<LogEntry> entries_;
+    std::vector<std::array<QString, ColumnCount + 1>> texts_; // the columns, then the line
+    // Each text column's place in natural order, row after row: the distinct texts
+    // are put in order once per load, so that sorting compares numbers.
+    std::vector<int> ranks_;
+};
+
+// The order of classes, names and files as people read them: Russian, any case,
+// digits by their number ("pc2" before "pc10").
+QCollator NaturalCollator();
+
+// What the correct-answers column says: the number, "не завершён" for a test
+// closed before the end, nothing for another outcome.
+QString CorrectText(const LogRecord& record);
+
+// What the note column says of a line: why it is marked, or nothing.
+QString EntryNote(const LogEntry& entry);

@@ -1,0 +1,246 @@
+// The teacher's window on Qt's offscreen platform, used as the teacher would:
+// two logs opened, sorted and filtered, the view exported, and the log watched
+// while fiztest's own append adds a line. File dialogs are answered from a timer.
+#include "results/bar_chart.h"
+#include "results/exports.h"
+#include "results/results_model.h"
+#include "results/results_window.h"
+
+#include "engine/result_log.h"
+#include "platform/sysutils/codepage.h"
+#include "platform/sysutils/exceptions.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+void WriteFile(const QString& path, const QString& utf8Text) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(Utf8ToCp1251(utf8Text.toStdString())));
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The table's column as shown, top to bottom.
+QStringList Column(const QTableView* table, int column) {
+    QStringList texts;
+    const QAbstractItemModel* model = table->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->index(row, column).data().toString();
+    return texts;
+}
+
+// Runs the action while the file dialog it opens is answered in `directory` with
+// the name it suggests.
+void AnsweringFileDialog(const QString& directory, const std::function<void()>& action) {
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->setDirectory(directory);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    timer.start();
+    action();
+}
+
+} // namespace
+
+class ResultsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void opensTwoLogsSortedByClassThenSurname();
+    void sortsAndFiltersAndSumsUpWhatItShows();
+    void exportsWhatTheViewShows();
+    void exportsThatCannotBeWrittenSayWhy();
+    void followsTheLogWhileFiztestAppends();
+    void opensAFolderOfCollectedLogsAndNamesWhatItCannotRead();
+    void everyControlIsNamedForScreenReaders();
+
+private:
+    QAction* Action(const char* name) const { return window_->findChild<QAction*>(name); }
+    QTableView* Table() const { return window_->findChild<QTableView*>("resultsTable"); }
+    QComboBox* KlassCombo() const { return window_->findChild<QComboBox*>("klassCombo"); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ResultsWindow> window_;
+    QString pc1_, pc2_;
+};
+
+void ResultsWindowTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    qputenv("FIZTEST_DRIVE_C", dir_->path().toUtf8());
+    pc1_ = dir_->filePath("pc1.txt");
+    pc2_ = dir_->filePath("pc2.txt");
+    WriteFile(pc1_, "Сидоров Иван 10Б -- 7\r\n"
+                    "Иванов Пётр 7А -- 5\r\n"
+                    "Петрова Анна 7А -- test fail\r\n");
+    WriteFile(pc2_, "Абрамов Лев 7А -- 2\n"
+                    "Иванов Пётр 7А -- 6\n"
+                    "Яковлева Ия 5В -- 4\n");
+    window_ = std::make_unique<ResultsWindow>();
+    window_->show();
+}
+
+void ResultsWindowTest::cleanup() {
+    window_.reset();
+    dir_.reset();
+    qunsetenv("FIZTEST_DRIVE_C");
+}
+
+void ResultsWindowTest::opensTwoLogsSortedByClassThenSurname() {
+    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
+    QCOMPARE(Column(Table(), ResultsModel::Klass),
+             QStringList({"5В", "7А", "7А", "7А", "7А", "10Б"}));
+    QCOMPARE(Column(Table(), ResultsModel::Surname),
+             QStringList({"Яковлева", "Абрамов", "Иванов", "Иванов", "Петрова", "Сидоров"}));
+    QCOMPARE(Column(Table(), ResultsModel::Correct),
+             QStringList({"4", "2", "5", "6", "не завершён", "7"}));
+    QCOMPARE(Column(Table(), ResultsModel::File),
+             QStringList({"pc2.txt", "pc2.txt", "pc1.txt", "pc2.txt", "pc1.txt", "pc1.txt"}));
+    QCOMPARE(Column(Table(), ResultsModel::Note).mid(2, 2),
+             QStringList({"попытка 1 из 2", "попытка 2 из 2"}));
+}
+
+void ResultsWindowTest::sortsAndFiltersAndSumsUpWhatItShows() {
+    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
+    Table()->sortByColumn(ResultsModel::Correct, Qt::DescendingOrder);
+    QCOMPARE(Column(Table(), ResultsModel::Surname),
+             QStringList({"Сидоров", "Иванов", "Иванов", "Яковлева", "Абрамов", "Петрова"}));
+
+    KlassCombo()->setCurrentIndex(KlassCombo()->findText("7А"));
+    QCOMPARE(Column(Table(), ResultsModel::Surname),
+             QStringList({"Иванов", "Иванов", "Абрамов", "Петрова"}));
+    const auto* summary = window_->findChild<QTableView*>("summaryTable")->model();
+    QCOMPARE(summary->rowCount(), 1);
+    QStringList figures;
+    for (int column = 0; column < summary->columnCount(); ++column)
+        figures << summary->index(0, column).data().toString();
+    QCOMPARE(figures, QStringList({"7А", "4", "3", "1", "4,3", "5,0"}));
+    const auto* chart = window_->findChild<BarChart*>("chart");
+    QCOMPARE(chart->Counts(), (std::array<int, 8>{0, 0, 1, 0, 0, 1, 1, 0}));
+    QVERIFY(chart->accessibleDescription().startsWith("Класс 7А: 0 правильных — 0; "));
+
+    window_->findChild<QLineEdit*>("textEdit")->setText("пётр");
+    QCOMPARE(Column(Table(), ResultsModel::Correct), QStringList({"6", "5"}));
+    QCOMPARE(window_->findChild<QLabel*>("countLabel")->text(), "Показано строк: 2 из 6");
+}
+
+void ResultsWindowTest::exportsWhatTheViewShows() {
+    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
+    KlassCombo()->setCurrentIndex(KlassCombo()->findText("10Б"));
+
+    const QString csv = dir_->filePath("результаты.csv");
+    AnsweringFileDialog(dir_->path(), [this] { Action("actionExportCsv")->trigger(); });
+    QCOMPARE(ReadFile(csv),
+             QByteArray("\xEF\xBB\xBF"
+                        "Класс;Фамилия;Имя;Правильных ответов;Завершён;Файл;"
+                        "Строка;Запись\r\n"
+                        "10Б;Сидоров;Иван;7;да;pc1.txt;1;Сидоров Иван 10Б -- 7\r\n"));
+
+    const QString xlsx = dir_->filePath("результаты.xlsx");
+    AnsweringFileDialog(dir_->path(), [this] { Action("actionExportXlsx")->trigger(); });
+    QVERIFY(ReadFile(xlsx).startsWith("PK\x03\x04"));
+
+    const QString pdf = dir_->filePath("результаты.pdf");
+    AnsweringFileDialog(dir_->path(), [this] { Action("actionExportPdf")->trigger(); });
+    QVERIFY(ReadFile(pdf).startsWith("%PDF"));
+}
+
+void ResultsWindowTest::exportsThatCannotBeWrittenSayWhy() {
+    const QString nowhere = dir_->filePath("missing/out");
+    for (const auto write : {WriteCsvFile, WriteXlsxFile, WritePdfFile}) {
+        try {
+            write(nowhere, {});
+            QFAIL("no error");
+        } catch (const Exception& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).startsWith(
+                         QStringLiteral("Не удалось записать файл «%1»: ").arg(nowhere)),
+                     e.what());
+        }
+    }
+}
+
+void ResultsWindowTest::followsTheLogWhileFiztestAppends() {
+    // The account's own log, not there yet when the window opens.
+    window_->OpenLogs({{ResultLogPath(), ResultLogPath()}});
+    QCOMPARE(Table()->model()->rowCount(), 0);
+    EnsureResultLog();
+    AppendLogLine("Иванов Пётр 7А -- 3");
+    AppendLogLine("Сидоров Иван 10Б -- 7");
+    QTRY_COMPARE_WITH_TIMEOUT(Table()->model()->rowCount(), 2, 5000);
+
+    Table()->sortByColumn(ResultsModel::Correct, Qt::DescendingOrder);
+    KlassCombo()->setCurrentIndex(KlassCombo()->findText("7А"));
+    AppendLogLine("Абрамов Лев 7А -- 6");
+    AppendLogLine("Борисов Ян 10Б -- 1");
+    QTRY_COMPARE_WITH_TIMEOUT(Column(Table(), ResultsModel::Surname),
+                              QStringList({"Абрамов", "Иванов"}), 5000);
+    QCOMPARE(KlassCombo()->currentText(), "7А");
+    QCOMPARE(Table()->horizontalHeader()->sortIndicatorSection(), int(ResultsModel::Correct));
+
+    // The row the teacher is on stays current while lines arrive above it.
+    Table()->setCurrentIndex(Table()->model()->index(1, ResultsModel::Surname));
+    AppendLogLine("Ершов Ян 7А -- 7");
+    QTRY_COMPARE_WITH_TIMEOUT(Table()->model()->rowCount(), 3, 5000);
+    QCOMPARE(Table()->currentIndex().row(), 2);
+    QCOMPARE(Table()->currentIndex().data().toString(), "Иванов");
+}
+
+void ResultsWindowTest::opensAFolderOfCollectedLogsAndNamesWhatItCannotRead() {
+    QDir drive(dir_->path());
+    QVERIFY(drive.mkpath("usb/pc1") && drive.mkpath("usb/pc10") && drive.mkpath("usb/pc2"));
+    WriteFile(drive.filePath("usb/pc1/res.txt"), "Иванов Пётр 7А -- 5\r\n");
+    WriteFile(drive.filePath("usb/pc2/res.txt"), "Иванов Пётр 7А -- 6\r\n");
+    WriteFile(drive.filePath("usb/pc10/res.txt"), "Иванов Пётр 7А -- 7\r\n");
+    WriteFile(drive.filePath("usb/pc2/notes.odt"), "not a log");
+    AnsweringFileDialog(drive.filePath("usb"), [this] { Action("actionOpenFolder")->trigger(); });
+    QCOMPARE(Column(Table(), ResultsModel::File),
+             QStringList({"usb/pc1/res.txt", "usb/pc2/res.txt", "usb/pc10/res.txt"}));
+
+    const QString missing = dir_->filePath("pc3.txt");
+    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {missing.toStdString(), "pc3.txt"}});
+    QCOMPARE(Table()->model()->rowCount(), 3);
+    const QString status = window_->findChild<QLabel*>("statusLabel")->text();
+    QVERIFY2(status.contains(QStringLiteral("Cannot open file \"%1\"").arg(missing)),
+             qPrintable(status));
+}
+
+void ResultsWindowTest::everyControlIsNamedForScreenReaders() {
+    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}});
+    for (QWidget* widget : window_->findChildren<QWidget*>()) {
+        if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible() ||
+            qobject_cast<QLineEdit*>(widget->parentWidget()))
+            continue;
+        if (widget->inherits("QAbstractButton") || widget->inherits("QScrollBar") ||
+            widget->inherits("QHeaderView"))
+            continue; // named by their text or their view
+        QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
+    }
+    QVERIFY(Table()->focusPolicy() & Qt::TabFocus);
+}
+
+QTEST_MAIN(ResultsWindowTest)
+#include "results_window_test.moc"
