@@ -2,7 +2,8 @@
 // fixed dialog frame, arranges its panels by their alignment, raises OnActivate
 // once per run and OnClose on each close attempt (and once more when the desktop
 // session ends without a close), and owns the keyboard rules:
-// Tab order across panels, the radio-button tab-stop rule, arrow keys, Enter for
+// Tab order across panels, the radio-button tab-stop rule, arrow keys (which
+// check a radio button they reach), Enter for
 // the default button and a do-nothing Escape. The controls themselves are in
 // controls.h; what the handlers do is the program's business.
 #pragma once
