@@ -19,8 +19,14 @@ public:
     explicit TForm(QWidget* parent = nullptr);
     ~TForm() override;
 
-    // For a .ui: puts the outer frame's top-left corner at p on the screen.
-    void setOuterPosition(const QPoint& p) { move(p); }
+    // For a .ui: puts the outer frame's top-left corner at screen pixel p, or as
+    // near it as keeps the whole window inside the screen's available area.
+    void setOuterPosition(const QPoint& p);
+
+    // What Qt's scale must be multiplied by for the whole window, frame
+    // included, to fit the screen's available area: 1 when it fits, else the
+    // largest scale that fits over the present one, but never below 100 %.
+    double FitFactor() const;
 
     // The control that has the focus, or nullptr when the window itself has it.
     QWidget* ActiveControl() const;
@@ -67,6 +73,9 @@ private:
     bool MoveByArrow(QWidget* from, bool forward);
     bool PressDefaultButton();
 
+    void PlaceOnScreen();
+
+    QPoint designPosition_;
     bool activated_ = false;
     bool sizeLocked_ = false;
     bool closing_ = false; // OnClose is running

@@ -105,11 +105,12 @@ wait_for() {
 
 # ---------------------------------------------------------------- the session
 
-# Starts Xvfb on a free display (it picks the number itself) and openbox on it.
+# start_session [WIDTHxHEIGHT]: starts Xvfb on a free display (it picks the
+# number itself) with a screen of that size, 1024x768 by default, and openbox on it.
 start_session() {
     local fdfile="$E2E_TMP/display"
     : >"$fdfile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -dpi 96 -nolisten tcp -noreset \
         3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     wait_for 20 "the X server" grep -q '^[0-9]' "$fdfile"
@@ -125,6 +126,17 @@ start_session() {
     setxkbmap -layout us,ru
 }
 
+# e2e_stop_session: stops the window manager and the X server, for a script
+# that starts a session of another kind next.
+e2e_stop_session() {
+    local i
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        stop_pid "${E2E_PIDS[i]}"
+    done
+    E2E_PIDS=()
+    unset DISPLAY
+}
+
 # new_drive: a fresh directory that stands for drive C:; prints its path.
 new_drive() {
     mktemp -d "$E2E_TMP/drive.XXXXXX"
@@ -138,11 +150,13 @@ main_window_up() {
 
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
-# start_app DRIVE: starts the program from the root of the checkout with DRIVE as
-# drive C:, waits for its window to show and take the input.
+# start_app DRIVE [ARGUMENT...]: starts the program from the root of the checkout
+# with DRIVE as drive C: (and the arguments given), waits for its window to show
+# and take the input.
 start_app() {
     local drive=$1
-    (cd "$E2E_ROOT" && FIZTEST_DRIVE_C="$drive" QT_QPA_PLATFORM=xcb exec "$E2E_PROG") \
+    shift
+    (cd "$E2E_ROOT" && FIZTEST_DRIVE_C="$drive" QT_QPA_PLATFORM=xcb exec "$E2E_PROG" "$@") \
         >"$E2E_TMP/app.log" 2>&1 &
     E2E_APP=$!
     wait_for 20 "the window \"$E2E_CAPTION\"" main_window_up
