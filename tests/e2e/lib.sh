@@ -105,12 +105,12 @@ wait_for() {
 
 # ---------------------------------------------------------------- the session
 
-# start_session [WIDTHxHEIGHT]: starts Xvfb on a free display (it picks the
-# number itself) with a screen of that size, 1024x768 by default, and openbox on it.
+# start_session: starts Xvfb on a free display (it picks the number itself) with
+# a screen of E2E_SCREEN (WIDTHxHEIGHT, 1024x768 unless set), and openbox on it.
 start_session() {
     local fdfile="$E2E_TMP/display"
     : >"$fdfile"
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -dpi 96 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -dpi 96 -nolisten tcp -noreset \
         3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     wait_for 20 "the X server" grep -q '^[0-9]' "$fdfile"

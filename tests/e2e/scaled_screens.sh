@@ -16,7 +16,7 @@ out=${2:-}
 check() {
     local screen=$1 percent=$2 how=${3:-qt} sw sh x y w h l r t b scale drive
     E2E_NAME="scaled_screens ${screen} ${percent}% $how"
-    start_session "$screen"
+    E2E_SCREEN=$screen start_session
     IFS=x read -r sw sh <<<"$screen"
     if [ "$how" = xft ]; then
         printf 'Xft.dpi: %d\n' $((96 * percent / 100)) | xrdb -merge
