@@ -31,11 +31,7 @@ declare -A score=([arrows]=7 [arrows_back]=7 [space]=2 [enter]=0)
 start_session
 drive=$(new_drive)
 start_app "$drive"
-type_text "Иванов"
-keys Tab
-type_text "7А"
-keys Tab
-type_text "Пётр"
+fill_registration
 keys Return
 for task in 1 2 3 4 5 6 7; do
     settle

@@ -182,6 +182,16 @@ expect_exit() {
 keys() { xdotool key --delay 40 "$@"; }
 type_text() { xdotool type --delay 60 -- "$1"; }
 
+# fill_registration: types Иванов, 7А and Пётр into the registration screen's
+# fields by Tab, leaving the focus in the first-name field.
+fill_registration() {
+    type_text "Иванов"
+    keys Tab
+    type_text "7А"
+    keys Tab
+    type_text "Пётр"
+}
+
 # click X Y: a left click at client pixel X, Y of the main window.
 click() {
     xdotool mousemove --window "$E2E_WIN" "$1" "$2" click 1

@@ -46,11 +46,7 @@ check() {
             fail "drawn at ${scale}%, though a larger scale would fit"
     fi
 
-    type_text "Иванов"
-    keys Tab
-    type_text "7А"
-    keys Tab
-    type_text "Пётр"
+    fill_registration
     keys Return
     settle
     [ -z "$out" ] || shot "$out/scaled-${screen}-${percent}${3:+-$3}.png"

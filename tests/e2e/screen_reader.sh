@@ -76,11 +76,7 @@ $(sed -n "s/^.*SPEECH OUTPUT: '\(.*\)'.*$/\1/p" "$orca_log")"
 drive=$(new_drive)
 start_app "$drive"
 
-type_text "Иванов"
-keys Tab
-type_text "7А"
-keys Tab
-type_text "Пётр"
+fill_registration
 keys Tab
 expect_said "начать тест"
 keys Return
