@@ -51,7 +51,12 @@ QAccessibleInterface* ToolkitInterface(const QString& className, QObject* object
 } // namespace
 
 void InstallAccessibleRoles() {
-    QAccessible::installFactory(ToolkitInterface);
+    // A program started again at another scale has its second application object.
+    static const bool installed = [] {
+        QAccessible::installFactory(ToolkitInterface);
+        return true;
+    }();
+    (void)installed;
 }
 
 void Announce(QWidget& window, const QString& text) {

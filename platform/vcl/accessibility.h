@@ -9,7 +9,8 @@
 
 class QWidget;
 
-// Registers the roles with Qt's accessibility; TApplication calls it once.
+// Registers the roles with Qt's accessibility, once per process; TApplication
+// calls it.
 void InstallAccessibleRoles();
 
 // Has a screen reader say text at once, as a notification of the window: Qt
