@@ -1,11 +1,12 @@
 // The window class the program derives its window from. It gives the window a
-// fixed dialog frame, arranges its panels by their alignment, raises OnActivate
-// once per run and OnClose on each close attempt (and once more when the desktop
-// session ends without a close), and owns the keyboard rules:
-// Tab order across panels, the radio-button tab-stop rule, arrow keys (which
-// check a radio button they reach), Enter for
-// the default button and a do-nothing Escape. The controls themselves are in
-// controls.h; what the handlers do is the program's business.
+// fixed dialog frame, places it on the screen and tells the scale at which it
+// fits there, arranges its panels by their alignment, raises OnActivate once
+// per run and OnClose on each close attempt (and once more when the desktop
+// session ends without a close), and owns the keyboard rules: Tab order across
+// panels, the radio-button tab-stop rule, arrow keys (which check a radio
+// button they reach), Enter for the default button and a do-nothing Escape.
+// The controls themselves are in controls.h; what the handlers do is the
+// program's business.
 #pragma once
 
 #include "platform/vcl/controls.h"
