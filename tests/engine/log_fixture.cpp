@@ -1,5 +1,7 @@
 #include "tests/engine/log_fixture.h"
 
+#include "engine/log_form.h"
+#include "engine/log_reading.h"
 #include "platform/sysutils/codepage.h"
 
 #include <algorithm>
@@ -48,6 +50,12 @@ std::string LogFixture::ReadLog() const {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::vector<std::string> LogFixture::LogLines() const {
+    std::vector<std::string> lines;
+    ReadLogLines(Log(), [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
 std::vector<std::string> LogFixture::DirEntries() const {
     std::vector<std::string> names;
     std::error_code error;
@@ -59,6 +67,12 @@ std::vector<std::string> LogFixture::DirEntries() const {
 
 bool LogFixture::RunningAsRoot() {
     return ::geteuid() == 0;
+}
+
+bool InWrittenForm(std::string_view bytes) {
+    WrittenFormCheck form;
+    form.Feed(bytes);
+    return form.Holds();
 }
 
 std::string Cp1251(std::string_view utf8) {

@@ -25,6 +25,8 @@ protected:
     // Writes the log with exactly these bytes, making its directory if needed.
     void WriteLog(std::string_view bytes) const;
     std::string ReadLog() const;
+    // The log's lines as a reader of it gets them.
+    std::vector<std::string> LogLines() const;
     // The names in the log's directory, sorted: what a failed append must leave.
     std::vector<std::string> DirEntries() const;
 
@@ -34,6 +36,9 @@ private:
     std::string drive_;
     std::optional<std::string> savedDrive_;
 };
+
+// Whether the bytes are as the program writes a log: every line ending in CR LF.
+bool InWrittenForm(std::string_view bytes);
 
 // Text as the log holds it: the UTF-8 of this source turned into Windows-1251.
 std::string Cp1251(std::string_view utf8);
