@@ -14,6 +14,7 @@
 #include "engine/result_log.h"
 #include "platform/sysutils/exceptions.h"
 #include "platform/sysutils/file_services.h"
+#include "tests/classroom/log_lines.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -187,7 +188,7 @@ void RunCopy(const std::string& machine, int copy, int appends, bool control,
             continue;
         }
         std::set<int> mine;
-        const auto lines = SplitLogText(bytes);
+        const auto lines = ReadLogContents(bytes).lines;
         for (const std::string_view l : lines)
             if (l.starts_with(prefix) && l.ends_with(" -- rig"))
                 mine.insert(std::atoi(std::string(l.substr(prefix.size(), 2)).c_str()));

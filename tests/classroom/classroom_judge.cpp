@@ -9,7 +9,7 @@
 // SEED is the log the row started from ("-" for none): its lines must come first
 // and unchanged, and whatever followed its NUL must still end the log. MACHINES
 // is a comma-separated list of the machines' names.
-#include "engine/result_log.h"
+#include "tests/classroom/log_lines.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -91,9 +91,11 @@ int main(int argc, char** argv) {
     const int appends = std::atoi(argv[7]);
 
     const std::string bytes = ReadFile(resultDir / "res.txt");
-    const std::vector<std::string_view> lines = SplitLogText(bytes);
-    const std::vector<std::string_view> seedLines = SplitLogText(seed);
-    const std::string_view seedTail = LogBytesFromNul(seed);
+    const LogContents log = ReadLogContents(bytes);
+    const std::vector<std::string>& lines = log.lines;
+    const LogContents seedLog = ReadLogContents(seed);
+    const std::vector<std::string>& seedLines = seedLog.lines;
+    const std::string_view seedTail = seedLog.bytesFromNul;
 
     // Every line the copies were to write, and how often the log holds it.
     std::map<std::string, int> expected;
@@ -108,7 +110,7 @@ int main(int argc, char** argv) {
                     std::equal(seedLines.begin(), seedLines.end(), lines.begin());
     int torn = 0;
     for (std::size_t i = seedKept ? seedLines.size() : 0; i < lines.size(); ++i) {
-        const auto it = expected.find(std::string(lines[i]));
+        const auto it = expected.find(lines[i]);
         if (it == expected.end())
             ++torn;
         else
@@ -121,12 +123,15 @@ int main(int argc, char** argv) {
         duplicated += count > 1 ? count - 1 : 0;
     }
     const int lost = static_cast<int>(expected.size()) - found;
-    const std::string_view tail = LogBytesFromNul(bytes);
+    const std::string_view tail = log.bytesFromNul;
     seedKept = seedKept && tail == seedTail;
     // A NUL the seed did not end with is a hole of zeros written into the log.
     const auto nulBytes = std::count(bytes.begin(), bytes.end(), '\0') -
                           std::count(seedTail.begin(), seedTail.end(), '\0');
-    const bool writtenForm = JoinLogLines(lines, tail) == bytes;
+    std::string rebuilt;
+    for (const std::string& line : lines)
+        rebuilt += line + "\r\n";
+    const bool writtenForm = rebuilt + std::string(tail) == bytes;
 
     int leftovers = 0;
     for (const auto& entry : fs::directory_iterator(resultDir))
@@ -139,8 +144,8 @@ int main(int argc, char** argv) {
                        stats.stale == 0 && stats.errors == 0 && stats.unfinished == 0 &&
                        leftovers == 0 && seedKept && writtenForm && !bytes.empty();
     const bool ok = control ? lost > 0 : clean;
-    std::string verdict = control ? (ok ? "lost lines, as it must" : "FAIL: nothing lost")
-                                  : (ok ? "ok" : "FAIL");
+    std::string verdict =
+        control ? (ok ? "lost lines, as it must" : "FAIL: nothing lost") : (ok ? "ok" : "FAIL");
     if (!seedKept)
         verdict += ", earlier lines changed";
     if (!writtenForm)
@@ -151,8 +156,7 @@ int main(int argc, char** argv) {
     std::printf("| %s | %zu | %d | %d | %d | %d | %ld | %d | %d | %d | %.1f | %.1f | %s |\n",
                 row.c_str(), expected.size(), found, lost, torn, duplicated,
                 static_cast<long>(nulBytes), stats.stale, stats.errors, leftovers,
-                Percentile(stats.appendMs, 0.5), Percentile(stats.appendMs, 0.99),
-                verdict.c_str());
+                Percentile(stats.appendMs, 0.5), Percentile(stats.appendMs, 0.99), verdict.c_str());
     for (const std::string& problem : stats.firstProblems)
         std::fprintf(stderr, "  %s: %s\n", row.c_str(), problem.c_str());
     return ok ? 0 : 1;
