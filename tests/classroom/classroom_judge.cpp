@@ -153,10 +153,11 @@ int main(int argc, char** argv) {
     if (stats.unfinished != 0)
         verdict += ", " + std::to_string(stats.unfinished) + " copies ended early";
 
-    std::printf("| %s | %zu | %d | %d | %d | %d | %ld | %d | %d | %d | %.1f | %.1f | %s |\n",
+    std::printf("| %s | %zu | %d | %d | %d | %d | %ld | %d | %d | %d | %.1f | %.1f | %.1f | %s |\n",
                 row.c_str(), expected.size(), found, lost, torn, duplicated,
                 static_cast<long>(nulBytes), stats.stale, stats.errors, leftovers,
-                Percentile(stats.appendMs, 0.5), Percentile(stats.appendMs, 0.99), verdict.c_str());
+                Percentile(stats.appendMs, 0.5), Percentile(stats.appendMs, 0.99),
+                Percentile(stats.appendMs, 1), verdict.c_str());
     for (const std::string& problem : stats.firstProblems)
         std::fprintf(stderr, "  %s: %s\n", row.c_str(), problem.c_str());
     return ok ? 0 : 1;
