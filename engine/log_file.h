@@ -1,10 +1,9 @@
 // The result log opened for an append: found by its fixed place with links
 // checked, opened for reading and writing, and locked against every other copy
-// of the program on this machine or any other that shares the file. What the
-// failures mean is the log's own: a missing log
-// ends the process, one that can't be read is an open error, one that can be
-// read but not written a create error. Reading and writing the file under the
-// lock is left to the caller.
+// of the program on this machine or any other that shares the file. A missing
+// log ends the process, one that can't be read is an open error, one that can
+// be read but not written a create error. Reading and writing the file under
+// the lock is left to the caller.
 #pragma once
 
 #include "platform/sysutils/file_services.h"

@@ -204,7 +204,7 @@ void ApplyCopy(const LockedLog& log, int copy, const std::string& name) {
 // The temporary file, removed again unless it was given the copy's name.
 class TemporaryFile {
 public:
-    // Returns with Fd() -1 and errno set when the directory refuses the file.
+    // Fd() is -1 and Error() the reason when the directory refuses the file.
     explicit TemporaryFile(int dir) : dir_(dir) {
         static constexpr char Letters[] =
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -216,7 +216,8 @@ public:
                 name_ += Letters[pick(device)];
             fd_ = UniqueFd(::openat(dir, name_.c_str(),
                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-            if (fd_.Get() >= 0 || errno != EEXIST)
+            error_ = fd_.Get() >= 0 ? 0 : errno;
+            if (error_ != EEXIST)
                 return;
         }
     }
@@ -228,6 +229,7 @@ public:
     }
 
     int Fd() const { return fd_.Get(); }
+    int Error() const { return error_; }
     const std::string& Name() const { return name_; }
     void Keep() { kept_ = true; }
 
@@ -235,6 +237,7 @@ private:
     int dir_;
     std::string name_;
     UniqueFd fd_;
+    int error_ = 0;
     bool kept_ = false;
 };
 
@@ -275,11 +278,11 @@ void RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
 void Rewrite(const LockedLog& log, std::string_view line) {
     TemporaryFile temporary(log.Directory());
     if (temporary.Fd() < 0) {
-        if (errno == EACCES || errno == EPERM) {
+        if (temporary.Error() == EACCES || temporary.Error() == EPERM) {
             RewriteWithoutCopy(log, line);
             return;
         }
-        throw EFCreateError(log.Path(), errno);
+        throw EFCreateError(log.Path(), temporary.Error());
     }
     // The copy is as readable as the log, so that whoever may write the log can
     // also empty a copy that a crash left.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <dlfcn.h>
 
@@ -48,6 +49,12 @@ extern "C" int openat(int dir, const char* path, int flags, ...) {
     if ((flags & O_CREAT) != 0 && std::strstr(path, ".tmp.") != nullptr &&
         Fails(Fault::TempFileCreate))
         return -1;
+    if ((flags & O_EXCL) != 0 && std::strcmp(path, "res.txt") == 0 &&
+        armed == Fault::LogMadeMeanwhile) {
+        const int other = real(dir, path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        (void)!::write(other, "made meanwhile\r\n", 16);
+        ::close(other);
+    }
     return real(dir, path, flags, mode);
 }
 

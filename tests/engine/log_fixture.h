@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/types.h>
 
 class LogFixture : public ::testing::Test {
 protected:
@@ -36,6 +39,12 @@ private:
     std::string drive_;
     std::optional<std::string> savedDrive_;
 };
+
+// Another copy in a child process: takes the lock an append takes on the log,
+// holds it for `hold`, writes `append` at the log's end and lets go. Returns once
+// the child holds the lock; the caller waits for the child.
+pid_t HoldLockInChild(const std::string& log, std::chrono::milliseconds hold,
+                      std::string_view append = {});
 
 // Whether the bytes are as the program writes a log: every line ending in CR LF.
 bool InWrittenForm(std::string_view bytes);

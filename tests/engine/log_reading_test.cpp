@@ -5,14 +5,12 @@
 #include "engine/log_form.h"
 #include "engine/log_reading.h"
 #include "platform/sysutils/exceptions.h"
-#include "platform/sysutils/record_lock.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,31 +96,9 @@ TEST_F(LogReading, WhatCannotBeReadIsAnOpenError) {
     }
 }
 
-// Another process holds the exclusive lock an append takes, writes its line and
-// lets go after `hold`; returns once it holds the lock.
-pid_t AppendInChild(const std::string& path, std::chrono::milliseconds hold) {
-    int ready[2];
-    EXPECT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int fd = ::open(path.c_str(), O_RDWR);
-        if (fd < 0 || LockWholeFile(fd, LockKind::Exclusive, 0ms) != LockOutcome::Taken)
-            std::_Exit(1);
-        (void)!::write(ready[1], "!", 1);
-        ::usleep(static_cast<useconds_t>(hold.count() * 1000));
-        (void)!::pwrite(fd, "b\r\n", 3, 3);
-        std::_Exit(0);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    EXPECT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
-    return child;
-}
-
 TEST_F(LogReading, WaitsForAnAppendInProgressAndSeesItsLine) {
     WriteLog("a\r\n");
-    const pid_t child = AppendInChild(Log(), 300ms);
+    const pid_t child = HoldLockInChild(Log(), 300ms, "b\r\n");
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(LinesOf(Log()), (std::vector<std::string>{"a", "b"}));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);

@@ -45,36 +45,33 @@ static int Fires(int op) {
     return op == armedOp && calls[op] == failAt;
 }
 
+/* Whether this write fails; else it may be cut short. Only the calls of the code
+ * under test count: the driver writes nothing while a fault is armed, and stderr
+ * stays out of it. */
+static int WriteFails(int fd, size_t* count) {
+    if (armedOp < 0 || fd <= 2)
+        return 0;
+    if (Fires(OpWrite)) {
+        errno = failErrno;
+        return 1;
+    }
+    if (*count > 4096)
+        *count = 4096;
+    return 0;
+}
+
 ssize_t write(int fd, const void* buffer, size_t count) {
     static ssize_t (*real)(int, const void*, size_t);
     if (!real)
         real = (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
-    /* Only the calls of the code under test count: the driver writes nothing
-     * while a fault is armed, and stderr stays out of it. */
-    if (armedOp >= 0 && fd > 2) {
-        if (Fires(OpWrite)) {
-            errno = failErrno;
-            return -1;
-        }
-        if (count > 4096)
-            count = 4096;
-    }
-    return real(fd, buffer, count);
+    return WriteFails(fd, &count) ? -1 : real(fd, buffer, count);
 }
 
 ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
     static ssize_t (*real)(int, const void*, size_t, off_t);
     if (!real)
         real = (ssize_t(*)(int, const void*, size_t, off_t))dlsym(RTLD_NEXT, "pwrite");
-    if (armedOp >= 0 && fd > 2) {
-        if (Fires(OpWrite)) {
-            errno = failErrno;
-            return -1;
-        }
-        if (count > 4096)
-            count = 4096;
-    }
-    return real(fd, buffer, count, offset);
+    return WriteFails(fd, &count) ? -1 : real(fd, buffer, count, offset);
 }
 
 int fsync(int fd) {

@@ -14,7 +14,7 @@ rm -rf "$drive"
 # Descriptors by what they were opened on, then the line numbers of the steps.
 awk '
     function fd_of(call,   fd) { fd = call; sub(/^[a-z0-9]+\(/, "", fd); sub(/[,)].*/, "", fd); return fd }
-    /openat\(.*"result", .*O_DIRECTORY.*= [0-9]+$/ && $0 !~ /O_PATH/ { dir = $NF }
+    /openat\([0-9]+, "\.", .*O_DIRECTORY.*= [0-9]+$/ { dir = $NF }
     /openat\(.*"res\.txt", O_RDWR.*= [0-9]+$/ { log_fd = $NF }
     /openat\(.*\.res\.txt\.tmp\..*O_CREAT.*= [0-9]+$/ { temp = $NF }
     /rename.*"res\.txt"/ { over = NR }
