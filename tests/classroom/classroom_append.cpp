@@ -12,13 +12,10 @@
 // (exclusive flock(2) on the result directory, read, write a temporary file,
 // rename it over res.txt), kept here so that the rig shows it can see lines lost.
 #include "engine/result_log.h"
-#include "platform/sysutils/exceptions.h"
-#include "platform/sysutils/file_services.h"
 #include "tests/classroom/log_lines.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
