@@ -3,7 +3,8 @@
 # baseline one-component grayscale ui/task1.jpg, pic/pic02.svg the baseline colour
 # pic/pic02.jpg. The JPEGs are kept in the repository; run this after editing a
 # drawing. Needs the Debian packages librsvg2-bin (rsvg-convert), imagemagick,
-# fonts-dejavu-core and fonts-liberation2 (tools/install-deps --test).
+# fonts-dejavu-core, fonts-dejavu-extra (the italic serif) and fonts-liberation2
+# (tools/install-deps --test).
 #
 #     tools/make-pictures.sh [DIRECTORY]
 #
