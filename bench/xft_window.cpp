@@ -29,12 +29,13 @@ XftFont* OpenFace(Display* display, const char* family, int pixels, int weight) 
 }
 
 XftColor Colour(const Frame& s, unsigned short r, unsigned short g, unsigned short b) {
-    const XRenderColor rgb{static_cast<unsigned short>(r * 257), static_cast<unsigned short>(g * 257),
+    const XRenderColor rgb{static_cast<unsigned short>(r * 257),
+                           static_cast<unsigned short>(g * 257),
                            static_cast<unsigned short>(b * 257), 0xFFFF};
     XftColor colour;
     const int screen = DefaultScreen(s.display);
-    XftColorAllocValue(s.display, DefaultVisual(s.display, screen), DefaultColormap(s.display, screen),
-                       &rgb, &colour);
+    XftColorAllocValue(s.display, DefaultVisual(s.display, screen),
+                       DefaultColormap(s.display, screen), &rgb, &colour);
     return colour;
 }
 
