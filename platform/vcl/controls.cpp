@@ -116,19 +116,24 @@ void TLabel::changeEvent(QEvent* event) {
 
 void TLabel::showEvent(QShowEvent* event) {
     if (fitPending_) {
-        FitToText();
+        Fit();
     }
     TControl<QLabel>::showEvent(event);
 }
 
 void TLabel::FitToText() {
-    fitPending_ = false;
-    for (const QWidget* w = parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
-        if (w->isHidden()) {
-            fitPending_ = true;
-            return;
-        }
+    // Measuring loads the font. Until the label is on the screen its size shows
+    // nowhere, and the window description passes it through interim fonts, so
+    // the fit waits for the show and is done once.
+    if (isVisible()) {
+        Fit();
+    } else {
+        fitPending_ = true;
     }
+}
+
+void TLabel::Fit() {
+    fitPending_ = false;
     // The box of one line of the text: its advance and the font's full height.
     const QFontMetrics metrics(font());
     resize(metrics.horizontalAdvance(text()), metrics.height());

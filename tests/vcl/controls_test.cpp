@@ -174,6 +174,7 @@ private slots:
         QWidget panel;
         TLabel label(&panel);
         label.move(256, 144);
+        panel.show(); // a label fits its text while it is on the screen
         QFont font("Arial Black");
         font.setBold(true);
         label.setFont(font);
