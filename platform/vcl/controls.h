@@ -56,9 +56,10 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void ShowBevels();
+
     TAlign align_ = alNone;
     TBevelCut outer_ = bvRaised;
     TBevelCut inner_ = bvNone;
