@@ -1,22 +1,20 @@
 #include "engine/result_log.h"
 
+#include "engine/log_file.h"
+#include "engine/log_rewrite.h"
 #include "engine/test_state.h"
 #include "platform/sysutils/codepage.h"
-#include "platform/sysutils/directory_lock.h"
 #include "platform/sysutils/exceptions.h"
 #include "platform/sysutils/file_services.h"
-#include "platform/sysutils/safe_replace.h"
+#include "platform/sysutils/trusted_open.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-
-// How long an append waits for another copy of the program to finish its own.
-// One append takes milliseconds; a lock held this long belongs to a copy that hangs.
-constexpr std::chrono::milliseconds LockWait{5000};
 
 // The line in the log's code page, checked before anything is touched: a line
 // break or NUL inside it would split it or hide the lines after it.
@@ -37,68 +35,31 @@ std::string IdentityLine(std::string_view outcome) {
     return line;
 }
 
-// The reading rules, in the one place they are written: the text ends at the
-// first NUL; a line runs to the next CR or LF or to the end, and after it one CR,
-// then one LF, are passed over. Each line goes to onLine as a view into bytes.
-template <class OnLine> void ForEachLogLine(std::string_view bytes, OnLine onLine) {
-    const std::string_view text = bytes.substr(0, bytes.find('\0'));
-    auto at = text.begin();
-    while (at != text.end()) {
-        const auto end =
-            std::find_if(at, text.end(), [](char c) { return c == '\r' || c == '\n'; });
-        onLine(std::string_view(at, end));
-        at = end;
-        if (at != text.end() && *at == '\r')
-            ++at;
-        if (at != text.end() && *at == '\n')
-            ++at;
-    }
+// Drive C: made absolute, without a trailing slash but for the root itself.
+std::string DriveDirectory() {
+    std::string text = ExpandFileName(DriveC());
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
 }
 
-// Whether the text is already as the log is written, every line followed by
-// CR LF and nothing else, as in a log that only this program has written. That
-// holds when the text is empty, or ends in CR LF, does not start with an LF, and
-// every byte is a CR exactly when the next one is an LF. A log of megabytes is
-// checked on every append, so the pairs are compared in blocks of a fixed size,
-// which the compiler turns into vector instructions.
-bool InWrittenForm(std::string_view text) {
-    if (text.empty())
-        return true;
-    if (!text.ends_with("\r\n") || text.front() == '\n')
-        return false;
-    const char* const t = text.data();
-    const std::size_t size = text.size();
-    constexpr std::size_t Block = 64;
-    std::size_t i = 0;
-    for (; i + Block < size; i += Block) {
-        unsigned mismatch = 0;
-        for (std::size_t j = 0; j < Block; ++j)
-            mismatch |= (t[i + j] == '\r') ^ (t[i + j + 1] == '\n');
-        if (mismatch != 0)
-            return false;
-    }
-    for (; i + 1 < size; ++i)
-        if ((t[i] == '\r') != (t[i + 1] == '\n'))
-            return false;
-    return true;
-}
-
-void AddLine(std::string& bytes, std::string_view line) {
-    bytes += line;
-    bytes += "\r\n";
-}
-
-bool MeansMissing(int errorCode) {
-    return errorCode == ENOENT || errorCode == ENOTDIR;
+// A log made in a directory that a group shares is the group's to read and
+// write, whatever the umask of the student who happened to finish first.
+void ShareWithTheDirectorysGroup(int dir, int file) {
+    struct stat directory, made;
+    if (::fstat(dir, &directory) != 0 || (directory.st_mode & S_IWGRP) == 0 ||
+        ::fstat(file, &made) != 0)
+        return;
+    if (made.st_gid != directory.st_gid)
+        (void)::fchown(file, static_cast<uid_t>(-1), directory.st_gid);
+    (void)::fchmod(file, (made.st_mode & 07777) | S_IRGRP | S_IWGRP);
 }
 
 } // namespace
 
 std::string ResultLogDirectory() {
-    std::string text = ExpandFileName(DriveC());
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    return text == "/" ? "/result" : text + "/result";
+    const std::string drive = DriveDirectory();
+    return drive == "/" ? "/result" : drive + "/result";
 }
 
 std::string ResultLogPath() {
@@ -111,63 +72,43 @@ void EnsureResultLog() {
         return;
     CreateDir(ResultLogDirectory());
 
-    // Another copy may make the log and append to it between the test above and
-    // the creation, which cuts the file to nothing; under the lock the test is
-    // repeated. A directory that can't even be opened is left to the creation,
-    // which reports why.
-    std::optional<DirectoryLock> lock;
-    try {
-        lock.emplace(ResultLogDirectory(), LockWait);
-    } catch (const EOSError& e) {
-        if (e.Code() == EWOULDBLOCK)
-            throw EFCreateError(path, e.Code());
-    }
-    if (lock && FileExists(path))
+    // Made only where none is, never cut: another copy may make the log and
+    // append to it between the test above and this creation. The directory's
+    // name is followed by the rules for links, so that the file is not made
+    // in a directory of someone else's choosing.
+    const UniqueFd drive(::open(DriveDirectory().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (drive.Get() < 0)
+        throw EFCreateError(path, errno);
+    const UniqueFd dir(OpenTrusted(drive.Get(), "result", O_PATH | O_DIRECTORY));
+    if (dir.Get() < 0 && errno == ELOOP)
+        throw EFOpenError(path, errno);
+    if (dir.Get() < 0)
+        throw EFCreateError(path, errno);
+    const UniqueFd file(
+        ::openat(dir.Get(), "res.txt", O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (file.Get() >= 0) {
+        ShareWithTheDirectorysGroup(dir.Get(), file.Get());
         return;
-    CreateEmptyFile(path);
+    }
+    if (errno != EEXIST)
+        throw EFCreateError(path, errno);
+    // Something has the name: a log made meanwhile is fine; a directory, or a
+    // link that leads nowhere or to a directory, is not the log.
+    struct stat there;
+    if (::fstatat(dir.Get(), "res.txt", &there, AT_SYMLINK_NOFOLLOW) != 0)
+        throw EFCreateError(path, errno);
+    if (S_ISDIR(there.st_mode))
+        throw EFCreateError(path, EISDIR);
+    if (S_ISLNK(there.st_mode))
+        throw EFOpenError(path, ELOOP);
 }
 
 void AppendLogLine(std::string_view utf8Line) {
     const std::string line = EncodeLine(utf8Line);
-    const std::string path = ResultLogPath();
-
-    // The lock is taken on the log's directory rather than on res.txt, which every
-    // rewrite replaces by a new file: a lock on the old file would not keep a
-    // second copy away from the new one. It is held from the read to the rename,
-    // so two copies appending at once can't lose each other's lines.
-    std::optional<DirectoryLock> lock;
-    std::string bytes;
-    try {
-        lock.emplace(ResultLogDirectory(), LockWait);
-        bytes = ReadFileBytes(path);
-    } catch (const EOSError& e) {
-        // No log, no line: the designed way out, as for a close before any press.
-        if (MeansMissing(e.Code()))
-            Halt();
-        throw EFOpenError(path, e.Code());
-    }
-
-    // Under the lock no other writer is at work, so a temporary file found now
-    // belongs to one that was killed.
-    RemoveStaleTempFiles(path);
-
-    // A log in written form only gains the line, written between its text and
-    // what follows a NUL straight from the buffer just read: no second copy of a
-    // log of megabytes. Any other log is written out afresh in one pass over its
-    // lines.
-    const std::string_view bytesFromNul = LogBytesFromNul(bytes);
-    const std::string_view text =
-        std::string_view(bytes).substr(0, bytes.size() - bytesFromNul.size());
-    if (InWrittenForm(text)) {
-        ReplaceFileContents(path, {text, line, "\r\n", bytesFromNul});
-        return;
-    }
-    std::string rewritten;
-    rewritten.reserve(bytes.size() + line.size() + 2);
-    ForEachLogLine(bytes, [&rewritten](std::string_view old) { AddLine(rewritten, old); });
-    AddLine(rewritten, line);
-    rewritten += bytesFromNul;
-    ReplaceFileContents(path, rewritten);
+    const LockedLog log(DriveDirectory(), ResultLogPath());
+    FinishInterruptedRewrite(log);
+    RemoveStaleTemporaryFiles(log);
+    AddLine(log, line);
 }
 
 void RecordResult(std::string_view countText) {
@@ -178,29 +119,4 @@ void RecordTestFail() {
     if (TestState.Step >= 8)
         return;
     AppendLogLine(IdentityLine("test fail"));
-}
-
-std::vector<std::string_view> SplitLogText(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    ForEachLogLine(bytes, [&lines](std::string_view line) { lines.push_back(line); });
-    return lines;
-}
-
-std::string_view LogBytesFromNul(std::string_view bytes) {
-    const std::string_view::size_type nul = bytes.find('\0');
-    return nul == std::string_view::npos ? std::string_view() : bytes.substr(nul);
-}
-
-std::string JoinLogLines(std::span<const std::string_view> lines, std::string_view bytesFromNul) {
-    // Sized once: a log of megabytes would otherwise be copied over and over as
-    // the string grows.
-    std::size_t size = bytesFromNul.size();
-    for (const std::string_view line : lines)
-        size += line.size() + 2;
-    std::string bytes;
-    bytes.reserve(size);
-    for (const std::string_view line : lines)
-        AddLine(bytes, line);
-    bytes += bytesFromNul;
-    return bytes;
 }

@@ -1,16 +1,20 @@
 // Fuzzes the result log's reading and rewriting with any bytes in the file and any
 // line to append. The input's first byte is the line's length, the line follows,
 // the rest is the file. Checked on every input: the lines read equal the reading
-// rules applied by the plain reference below; an accepted append leaves exactly
+// rules applied by the plain reference below, whether the file is fed in one
+// piece or in two split at a point the input picks; the check for the written
+// form agrees with the reference's rewrite leaving the bytes unchanged; an
+// accepted append leaves exactly
 // the old lines, each ending in CR LF, the new line in Windows-1251 and whatever
 // followed a NUL; a refused one leaves the file byte for byte as it was and is
 // refused for a reason the reference sees too; no temporary file stays behind.
 #include "cp1251_reference.h"
 
+#include "engine/log_form.h"
+#include "engine/log_reading.h"
 #include "engine/result_log.h"
 #include "platform/sysutils/exceptions.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +56,24 @@ std::vector<std::string> ReferenceLines(const std::string& bytes) {
             ++i;
     }
     return lines;
+}
+
+// The lines as the stream gives them with the bytes fed in two pieces.
+std::vector<std::string> StreamedLines(const std::string& bytes, std::size_t split) {
+    struct Collect : LogLineStream::Sink {
+        std::vector<std::string> lines;
+        std::string line;
+        void Text(std::string_view part) override { line += part; }
+        void LineEnd() override {
+            lines.push_back(line);
+            line.clear();
+        }
+    } collect;
+    LogLineStream stream;
+    stream.Feed(std::string_view(bytes).substr(0, split), collect);
+    stream.Feed(std::string_view(bytes).substr(split), collect);
+    stream.Finish(collect);
+    return collect.lines;
 }
 
 std::string ReadBack() {
@@ -102,10 +124,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string old = rest.substr(line.size());
 
     const std::vector<std::string> lines = ReferenceLines(old);
-    if (!std::ranges::equal(SplitLogText(old), lines))
-        Mismatch("SplitLogText differs from the reading rules");
+    const std::size_t split = old.empty() ? 0 : lineLength % (old.size() + 1);
+    if (StreamedLines(old, split) != lines)
+        Mismatch("the streamed reading rules differ from the reference");
+    std::string written;
+    for (const std::string& l : lines)
+        written += l + "\r\n";
+    WrittenFormCheck form;
+    form.Feed(std::string_view(old).substr(0, split));
+    form.Feed(std::string_view(old).substr(split));
+    if (form.Holds() != (written == old))
+        Mismatch("the written-form check differs from the reference");
 
     WriteLog(old);
+    std::vector<std::string> read;
+    ReadLogLines(LogPath, [&read](std::string_view l) { read.emplace_back(l); });
+    if (read != lines)
+        Mismatch("ReadLogLines differs from the reading rules");
     bool refused = false;
     try {
         AppendLogLine(line);

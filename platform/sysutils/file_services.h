@@ -1,11 +1,38 @@
 // Plain POSIX file and process services: the system's error texts, the tests for
 // and creation of files and directories, whole-file reading, the immediate halt
 // and where "drive C:" lives on this system. No Qt, so the engine can use them.
-// Replacing a file safely and locking a directory live in safe_replace.h and
-// directory_lock.h; what a failure means to the program is left to the caller.
+// Locking a file lives in record_lock.h; what a failure means to the program is
+// left to the caller.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+// An open file descriptor, closed with the object.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    ~UniqueFd();
+    int Get() const { return fd_; }
+    int Release();
+
+private:
+    int fd_;
+};
+
+// Reads up to `size` bytes at `offset`, going on after short reads and signals
+// until `size` bytes or the end of the file. Returns the count, or -1 with errno.
+ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset);
+
+// Writes all of `bytes` at `offset`, going on after short writes and signals.
+// Returns 0, or the errno value of the write that failed (ENOSPC for a write that
+// took nothing).
+int WriteAllAt(int fd, std::string_view bytes, off_t offset);
 
 // The system's text for an errno value, without trailing blanks, line breaks or
 // full stops, so that callers can put it into a sentence of their own.

@@ -3,6 +3,7 @@
 #include "platform/sysutils/file_services.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/fonts.h"
+#include "platform/vcl/lock_wait.h"
 #include "platform/vcl/session_end.h"
 
 #include <QEvent>
@@ -69,6 +70,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     title_ = TitleFromPath(path);
     InstallFontSubstitutes();
     InstallAccessibleRoles();
+    InstallBusyLockWait();
     setWindowIcon(ApplicationIcon());
     Application = this;
     sessionEnd_ = new TSessionEnd(this);

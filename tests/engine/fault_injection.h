@@ -4,7 +4,11 @@
 // itself, and each passes on to the C library's one unless its fault is armed.
 #pragma once
 
-enum class Fault { TempFileCreate, Fsync, Rename };
+// TempFileCreate: the creation of a rewrite's temporary file beside the log;
+// RecordLock: every try for a record lock, as on a mount without lock service;
+// LogMadeMeanwhile: not a failure, but another copy that makes res.txt, with a
+// line in it, just before this one's creation of it.
+enum class Fault { TempFileCreate, Fsync, Rename, RecordLock, LogMadeMeanwhile };
 
 // Every call of the chosen kind fails with `errorCode` while the object lives.
 class ScopedFault {

@@ -1,6 +1,9 @@
 #include "tests/engine/log_fixture.h"
 
+#include "engine/log_form.h"
+#include "engine/log_reading.h"
 #include "platform/sysutils/codepage.h"
+#include "platform/sysutils/record_lock.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -48,6 +52,12 @@ std::string LogFixture::ReadLog() const {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::vector<std::string> LogFixture::LogLines() const {
+    std::vector<std::string> lines;
+    ReadLogLines(Log(), [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
 std::vector<std::string> LogFixture::DirEntries() const {
     std::vector<std::string> names;
     std::error_code error;
@@ -59,6 +69,34 @@ std::vector<std::string> LogFixture::DirEntries() const {
 
 bool LogFixture::RunningAsRoot() {
     return ::geteuid() == 0;
+}
+
+pid_t HoldLockInChild(const std::string& log, std::chrono::milliseconds hold,
+                      std::string_view append) {
+    int ready[2];
+    EXPECT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(log.c_str(), O_RDWR);
+        if (fd < 0 || LockWholeFile(fd, LockKind::Exclusive, std::chrono::milliseconds(0)) !=
+                          LockOutcome::Taken)
+            std::_Exit(1);
+        (void)!::write(ready[1], "!", 1);
+        ::usleep(static_cast<useconds_t>(hold.count() * 1000));
+        (void)!::pwrite(fd, append.data(), append.size(), ::lseek(fd, 0, SEEK_END));
+        std::_Exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    return child;
+}
+
+bool InWrittenForm(std::string_view bytes) {
+    WrittenFormCheck form;
+    form.Feed(bytes);
+    return form.Holds();
 }
 
 std::string Cp1251(std::string_view utf8) {

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/types.h>
 
 class LogFixture : public ::testing::Test {
 protected:
@@ -25,6 +28,8 @@ protected:
     // Writes the log with exactly these bytes, making its directory if needed.
     void WriteLog(std::string_view bytes) const;
     std::string ReadLog() const;
+    // The log's lines as a reader of it gets them.
+    std::vector<std::string> LogLines() const;
     // The names in the log's directory, sorted: what a failed append must leave.
     std::vector<std::string> DirEntries() const;
 
@@ -34,6 +39,15 @@ private:
     std::string drive_;
     std::optional<std::string> savedDrive_;
 };
+
+// Another copy in a child process: takes the lock an append takes on the log,
+// holds it for `hold`, writes `append` at the log's end and lets go. Returns once
+// the child holds the lock; the caller waits for the child.
+pid_t HoldLockInChild(const std::string& log, std::chrono::milliseconds hold,
+                      std::string_view append = {});
+
+// Whether the bytes are as the program writes a log: every line ending in CR LF.
+bool InWrittenForm(std::string_view bytes);
 
 // Text as the log holds it: the UTF-8 of this source turned into Windows-1251.
 std::string Cp1251(std::string_view utf8);

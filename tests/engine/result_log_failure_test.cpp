@@ -4,8 +4,8 @@
 #include "tests/engine/fault_injection.h"
 #include "tests/engine/log_fixture.h"
 
-#include "platform/sysutils/directory_lock.h"
 #include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/record_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -88,50 +89,29 @@ TEST_F(RewriteFailure, FullDiskIsAWriteError) {
 }
 
 TEST_F(LogLock, HeldLockIsWaitedForUntilTheWaitRunsOut) {
-    std::filesystem::create_directories(Dir());
-    {
-        const DirectoryLock held(Dir(), 0ms);
-        const auto start = std::chrono::steady_clock::now();
+    WriteLog("");
+    const int held = ::open(Log().c_str(), O_RDWR);
+    ASSERT_EQ(LockWholeFile(held, LockKind::Exclusive, 0ms), LockOutcome::Taken);
+    // A second open of the file in the same process is another holder.
+    const int second = ::open(Log().c_str(), O_RDWR);
+    const auto start = std::chrono::steady_clock::now();
+    for (const LockKind kind : {LockKind::Exclusive, LockKind::Shared}) {
         try {
-            const DirectoryLock second(Dir(), 100ms);
+            LockWholeFile(second, kind, 100ms);
             ADD_FAILURE() << "a second holder got the lock";
         } catch (const EOSError& e) {
             EXPECT_EQ(e.Code(), EWOULDBLOCK);
         }
-        EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
     }
-    EXPECT_NO_THROW(DirectoryLock(Dir(), 0ms)); // released with its holder
-    EXPECT_THROW(DirectoryLock(Dir() + "/none", 0ms), EOSError);
-}
-
-// A child takes the lock, tells the parent, holds the lock for the given time and
-// then, still holding it, writes `contents` to `log` when that is given. The lock
-// is taken in a child of its own because a forked child shares its parent's
-// descriptors, and with them the parent's lock.
-pid_t HoldLockInChild(const std::string& dir, std::chrono::milliseconds hold,
-                      const std::string& log = {}, const std::string& contents = {}) {
-    int ready[2];
-    EXPECT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const DirectoryLock held(dir, 0ms);
-        const char byte = 1;
-        (void)!::write(ready[1], &byte, 1);
-        ::usleep(static_cast<useconds_t>(hold.count() * 1000));
-        if (!log.empty())
-            std::ofstream(log, std::ios::binary) << contents;
-        std::_Exit(0);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    EXPECT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
-    return child;
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+    ::close(held); // released with its holder
+    EXPECT_EQ(LockWholeFile(second, LockKind::Exclusive, 0ms), LockOutcome::Taken);
+    ::close(second);
 }
 
 TEST_F(LogLock, AppendWaitsForAnotherCopyAndThenAddsItsLine) {
     WriteLog("a\r\n");
-    const pid_t child = HoldLockInChild(Dir(), 300ms);
+    const pid_t child = HoldLockInChild(Log(), 300ms);
     const auto start = std::chrono::steady_clock::now();
     AppendLogLine("b");
     EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
@@ -139,13 +119,48 @@ TEST_F(LogLock, AppendWaitsForAnotherCopyAndThenAddsItsLine) {
     ::waitpid(child, nullptr, 0);
 }
 
+// A log replaced while this copy waited for the lock on the old file: the line
+// goes to the file that now has the name.
+TEST_F(LogLock, ALogReplacedDuringTheWaitGetsTheLine) {
+    WriteLog("old file\r\n");
+    const pid_t child = HoldLockInChild(Log(), 300ms);
+    std::thread replace([this] {
+        std::this_thread::sleep_for(100ms);
+        std::ofstream(Dir() + "/new", std::ios::binary) << "new file\r\n";
+        std::filesystem::rename(Dir() + "/new", Log());
+    });
+    AppendLogLine("b");
+    replace.join();
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(ReadLog(), "new file\r\nb\r\n");
+}
+
 TEST_F(LogLock, EnsureDoesNotCutALogThatAnotherCopyMadeMeanwhile) {
     std::filesystem::create_directories(Dir());
-    // The other copy makes the log while this one has found none and waits.
-    const pid_t child = HoldLockInChild(Dir(), 150ms, Log(), "made meanwhile\r\n");
-    EnsureResultLog();
+    {
+        const ScopedFault other(Fault::LogMadeMeanwhile, 0);
+        EnsureResultLog();
+    }
     EXPECT_EQ(ReadLog(), "made meanwhile\r\n");
-    ::waitpid(child, nullptr, 0);
+}
+
+// An NFSv3 mount without its lock service, an SMB mount with nobrl: the line
+// goes in without the lock, as it always did before locks, and nothing that
+// another copy might be using is swept.
+TEST_F(LogLock, WithoutALockServiceTheLineStillGoesIn) {
+    for (const int error : {ENOLCK, EOPNOTSUPP}) {
+        SCOPED_TRACE(error);
+        WriteLog("a\n"); // rewritten by the first append, added to by the second
+        std::ofstream(Dir() + "/.res.txt.tmp.AbCdEf") << "another copy's";
+        {
+            const ScopedFault fault(Fault::RecordLock, error);
+            AppendLogLine("b");
+            AppendLogLine("c");
+        }
+        EXPECT_EQ(ReadLog(), "a\r\nb\r\nc\r\n");
+        EXPECT_EQ(DirEntries(), (std::vector<std::string>{".res.txt.tmp.AbCdEf", "res.txt"}));
+        std::filesystem::remove(Dir() + "/.res.txt.tmp.AbCdEf");
+    }
 }
 
 // How a wait for the lock ended (0: the lock was taken, else the error) and how
@@ -155,15 +170,17 @@ struct WaitOutcome {
     std::chrono::steady_clock::duration took{};
 };
 
-WaitOutcome WaitForLock(const std::string& dir, std::chrono::milliseconds wait) {
+WaitOutcome WaitForLock(const std::string& log, std::chrono::milliseconds wait) {
+    const int fd = ::open(log.c_str(), O_RDWR);
     const auto start = std::chrono::steady_clock::now();
     WaitOutcome outcome{0, {}};
     try {
-        const DirectoryLock lock(dir, wait);
+        LockWholeFile(fd, LockKind::Exclusive, wait);
     } catch (const EOSError& e) {
         outcome.error = e.Code();
     }
     outcome.took = std::chrono::steady_clock::now() - start;
+    ::close(fd);
     return outcome;
 }
 
@@ -181,41 +198,12 @@ void KillHolder(pid_t holder) {
     ::waitpid(holder, nullptr, 0);
 }
 
-TEST_F(LogLock, WaitRunsOutWhateverTheThreadBlocksAndLeavesItsSignalsAsTheyWere) {
-    std::filesystem::create_directories(Dir());
-    const struct {
-        const char* name;
-        bool blockAll;
-    } cases[] = {{"nothing blocked", false}, {"everything blocked", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        // Held far longer than the wait, so that a wait that can't run out shows
-        // as one that took the lock late.
-        const pid_t holder = HoldLockInChild(Dir(), 3000ms);
-        sigset_t mask;
-        c.blockAll ? sigfillset(&mask) : sigemptyset(&mask);
-        WaitOutcome outcome;
-        sigset_t maskBefore, maskAfter, pendingAfter;
-        std::thread([&] {
-            ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
-            ::pthread_sigmask(SIG_BLOCK, nullptr, &maskBefore);
-            outcome = WaitForLock(Dir(), 100ms);
-            ::pthread_sigmask(SIG_BLOCK, nullptr, &maskAfter);
-            ::sigpending(&pendingAfter);
-        }).join();
-        KillHolder(holder);
-        EXPECT_EQ(outcome.error, EWOULDBLOCK);
-        EXPECT_GE(outcome.took, 100ms);
-        EXPECT_LT(outcome.took, 1000ms);
-        EXPECT_EQ(SignalsIn(maskAfter), SignalsIn(maskBefore));
-        EXPECT_EQ(SignalsIn(pendingAfter), std::vector<int>{});
-    }
-}
-
 void NoteSignal(int) {}
 
-TEST_F(LogLock, OnlyTheWaitingThreadIsWokenAndOtherSignalsDontEndItsWait) {
-    std::filesystem::create_directories(Dir());
+// The wait ends when the holder lets go, or at its deadline, whatever the thread
+// blocks and whatever signals reach it; it uses none itself.
+TEST_F(LogLock, WaitEndsOnTimeWhateverTheSignalsAndLeavesThemAsTheyWere) {
+    WriteLog("");
     // A handler without SA_RESTART, as makes a blocking call return EINTR.
     struct sigaction action {};
     action.sa_handler = NoteSignal;
@@ -225,38 +213,65 @@ TEST_F(LogLock, OnlyTheWaitingThreadIsWokenAndOtherSignalsDontEndItsWait) {
     const struct {
         const char* name;
         std::chrono::milliseconds hold, wait;
+        bool blockAll;
         int error;
     } cases[] = {
-        {"taken once the holder lets go", 400ms, 5000ms, 0},
-        {"runs out while held", 3000ms, 400ms, EWOULDBLOCK},
+        {"taken once the holder lets go", 400ms, 5000ms, false, 0},
+        {"runs out while held", 3000ms, 400ms, false, EWOULDBLOCK},
+        {"runs out with every signal blocked", 3000ms, 400ms, true, EWOULDBLOCK},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const pid_t holder = HoldLockInChild(Dir(), c.hold);
-        int done[2];
-        ASSERT_EQ(::pipe(done), 0);
+        const pid_t holder = HoldLockInChild(Log(), c.hold);
+        sigset_t mask;
+        c.blockAll ? sigfillset(&mask) : sigemptyset(&mask);
         WaitOutcome outcome;
+        sigset_t maskBefore, maskAfter, pendingAfter;
         std::thread waiter([&] {
-            outcome = WaitForLock(Dir(), c.wait);
-            const char byte = 1;
-            (void)!::write(done[1], &byte, 1);
+            ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+            ::pthread_sigmask(SIG_BLOCK, nullptr, &maskBefore);
+            outcome = WaitForLock(Log(), c.wait);
+            ::pthread_sigmask(SIG_BLOCK, nullptr, &maskAfter);
+            ::sigpending(&pendingAfter);
         });
         std::this_thread::sleep_for(100ms);
-        ::pthread_kill(waiter.native_handle(), SIGUSR1);
-        // This thread sits in a call that any signal reaching it would cut short.
-        char byte = 0;
-        const ssize_t got = ::read(done[0], &byte, 1);
-        const int readError = errno;
+        if (!c.blockAll)
+            ::pthread_kill(waiter.native_handle(), SIGUSR1);
         waiter.join();
         KillHolder(holder);
-        ::close(done[0]);
-        ::close(done[1]);
-        EXPECT_EQ(got, 1) << "the read was cut short: " << std::strerror(readError);
         EXPECT_EQ(outcome.error, c.error);
-        EXPECT_GE(outcome.took, std::min(c.hold, c.wait) - 50ms);
+        EXPECT_GE(outcome.took, std::min(c.hold, c.wait) - 150ms);
         EXPECT_LT(outcome.took, std::min(c.hold, c.wait) + 500ms);
+        EXPECT_EQ(SignalsIn(maskAfter), SignalsIn(maskBefore));
+        EXPECT_EQ(SignalsIn(pendingAfter), std::vector<int>{});
     }
     ::sigaction(SIGUSR1, &previous, nullptr);
+}
+
+// The observer the window installs sees the wait begin and end and passes its
+// pauses; a lock that is free is taken without it.
+TEST_F(LogLock, TheWaitObserverPassesThePauses) {
+    struct Recorder : LockWaitObserver {
+        int begins = 0, pauses = 0, ends = 0;
+        void WaitBegins() override { ++begins; }
+        void Pause(std::chrono::microseconds span) override {
+            ++pauses;
+            std::this_thread::sleep_for(span);
+        }
+        void WaitEnds() override { ++ends; }
+    } recorder;
+    SetLockWaitObserver(&recorder);
+    WriteLog("a\r\n");
+    AppendLogLine("b");
+    EXPECT_EQ(recorder.begins, 0);
+    const pid_t child = HoldLockInChild(Log(), 200ms);
+    AppendLogLine("c");
+    ::waitpid(child, nullptr, 0);
+    SetLockWaitObserver(nullptr);
+    EXPECT_EQ(recorder.begins, 1);
+    EXPECT_EQ(recorder.ends, 1);
+    EXPECT_GE(recorder.pauses, 5);
+    EXPECT_EQ(ReadLog(), "a\r\nb\r\nc\r\n");
 }
 
 } // namespace

@@ -46,8 +46,7 @@ TEST_F(ResultLog, AppendTurnsEveryBreakIntoCrLfAndKeepsTheRestByteForByte) {
         WriteLog(c.before);
         AppendLogLine("new");
         EXPECT_EQ(ReadLog(), c.after);
-        // Reading the result again gives the same lines: the rewrite is stable.
-        EXPECT_EQ(JoinLogLines(SplitLogText(c.after), LogBytesFromNul(c.after)), c.after);
+        EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
     }
 }
 
@@ -143,6 +142,19 @@ TEST_F(ResultLog, EnsureFailsWhenTheFileCannotBeCreated) {
         EXPECT_EQ(e.what(), "Cannot create file \"" + Log() + "\". Is a directory");
     }
     EXPECT_TRUE(fs::is_directory(Log()));
+
+    // A link where the file should be that leads nowhere is not followed to make
+    // a file at its end.
+    fs::remove(Log());
+    fs::create_symlink(Drive() + "/elsewhere.txt", Log());
+    try {
+        EnsureResultLog();
+        FAIL() << "no error";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.what(),
+                  "Cannot open file \"" + Log() + "\". Too many levels of symbolic links");
+    }
+    EXPECT_FALSE(fs::exists(Drive() + "/elsewhere.txt"));
 
     ::setenv("FIZTEST_DRIVE_C", (Drive() + "/no-such-drive").c_str(), 1);
     try {

@@ -1,10 +1,11 @@
 /* An LD_PRELOAD shim that makes one chosen system call of the process fail, in
- * the manner of SQLite's I/O-error tests: the N-th write, fsync of a file, rename
- * or fsync of a directory after arming fails with the given errno; every call
- * before it, and every call once it has fired, goes through. While armed, writes
- * are also cut to at most 4 KiB each, as the kernel may, so that a rewrite takes
- * several writes and each of them can be the one that fails. The driver finds
- * io_fault_arm and io_fault_calls by name in the loaded process. */
+ * the manner of SQLite's I/O-error tests: the N-th write (write or pwrite), fsync
+ * of a file, rename (renameat) or fsync of a directory after arming fails with
+ * the given errno; every call before it, and every call once it has fired, goes
+ * through. While armed, writes are also cut to at most 4 KiB each, as the kernel
+ * may, so that a rewrite takes several writes and each of them can be the one
+ * that fails. The driver finds io_fault_arm and io_fault_calls by name in the
+ * loaded process. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -44,21 +45,33 @@ static int Fires(int op) {
     return op == armedOp && calls[op] == failAt;
 }
 
+/* Whether this write fails; else it may be cut short. Only the calls of the code
+ * under test count: the driver writes nothing while a fault is armed, and stderr
+ * stays out of it. */
+static int WriteFails(int fd, size_t* count) {
+    if (armedOp < 0 || fd <= 2)
+        return 0;
+    if (Fires(OpWrite)) {
+        errno = failErrno;
+        return 1;
+    }
+    if (*count > 4096)
+        *count = 4096;
+    return 0;
+}
+
 ssize_t write(int fd, const void* buffer, size_t count) {
     static ssize_t (*real)(int, const void*, size_t);
     if (!real)
         real = (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
-    /* Only the calls of the code under test count: the driver writes nothing
-     * while a fault is armed, and stderr stays out of it. */
-    if (armedOp >= 0 && fd > 2) {
-        if (Fires(OpWrite)) {
-            errno = failErrno;
-            return -1;
-        }
-        if (count > 4096)
-            count = 4096;
-    }
-    return real(fd, buffer, count);
+    return WriteFails(fd, &count) ? -1 : real(fd, buffer, count);
+}
+
+ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
+    static ssize_t (*real)(int, const void*, size_t, off_t);
+    if (!real)
+        real = (ssize_t(*)(int, const void*, size_t, off_t))dlsym(RTLD_NEXT, "pwrite");
+    return WriteFails(fd, &count) ? -1 : real(fd, buffer, count, offset);
 }
 
 int fsync(int fd) {
@@ -74,13 +87,13 @@ int fsync(int fd) {
     return real(fd);
 }
 
-int rename(const char* from, const char* to) {
-    static int (*real)(const char*, const char*);
+int renameat(int fromDir, const char* from, int toDir, const char* to) {
+    static int (*real)(int, const char*, int, const char*);
     if (!real)
-        real = (int (*)(const char*, const char*))dlsym(RTLD_NEXT, "rename");
+        real = (int (*)(int, const char*, int, const char*))dlsym(RTLD_NEXT, "renameat");
     if (Fires(OpRename)) {
         errno = failErrno;
         return -1;
     }
-    return real(from, to);
+    return real(fromDir, from, toDir, to);
 }

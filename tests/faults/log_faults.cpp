@@ -1,13 +1,17 @@
 // Drives the log's append through every I/O failure the shim in io_faults.c can
 // make: the N-th write, file fsync, rename or directory fsync fails with ENOSPC,
-// EIO or EFBIG, for every N until the append gets through without reaching it.
-// After each failure the old log must be byte for byte as it was, the error must
-// carry the user's message, and no temporary file may be left; once N is past the
-// calls an append makes, the append must have completed. Runs under
+// EIO or EFBIG, for every N until the append gets through without reaching it,
+// once for a log in written form (its line written at the end) and once for one
+// whose breaks are lone LFs (rewritten in place from a copy). An append that
+// fails must carry the user's message and leave the old log byte for byte with
+// nothing beside it. One that reports success must have its line in, as a
+// reader of the log sees it, and the next append must leave exactly the old
+// lines and the two new ones, with nothing beside the log. Runs under
 // LD_PRELOAD=libio_faults.so.
 //
 //     log_faults          every case; exit 1 on the first wrong one
-//     log_faults --once   one plain append, for looking at it under strace
+//     log_faults --once   one plain append that rewrites, for strace
+#include "engine/log_reading.h"
 #include "engine/result_log.h"
 #include "platform/sysutils/exceptions.h"
 #include "platform/sysutils/file_services.h"
@@ -19,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -69,23 +74,42 @@ int Entries() {
     return count;
 }
 
-// A log of some 20 KB whose lines end in lone LFs, so that a rewrite that got
-// through is told from the old file by every break in it.
-void MakeLogs(std::string& old, std::string& appended) {
+struct Logs {
+    const char* name;
+    std::string old;      // before the append
+    std::string appended; // the old lines in written form and the new line
+};
+
+// Logs of some 20 KB, one in written form and one whose lines end in lone LFs,
+// so that a rewrite that got through is told from the old file by every break.
+std::vector<Logs> MakeLogs() {
+    Logs written{"written form", "", ""};
+    Logs lonely{"lone LFs", "", ""};
     for (int i = 0; i < 600; ++i) {
         const std::string line = "student " + std::to_string(i) + " 8a -- " + std::to_string(i % 8);
-        old += line + "\n";
-        appended += line + "\r\n";
+        written.old += line + "\r\n";
+        lonely.old += line + "\n";
     }
-    appended += LineCp1251 + "\r\n";
+    written.appended = written.old + LineCp1251 + "\r\n";
+    lonely.appended = written.appended;
+    return {written, lonely};
+}
+
+std::string Lines(const std::string& path) {
+    std::string joined;
+    ReadLogLines(path, [&joined](std::string_view line) {
+        joined += line;
+        joined += "\r\n";
+    });
+    return joined;
 }
 
 int failures = 0;
-void Check(bool ok, const Case& c, int error, long n, const std::string& what) {
+void Check(bool ok, const Logs& log, const Case& c, int error, long n, const std::string& what) {
     if (ok)
         return;
-    std::fprintf(stderr, "FAIL: %s #%ld failing with %s: %s\n", c.name, n, std::strerror(error),
-                 what.c_str());
+    std::fprintf(stderr, "FAIL: %s, %s #%ld failing with %s: %s\n", log.name, c.name, n,
+                 std::strerror(error), what.c_str());
     ++failures;
 }
 
@@ -97,13 +121,12 @@ int main(int argc, char** argv) {
         return 2;
     ::setenv("FIZTEST_DRIVE_C", drive, 1);
     ::mkdir(ResultLogDirectory().c_str(), 0755);
-    std::string old, appended;
-    MakeLogs(old, appended);
+    const std::vector<Logs> logs = MakeLogs();
 
     if (argc > 1 && std::strcmp(argv[1], "--once") == 0) {
-        WriteLog(old);
+        WriteLog(logs[1].old);
         AppendLogLine(Line);
-        const bool ok = ReadLog() == appended;
+        const bool ok = ReadLog() == logs[1].appended;
         std::printf("%s\n", drive);
         return ok ? 0 : 1;
     }
@@ -117,43 +140,48 @@ int main(int argc, char** argv) {
     }
 
     int cases = 0;
-    for (const Case& c : Ops) {
-        for (const int error : Errors) {
-            for (long n = 1;; ++n) {
-                WriteLog(old);
-                std::string message;
-                bool threw = false;
-                Arm(c.op, n, error);
-                try {
-                    AppendLogLine(Line);
-                } catch (const Exception& e) {
-                    threw = true;
-                    message = e.what();
-                }
-                const long calls = Calls(c.op);
-                Disarm();
-                ++cases;
-                const std::string now = ReadLog();
-                Check(Entries() == 1, c, error, n, "a temporary file was left behind");
-                if (calls < n) {
+    for (const Logs& log : logs) {
+        for (const Case& c : Ops) {
+            for (const int error : Errors) {
+                for (long n = 1;; ++n) {
+                    WriteLog(log.old);
+                    std::string message;
+                    bool threw = false;
+                    Arm(c.op, n, error);
+                    try {
+                        AppendLogLine(Line);
+                    } catch (const Exception& e) {
+                        threw = true;
+                        message = e.what();
+                    }
+                    const long calls = Calls(c.op);
+                    Disarm();
+                    ++cases;
+                    if (threw) {
+                        const std::string want = c.op == OpRename
+                                                     ? "Cannot create file \"" + ResultLogPath() +
+                                                           "\". " + SysErrorMessage(error)
+                                                     : "Stream write error";
+                        Check(message == want, log, c, error, n,
+                              "raised \"" + message + "\", expected \"" + want + "\"");
+                        Check(ReadLog() == log.old, log, c, error, n, "the old log changed");
+                        Check(Entries() == 1, log, c, error, n, "a file was left beside the log");
+                    } else {
+                        Check(Lines(ResultLogPath()) == log.appended, log, c, error, n,
+                              "a reader doesn't see the old lines plus the new one");
+                        AppendLogLine("next");
+                        Check(ReadLog() == log.appended + "next\r\n", log, c, error, n,
+                              "the next append doesn't leave the old lines and two new ones");
+                        Check(Entries() == 1, log, c, error, n,
+                              "a file stayed beside the log after the next append");
+                    }
                     // Past the last call of this kind: the append went through.
-                    Check(!threw, c, error, n, "append failed without a fault: " + message);
-                    Check(now == appended, c, error, n, "the log is not the old one plus the line");
-                    break;
+                    if (calls < n) {
+                        Check(!threw, log, c, error, n,
+                              "append failed without a fault: " + message);
+                        break;
+                    }
                 }
-                if (c.op == OpDirSync) {
-                    // The rename has taken effect by then; the append stands.
-                    Check(!threw, c, error, n, "a failed directory fsync raised " + message);
-                    Check(now == appended, c, error, n, "the log is not the old one plus the line");
-                    continue;
-                }
-                const std::string want = c.op == OpRename
-                                             ? "Cannot create file \"" + ResultLogPath() + "\". " +
-                                                   SysErrorMessage(error)
-                                             : "Stream write error";
-                Check(threw && message == want, c, error, n,
-                      "raised \"" + message + "\", expected \"" + want + "\"");
-                Check(now == old, c, error, n, "the old log changed");
             }
         }
     }

@@ -5,6 +5,7 @@
 int RunApplicationTests(int argc, char** argv);
 int RunControlsTests(int argc, char** argv);
 int RunFormTests(int argc, char** argv);
+int RunLockWaitTests(int argc, char** argv);
 int RunStartupErrorTests(int argc, char** argv);
 bool IsStartupErrorChild();
 int RunStartupErrorChild();
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     failures += RunApplicationTests(argc, argv);
     failures += RunControlsTests(argc, argv);
     failures += RunFormTests(argc, argv);
+    failures += RunLockWaitTests(argc, argv);
     failures += RunStartupErrorTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }

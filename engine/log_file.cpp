@@ -1,0 +1,101 @@
+#include "engine/log_file.h"
+
+#include "engine/log_form.h"
+#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/record_lock.h"
+#include "platform/sysutils/trusted_open.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* DirectoryName = "result";
+constexpr const char* FileName = "res.txt";
+
+bool MeansMissing(int errorCode) {
+    return errorCode == ENOENT || errorCode == ENOTDIR;
+}
+
+// No log, no line: the designed way out, as for a close before any press.
+[[noreturn]] void HaltForMissingLog() {
+    Halt();
+}
+
+UniqueFd OpenDirectory(const std::string& drive, const std::string& path) {
+    const UniqueFd root(::open(drive.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (root.Get() < 0 && MeansMissing(errno))
+        HaltForMissingLog();
+    if (root.Get() < 0)
+        throw EFOpenError(path, errno);
+    // Opened only as a place, which needs no right to list it.
+    UniqueFd directory(OpenTrusted(root.Get(), DirectoryName, O_PATH | O_DIRECTORY));
+    if (directory.Get() < 0 && MeansMissing(errno))
+        HaltForMissingLog();
+    if (directory.Get() < 0)
+        throw EFOpenError(path, errno);
+    return directory;
+}
+
+// The log opened for reading and writing. When that is refused, an open for
+// reading tells a log that can't be read from one that can't be written; only
+// the first is the open error that a reader of the log would get too.
+UniqueFd OpenForAppend(int directory, const std::string& path) {
+    constexpr int Flags = O_NONBLOCK | O_NOCTTY;
+    UniqueFd file(OpenTrusted(directory, FileName, O_RDWR | Flags));
+    if (file.Get() < 0) {
+        const int writeError = errno;
+        if (MeansMissing(writeError))
+            HaltForMissingLog();
+        if (writeError == EACCES || writeError == EPERM || writeError == EROFS ||
+            writeError == ETXTBSY) {
+            const UniqueFd reading(OpenTrusted(directory, FileName, O_RDONLY | Flags));
+            if (reading.Get() >= 0)
+                throw EFCreateError(path, writeError);
+            if (MeansMissing(errno))
+                HaltForMissingLog();
+            throw EFOpenError(path, errno);
+        }
+        throw EFOpenError(path, writeError);
+    }
+    struct stat info;
+    if (::fstat(file.Get(), &info) != 0)
+        throw EFOpenError(path, errno);
+    if (!S_ISREG(info.st_mode))
+        throw EFOpenError(path, EINVAL);
+    return file;
+}
+
+// Whether the log's place still names the file open at `fd`: another copy may
+// have replaced or removed it while this one waited for the lock.
+bool StillInPlace(const std::string& drive, int fd) {
+    const UniqueFd root(::open(drive.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (root.Get() < 0)
+        return false;
+    const UniqueFd directory(OpenTrusted(root.Get(), DirectoryName, O_PATH | O_DIRECTORY));
+    if (directory.Get() < 0)
+        return false;
+    const UniqueFd named(OpenTrusted(directory.Get(), FileName, O_PATH));
+    struct stat now, locked;
+    return named.Get() >= 0 && ::fstat(named.Get(), &now) == 0 && ::fstat(fd, &locked) == 0 &&
+           now.st_dev == locked.st_dev && now.st_ino == locked.st_ino;
+}
+
+} // namespace
+
+LockedLog::LockedLog(const std::string& drive, const std::string& path) : path_(path) {
+    for (;;) {
+        directory_ = OpenDirectory(drive, path);
+        file_ = OpenForAppend(directory_.Get(), path);
+        try {
+            locked_ =
+                LockWholeFile(file_.Get(), LockKind::Exclusive, LogLockWait) == LockOutcome::Taken;
+        } catch (const EOSError& e) {
+            throw EFOpenError(path, e.Code());
+        }
+        if (StillInPlace(drive, file_.Get()))
+            return;
+    }
+}

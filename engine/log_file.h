@@ -1,0 +1,35 @@
+// The result log opened for an append: found by its fixed place with links
+// checked, opened for reading and writing, and locked against every other copy
+// of the program on this machine or any other that shares the file. A missing
+// log ends the process, one that can't be read is an open error, one that can
+// be read but not written a create error. Reading and writing the file under
+// the lock is left to the caller.
+#pragma once
+
+#include "platform/sysutils/file_services.h"
+
+#include <string>
+
+class LockedLog {
+public:
+    // Opens and locks `<drive>/result/res.txt`; `path` is that path as messages
+    // show it. Halts the process when the log or its directory is missing. Throws
+    // EFOpenError when a link on the way is refused, the log can't be read, isn't
+    // a regular file or stays locked by another for the whole wait, and
+    // EFCreateError when it can be read but not written.
+    LockedLog(const std::string& drive, const std::string& path);
+
+    int File() const { return file_.Get(); }
+    // The log's directory, opened as a place (O_PATH) for the *at calls.
+    int Directory() const { return directory_.Get(); }
+    const std::string& Path() const { return path_; }
+    // False where the file system has no lock service and the append goes on
+    // without one; nothing may then be removed that another copy could be using.
+    bool Locked() const { return locked_; }
+
+private:
+    std::string path_;
+    UniqueFd directory_;
+    UniqueFd file_;
+    bool locked_ = false;
+};

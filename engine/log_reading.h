@@ -1,0 +1,17 @@
+// Reading a result log for those who show it: the lines of a log file as the
+// program's own append reads them, taken under the same kind of lock, so that a
+// log on a network share is read as its last writer left it. The lines are the
+// log's raw Windows-1251 bytes; decoding and showing them is left to the caller.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Reads the whole file at `path` under a shared record lock, waiting for an
+// append in progress to finish, and calls onLine for each line by the log's
+// reading rules (log_form.h). The file is closed before the function returns.
+// Throws EFOpenError naming the path when the file can't be opened, locked or
+// read, or is not a regular file.
+void ReadLogLines(const std::string& path,
+                  const std::function<void(std::string_view line)>& onLine);

@@ -1,0 +1,384 @@
+#include "engine/log_rewrite.h"
+
+#include "engine/log_form.h"
+#include "platform/sysutils/exceptions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view LogName = "res.txt";
+constexpr std::string_view LineBreak = "\r\n";
+
+// The temporary file of a rewrite is ".res.txt.tmp." and six random letters: a
+// hidden name that tells a sweep what it may remove.
+const std::string TemporaryPrefix = "." + std::string(LogName) + ".tmp.";
+constexpr std::size_t TemporaryRandomLength = 6;
+
+std::unique_ptr<char[]> Piece() {
+    return std::unique_ptr<char[]>(new char[LogPieceSize]);
+}
+
+off_t SizeOf(int fd) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        throw EWriteError();
+    return info.st_size;
+}
+
+std::string CopyName(int logFd) {
+    struct stat info;
+    if (::fstat(logFd, &info) != 0)
+        throw EWriteError();
+    return RewriteCopyName(LogName, info.st_ino);
+}
+
+// Puts a stream of bytes into a file from an offset on, through a buffer of one
+// piece. A piece that the file already holds there is not written again: a
+// rewrite leaves the bytes before its first change alone, a finished rewrite
+// done again costs only reading, and zeros where the file has a hole (a sparse
+// log, a new file) stay a hole. Without a file the writer only counts.
+class PieceWriter {
+public:
+    PieceWriter(int fd, off_t offset)
+        : fd_(fd), offset_(offset), existing_(fd >= 0 ? Piece() : nullptr) {
+        buffer_.reserve(LogPieceSize);
+    }
+
+    void Put(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const std::size_t take = std::min(LogPieceSize - buffer_.size(), bytes.size());
+            buffer_.append(bytes.substr(0, take));
+            bytes.remove_prefix(take);
+            if (buffer_.size() == LogPieceSize)
+                Flush();
+        }
+    }
+
+    void Flush() {
+        if (fd_ >= 0 && !buffer_.empty() && !AlreadyThere()) {
+            if (WriteAllAt(fd_, buffer_, offset_) != 0)
+                throw EWriteError();
+        }
+        offset_ += static_cast<off_t>(buffer_.size());
+        buffer_.clear();
+    }
+
+    // Flushes and makes the file end where the stream did.
+    void Finish() {
+        Flush();
+        if (fd_ >= 0 && ::ftruncate(fd_, offset_) != 0)
+            throw EWriteError();
+    }
+
+    off_t End() const { return offset_ + static_cast<off_t>(buffer_.size()); }
+
+private:
+    // Bytes past the file's end read as the zeros that Finish leaves there.
+    bool AlreadyThere() {
+        const ssize_t got = ReadAt(fd_, existing_.get(), buffer_.size(), offset_);
+        if (got < 0)
+            return false;
+        const std::size_t have = static_cast<std::size_t>(got);
+        return std::memcmp(existing_.get(), buffer_.data(), have) == 0 &&
+               std::all_of(buffer_.begin() + static_cast<std::ptrdiff_t>(have), buffer_.end(),
+                           [](char c) { return c == '\0'; });
+    }
+
+    int fd_;
+    off_t offset_;
+    std::string buffer_;
+    std::unique_ptr<char[]> existing_;
+};
+
+// The log's new contents, from its bytes at `from` on in the file open at `in`:
+// its lines by the reading rules, each followed by CR LF, then the new line with
+// its CR LF, then whatever followed a NUL as it was.
+void PutNewContents(int in, off_t from, const std::string& path, std::string_view line,
+                    PieceWriter& out) {
+    struct Lines : LogLineStream::Sink {
+        PieceWriter& out;
+        explicit Lines(PieceWriter& writer) : out(writer) {}
+        void Text(std::string_view bytes) override { out.Put(bytes); }
+        void LineEnd() override { out.Put(LineBreak); }
+    } lines(out);
+    LogLineStream stream;
+    bool added = false;
+    const auto addLine = [&] {
+        stream.Finish(lines);
+        out.Put(line);
+        out.Put(LineBreak);
+        added = true;
+    };
+    const std::unique_ptr<char[]> buffer = Piece();
+    for (off_t at = from;;) {
+        const ssize_t got = ReadAt(in, buffer.get(), LogPieceSize, at);
+        if (got < 0)
+            throw EFOpenError(path, errno);
+        if (got == 0)
+            break;
+        std::string_view piece(buffer.get(), static_cast<std::size_t>(got));
+        if (!added) {
+            const std::size_t text = stream.Feed(piece, lines);
+            if (!stream.TextEnded())
+                piece = {};
+            else {
+                addLine();
+                piece.remove_prefix(text);
+            }
+        }
+        out.Put(piece);
+        at += got;
+    }
+    if (!added)
+        addLine();
+}
+
+// Space for the bytes a rewrite adds, taken before the log is touched, so that a
+// full disk stops the rewrite while the log is still as it was. File systems
+// that can't reserve space are written to without.
+void ReserveSpace(int fd, off_t from, off_t to) {
+    if (to > from && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, from, to - from) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT))
+        throw EWriteError();
+}
+
+void FlushToDisk(int fd) {
+    // A failed fsync is never retried: the kernel may have dropped the pages.
+    if (::fsync(fd) != 0)
+        throw EWriteError();
+}
+
+// Makes a name in the directory last. A failure is not reported: not every file
+// system can flush a directory, and the change itself has been made.
+void FlushDirectory(int dir) {
+    const UniqueFd listing(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listing.Get() >= 0)
+        (void)::fsync(listing.Get());
+}
+
+// A copy that has been applied goes; where the directory keeps it (a sticky
+// directory and another's file), it is emptied, which marks it applied as well.
+// One that stays whole would be applied again over later lines, so that is an
+// error.
+void RemoveCopy(const LockedLog& log, const std::string& name) {
+    if (::unlinkat(log.Directory(), name.c_str(), 0) == 0 || errno == ENOENT) {
+        FlushDirectory(log.Directory());
+        return;
+    }
+    const int unlinkError = errno;
+    const UniqueFd copy(::openat(log.Directory(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (copy.Get() < 0 || ::ftruncate(copy.Get(), 0) != 0 || ::fsync(copy.Get()) != 0)
+        throw EFCreateError(log.Path(), unlinkError);
+}
+
+// Writes the copy's bytes over the log in place, flushes the log and removes the
+// copy.
+void ApplyCopy(const LockedLog& log, int copy, const std::string& name) {
+    ReserveSpace(log.File(), SizeOf(log.File()), SizeOf(copy));
+    PieceWriter out(log.File(), 0);
+    const std::unique_ptr<char[]> buffer = Piece();
+    for (off_t at = 0;;) {
+        const ssize_t got = ReadAt(copy, buffer.get(), LogPieceSize, at);
+        if (got < 0)
+            throw EWriteError();
+        if (got == 0)
+            break;
+        out.Put(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
+        at += got;
+    }
+    out.Finish();
+    FlushToDisk(log.File());
+    RemoveCopy(log, name);
+}
+
+// The temporary file, removed again unless it was given the copy's name.
+class TemporaryFile {
+public:
+    // Fd() is -1 and Error() the reason when the directory refuses the file.
+    explicit TemporaryFile(int dir) : dir_(dir) {
+        static constexpr char Letters[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        std::random_device device;
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof Letters - 2);
+        for (int tries = 0; tries != 100; ++tries) {
+            name_ = TemporaryPrefix;
+            for (std::size_t i = 0; i != TemporaryRandomLength; ++i)
+                name_ += Letters[pick(device)];
+            fd_ = UniqueFd(::openat(dir, name_.c_str(),
+                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            error_ = fd_.Get() >= 0 ? 0 : errno;
+            if (error_ != EEXIST)
+                return;
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (fd_.Get() >= 0 && !kept_)
+            ::unlinkat(dir_, name_.c_str(), 0);
+    }
+
+    int Fd() const { return fd_.Get(); }
+    int Error() const { return error_; }
+    const std::string& Name() const { return name_; }
+    void Keep() { kept_ = true; }
+
+private:
+    int dir_;
+    std::string name_;
+    UniqueFd fd_;
+    int error_ = 0;
+    bool kept_ = false;
+};
+
+// Where the directory refuses the copy (a student who may write the log but not
+// its directory), the log is rewritten in place without one, as a plain rewrite
+// of the file would: a crash in the middle leaves it torn. The old bytes are
+// first moved towards the end by as much as the log grows, from the back, so
+// that the new contents, written from the front, never overtake what is still
+// to be read.
+void RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
+    const int fd = log.File();
+    const off_t oldSize = SizeOf(fd);
+    PieceWriter counter(-1, 0);
+    PutNewContents(fd, 0, log.Path(), line, counter);
+    const off_t growth = counter.End() - oldSize;
+    ReserveSpace(fd, oldSize, counter.End());
+    if (::ftruncate(fd, counter.End()) != 0)
+        throw EWriteError();
+
+    const std::unique_ptr<char[]> buffer = Piece();
+    for (off_t end = oldSize; end > 0;) {
+        const std::size_t size =
+            static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(LogPieceSize), end));
+        const off_t start = end - static_cast<off_t>(size);
+        if (ReadAt(fd, buffer.get(), size, start) != static_cast<ssize_t>(size))
+            throw EWriteError();
+        PieceWriter moved(fd, start + growth);
+        moved.Put(std::string_view(buffer.get(), size));
+        moved.Flush();
+        end = start;
+    }
+    PieceWriter out(fd, 0);
+    PutNewContents(fd, growth, log.Path(), line, out);
+    out.Finish();
+    FlushToDisk(fd);
+}
+
+void Rewrite(const LockedLog& log, std::string_view line) {
+    TemporaryFile temporary(log.Directory());
+    if (temporary.Fd() < 0) {
+        if (temporary.Error() == EACCES || temporary.Error() == EPERM) {
+            RewriteWithoutCopy(log, line);
+            return;
+        }
+        throw EFCreateError(log.Path(), temporary.Error());
+    }
+    // The copy is as readable as the log, so that whoever may write the log can
+    // also empty a copy that a crash left.
+    struct stat logInfo;
+    if (::fstat(log.File(), &logInfo) == 0)
+        (void)::fchmod(temporary.Fd(), logInfo.st_mode & 0666);
+
+    PieceWriter out(temporary.Fd(), 0);
+    PutNewContents(log.File(), 0, log.Path(), line, out);
+    out.Finish();
+    FlushToDisk(temporary.Fd());
+    const std::string copyName = CopyName(log.File());
+    if (::renameat(log.Directory(), temporary.Name().c_str(), log.Directory(), copyName.c_str()) !=
+        0)
+        throw EFCreateError(log.Path(), errno);
+    temporary.Keep();
+    FlushDirectory(log.Directory());
+
+    // From here on the line is in: the complete copy stands for the log until it
+    // has been applied, and the next append or reader takes it if this fails.
+    try {
+        ApplyCopy(log, temporary.Fd(), copyName);
+    } catch (const Exception&) {
+    }
+}
+
+} // namespace
+
+void FinishInterruptedRewrite(const LockedLog& log) {
+    const std::string name = CopyName(log.File());
+    const UniqueFd copy(::openat(log.Directory(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (copy.Get() < 0)
+        return;
+    // An emptied copy has been applied. A rewrite only makes the log longer, so
+    // a copy shorter than the log belongs to an older file of the same number.
+    if (SizeOf(copy.Get()) == 0 || SizeOf(copy.Get()) < SizeOf(log.File())) {
+        (void)::unlinkat(log.Directory(), name.c_str(), 0);
+        return;
+    }
+    ApplyCopy(log, copy.Get(), name);
+}
+
+void RemoveStaleTemporaryFiles(const LockedLog& log) {
+    if (!log.Locked())
+        return;
+    const std::string copyName = CopyName(log.File());
+    const std::string copyPrefix = "." + std::string(LogName) + ".";
+    const int dirFd = ::openat(log.Directory(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (dir == nullptr) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const bool temporary = name.size() == TemporaryPrefix.size() + TemporaryRandomLength &&
+                               name.starts_with(TemporaryPrefix);
+        // A copy for a log that has since been replaced by another file.
+        const bool oldCopy = name.starts_with(copyPrefix) && name.ends_with(".copy") &&
+                             name != copyName &&
+                             name.substr(copyPrefix.size(), name.size() - copyPrefix.size() - 5)
+                                     .find_first_not_of("0123456789") == std::string_view::npos;
+        if (temporary || oldCopy)
+            (void)::unlinkat(log.Directory(), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+void AddLine(const LockedLog& log, std::string_view line) {
+    // Read to the end to learn the size, unless a byte shows that the log needs
+    // rewriting, which reads it again anyway.
+    WrittenFormCheck form;
+    off_t size = 0;
+    const std::unique_ptr<char[]> buffer = Piece();
+    while (form.CanStillHold()) {
+        const ssize_t got = ReadAt(log.File(), buffer.get(), LogPieceSize, size);
+        if (got < 0)
+            throw EFOpenError(log.Path(), errno);
+        if (got == 0)
+            break;
+        form.Feed(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
+        size += got;
+    }
+    if (!form.Holds()) {
+        Rewrite(log, line);
+        return;
+    }
+
+    // One write at the end: the old bytes are never touched, and a crash costs
+    // at most this line. A write or flush that fails takes the line out again.
+    std::string bytes(line);
+    bytes += LineBreak;
+    if (WriteAllAt(log.File(), bytes, size) != 0 || ::fsync(log.File()) != 0) {
+        (void)::ftruncate(log.File(), size);
+        throw EWriteError();
+    }
+}

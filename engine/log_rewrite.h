@@ -1,0 +1,26 @@
+// Changing the result log under its lock (log_file.h) so that no earlier line is
+// ever lost: a log in written form gains its line by one write at its end; any
+// other log is rewritten in place, after a complete copy of the new contents has
+// been written and flushed beside it, from which the next append finishes a
+// rewrite that a crash cut short. The log is never replaced by a rename, which
+// network file systems don't make coherent between machines. Every pass over the
+// file goes in pieces of bounded size. Which line to add is left to the caller.
+#pragma once
+
+#include "engine/log_file.h"
+
+#include <string_view>
+
+// Finishes a rewrite that was cut short, from the copy it left. Throws
+// EWriteError or EFCreateError when that fails; the copy then stays.
+void FinishInterruptedRewrite(const LockedLog& log);
+
+// Removes temporary files of rewrites whose process died before its copy was
+// complete. Only under the lock, when no other copy can be writing one.
+void RemoveStaleTemporaryFiles(const LockedLog& log);
+
+// Adds the line (in the log's code page, without its break) to the log. Throws
+// EWriteError when writing or flushing fails, EFCreateError when the copy can't
+// be made, EFOpenError when the log can't be read. Until the copy is complete
+// a failure leaves the log as it was; after that the line is in.
+void AddLine(const LockedLog& log, std::string_view line);

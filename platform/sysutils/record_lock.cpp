@@ -1,0 +1,87 @@
+#include "platform/sysutils/record_lock.h"
+
+#include "platform/sysutils/exceptions.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<LockWaitObserver*> waitObserver{nullptr};
+
+// The first pause is short, as a holder mostly lets go within milliseconds; the
+// pause then grows to a ceiling that keeps a waiter close behind a holder on a
+// network share, where each try costs a round trip to the server. The jitter
+// keeps copies that started together from trying in step.
+constexpr std::chrono::microseconds FirstPause{500};
+constexpr std::chrono::microseconds LongestPause{20'000};
+
+// One try. 0, EWOULDBLOCK (held by another), or the system's errno.
+int TryLock(int fd, LockKind kind) {
+    // Kernels without open file description locks refuse the command with EINVAL;
+    // from then on the process uses classic locks.
+    static std::atomic<bool> ofdRefused{false};
+    struct flock lock {};
+    lock.l_type = kind == LockKind::Shared ? F_RDLCK : F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0; // to the end of the file, however far it grows
+    for (;;) {
+        const bool ofd = !ofdRefused.load(std::memory_order_relaxed);
+        if (::fcntl(fd, ofd ? F_OFD_SETLK : F_SETLK, &lock) == 0)
+            return 0;
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (ofd && error == EINVAL) {
+            ofdRefused.store(true, std::memory_order_relaxed);
+            continue;
+        }
+        return error == EACCES || error == EAGAIN ? EWOULDBLOCK : error;
+    }
+}
+
+void Pause(LockWaitObserver* observer, std::chrono::microseconds span) {
+    if (observer != nullptr)
+        observer->Pause(span);
+    else
+        std::this_thread::sleep_for(span);
+}
+
+} // namespace
+
+LockOutcome LockWholeFile(int fd, LockKind kind, std::chrono::milliseconds wait) {
+    int error = TryLock(fd, kind);
+    if (error == EWOULDBLOCK) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        LockWaitObserver* const observer = waitObserver.load();
+        if (observer != nullptr)
+            observer->WaitBegins();
+        std::minstd_rand random(static_cast<unsigned>(::getpid()) ^ std::random_device{}());
+        std::chrono::microseconds pause = FirstPause;
+        while (error == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
+            std::uniform_int_distribution<long> jitter(pause.count() * 3 / 4,
+                                                       pause.count() * 5 / 4);
+            Pause(observer, std::chrono::microseconds(jitter(random)));
+            pause = std::min(pause * 2, LongestPause);
+            error = TryLock(fd, kind);
+        }
+        if (observer != nullptr)
+            observer->WaitEnds();
+    }
+    if (error == 0)
+        return LockOutcome::Taken;
+    if (error == ENOLCK || error == EOPNOTSUPP)
+        return LockOutcome::NoLockService;
+    throw EOSError(error);
+}
+
+void SetLockWaitObserver(LockWaitObserver* observer) {
+    waitObserver.store(observer);
+}

@@ -1,0 +1,110 @@
+// Reading a log for those who show it: the lines by the reading rules, whatever
+// the pieces the file is read in, under a lock that waits for an append.
+#include "tests/engine/log_fixture.h"
+
+#include "engine/log_form.h"
+#include "engine/log_reading.h"
+#include "platform/sysutils/exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using namespace std::chrono_literals;
+
+namespace {
+
+using LogReading = LogFixture;
+
+std::vector<std::string> LinesOf(const std::string& path) {
+    std::vector<std::string> lines;
+    ReadLogLines(path, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+TEST_F(LogReading, LinesFollowTheReadingRules) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"empty file", "", {}},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"lone LF and lone CR", "a\nb\rc", {"a", "b", "c"}},
+        {"LF CR and CR CR end a line and an empty one", "a\n\rb\r\rc", {"a", "", "b", "", "c"}},
+        {"empty lines survive", "\r\n\r\na\r\n", {"", "", "a"}},
+        {"8-bit bytes are not decoded", "\xC0\xFF\x98\r\n", {"\xC0\xFF\x98"}},
+        {"NUL ends the text", "a\r\nb\0x\ny\r"s, {"a", "b"}},
+        {"NUL at the start", "\0tail"s, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLog(c.bytes);
+        EXPECT_EQ(LinesOf(Log()), c.lines);
+    }
+}
+
+// A break, a NUL or a long line where one piece of the file ends and the next
+// begins reads as it would from one piece.
+TEST_F(LogReading, PieceBoundariesChangeNothing) {
+    const std::string line(LogPieceSize - 1, 'x');
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR LF split", line + "\r\nb", {line, "b"}},
+        {"CR CR split", line + "\r\rb", {line, "", "b"}},
+        {"NUL first in a piece", line + "\r\0b"s, {line}},
+        {"line across pieces", "a\r\n" + line + "yz\r\n", {"a", line + "yz"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLog(c.bytes);
+        EXPECT_EQ(LinesOf(Log()), c.lines);
+    }
+}
+
+TEST_F(LogReading, WhatCannotBeReadIsAnOpenError) {
+    fs::create_directories(Dir());
+    const struct {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* text;
+    } cases[] = {
+        {"missing", [](const std::string&) {}, "No such file or directory"},
+        {"directory", [](const std::string& p) { fs::create_directory(p); }, "Is a directory"},
+        {"pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0666); }, "Invalid argument"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(Log());
+        try {
+            LinesOf(Log());
+            ADD_FAILURE() << "no error";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.what(), "Cannot open file \"" + Log() + "\". " + c.text);
+        }
+        fs::remove_all(Log());
+    }
+}
+
+TEST_F(LogReading, WaitsForAnAppendInProgressAndSeesItsLine) {
+    WriteLog("a\r\n");
+    const pid_t child = HoldLockInChild(Log(), 300ms, "b\r\n");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(LinesOf(Log()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+} // namespace

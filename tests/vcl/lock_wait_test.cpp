@@ -1,0 +1,95 @@
+// The window while the program waits for another copy's lock: busy cursor,
+// painting on, and back to normal once the lock is taken.
+#include "platform/sysutils/record_lock.h"
+
+#include <QGuiApplication>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// A child holds the lock for `hold` and lets go; returns once it holds it.
+pid_t HoldLock(const QString& path, std::chrono::milliseconds hold) {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR);
+        if (fd < 0 || LockWholeFile(fd, LockKind::Exclusive, 0ms) != LockOutcome::Taken)
+            std::_Exit(1);
+        (void)!::write(ready[1], "!", 1);
+        ::usleep(static_cast<useconds_t>(hold.count() * 1000));
+        std::_Exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    (void)!::read(ready[0], &byte, 1);
+    ::close(ready[0]);
+    return child;
+}
+
+} // namespace
+
+class LockWaitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void waitShowsBusyAndKeepsPainting() {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        PaintCounter window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const pid_t holder = HoldLock(file.fileName(), 500ms);
+        QVERIFY(holder > 0);
+        int paintsBefore = 0;
+        Qt::CursorShape shape = Qt::ArrowCursor;
+        QTimer::singleShot(150, [&] {
+            shape = QGuiApplication::overrideCursor() != nullptr
+                        ? QGuiApplication::overrideCursor()->shape()
+                        : Qt::ArrowCursor;
+            paintsBefore = window.paints;
+            window.update();
+        });
+        const int fd = ::open(file.fileName().toLocal8Bit().constData(), O_RDWR);
+        const auto start = std::chrono::steady_clock::now();
+        QCOMPARE(LockWholeFile(fd, LockKind::Exclusive, 5000ms), LockOutcome::Taken);
+        const auto took = std::chrono::steady_clock::now() - start;
+        const int paintsDuring = window.paints - paintsBefore;
+        ::close(fd);
+        ::waitpid(holder, nullptr, 0);
+
+        QVERIFY(took >= 400ms);
+        QCOMPARE(shape, Qt::WaitCursor);
+        QVERIFY2(paintsDuring > 0, "the window did not paint while the program waited");
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+};
+
+int RunLockWaitTests(int argc, char** argv) {
+    LockWaitTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "lock_wait_test.moc"
