@@ -1,5 +1,6 @@
-// The size read from the frame header without libjpeg must be libjpeg's own
-// wherever it is given; what it does not take is left to libjpeg.
+// The size read from the frame header without libjpeg is libjpeg's own for
+// pictures as encoders write them; frames of other kinds, and damage in the
+// frame header or before the first scan, are left to libjpeg.
 #include "tests/graphics/jpeg_fixtures.h"
 
 #include "platform/graphics/jpeg_decode.h"
