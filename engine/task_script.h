@@ -16,6 +16,8 @@ struct TaskEntry {
     std::int32_t CorrectOption;              // 1 to 4
     PictureAction Picture;
     std::string_view PictureFile; // relative to the current directory; only for LoadPicture
+    // What that picture shows, in words, for a student who can't see it.
+    std::string_view PictureDescription;
 };
 
 inline constexpr int TaskCount = 7;

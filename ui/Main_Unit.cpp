@@ -6,6 +6,7 @@
 #include "engine/result_log.h"
 #include "engine/task_script.h"
 #include "engine/test_state.h"
+#include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
 
 #include <array>
@@ -82,6 +83,7 @@ void TMain_Form::Start_BitBtnClick() {
     About_Panel->hide();
     Panel1->show();
     Panel2->show();
+    FocusFirstOption(QString());
 }
 
 void TMain_Form::BitBtn1Click() {
@@ -99,14 +101,19 @@ void TMain_Form::BitBtn1Click() {
                 option->move(260, option->y());
         }
         ClearOptions();
-        if (task.Picture == PictureAction::LoadPicture)
+        if (task.Picture == PictureAction::LoadPicture) {
             LoadTaskPicture(*BigImage, std::string(task.PictureFile));
+            BigImage->setAccessibleDescription(FromUtf8(task.PictureDescription));
+        }
         ShowTaskTexts(task);
+        FocusFirstOption(outcome.Scored ? ScoreNews() : QString());
         break;
     }
     case StepAction::FinishTest:
         RecordResult(CountLabel->text().toStdString());
         BitBtn1->setText(QStringLiteral("Выход"));
+        BitBtn1->setAccessibleDescription(QStringLiteral("выйти"));
+        Announce(*this, QStringLiteral("Тест окончен. ") + ScoreNews());
         break;
     case StepAction::ExitProgram:
         TApplication::Halt();
@@ -131,6 +138,32 @@ int TMain_Form::CheckedOption() const {
 void TMain_Form::ClearOptions() {
     for (TRadioButton* option : Options())
         option->SetChecked(false);
+}
+
+QString TMain_Form::ScoreNews() const {
+    return CountLabel->accessibleName() + u'.';
+}
+
+void TMain_Form::FocusFirstOption(const QString& news) {
+    // A screen reader speaks the focused control's description: the task, in
+    // words its picture too, comes before any option, after the score when the
+    // last answer raised it.
+    QStringList parts;
+    if (!news.isEmpty())
+        parts += news;
+    QString heading = ZagLabel->text();
+    if (!heading.endsWith(u'.'))
+        heading += u'.';
+    parts += {heading, StaticText1->text()};
+    if (BigImage->isVisibleTo(this))
+        parts += QStringLiteral("Рисунок: ") + BigImage->accessibleDescription();
+    const QString task = parts.join(u' ');
+    RadioButton1->setAccessibleDescription(task);
+    // Focus that stays where it is tells a reader nothing.
+    if (ActiveControl() == RadioButton1)
+        Announce(*this, task);
+    else
+        RadioButton1->setFocus(Qt::OtherFocusReason);
 }
 
 void TMain_Form::ShowTaskTexts(const TaskEntry& task) {

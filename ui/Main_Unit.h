@@ -51,6 +51,11 @@ private:
     int CheckedOption() const;
     void ClearOptions();
     void ShowTaskTexts(const TaskEntry& task);
+    // The counter as a screen reader says it, "Правильных ответов: 3.".
+    QString ScoreNews() const;
+    // Every new task screen starts on the first option, unchecked; a screen
+    // reader hears the news, the heading and the question first.
+    void FocusFirstOption(const QString& news);
 };
 
 extern TMain_Form* Main_Form;

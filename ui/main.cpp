@@ -6,16 +6,34 @@
 #include "platform/vcl/application.h"
 
 #include <exception>
+#include <memory>
 
-int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
+namespace {
+
+void CreateMainForm(TApplication& app) {
     try {
         Main_Form = new TMain_Form;
     } catch (const std::exception& e) {
         app.StartupError(QString::fromUtf8(e.what()));
     }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    auto app = std::make_unique<TApplication>(argc, argv);
+    CreateMainForm(*app);
+    // Too big for the screen at this scale: Qt starts again at the largest
+    // scale that fits, before anything has been shown.
+    if (const double factor = Main_Form->FitFactor(); factor < 1) {
+        delete Main_Form;
+        app.reset();
+        TApplication::ScaleBy(factor);
+        app = std::make_unique<TApplication>(argc, argv);
+        CreateMainForm(*app);
+    }
     Main_Form->show();
-    app.exec();
+    app->exec();
     // The loop ends once the window has been closed; end as the halt does, without
     // taking the window through its close handling a second time.
     TApplication::Halt();

@@ -8,6 +8,20 @@
 
 namespace {
 
+// The window's notification: never drawn (it has no size), it shows only to
+// tell a screen reader its name; readers speak a notification that shows.
+class TAnnouncement : public QWidget {
+    Q_OBJECT
+public:
+    explicit TAnnouncement(QWidget* window) : QWidget(window) {
+        setObjectName(QStringLiteral("Announcement"));
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 0, 0);
+        hide();
+    }
+};
+
 // Qt asks for every class of a widget's ancestry, most derived first, and takes
 // the first interface a factory gives; others fall back to Qt's own.
 QAccessibleInterface* ToolkitInterface(const QString& className, QObject* object) {
@@ -25,6 +39,9 @@ QAccessibleInterface* ToolkitInterface(const QString& className, QObject* object
     if (className == QLatin1String(TPanel::staticMetaObject.className())) {
         return new QAccessibleWidget(widget, QAccessible::Grouping);
     }
+    if (className == QLatin1String(TAnnouncement::staticMetaObject.className())) {
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    }
     if (className == QLatin1String(TImage::staticMetaObject.className())) {
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     }
@@ -34,5 +51,25 @@ QAccessibleInterface* ToolkitInterface(const QString& className, QObject* object
 } // namespace
 
 void InstallAccessibleRoles() {
-    QAccessible::installFactory(ToolkitInterface);
+    // A program started again at another scale has its second application object.
+    static const bool installed = [] {
+        QAccessible::installFactory(ToolkitInterface);
+        return true;
+    }();
+    (void)installed;
 }
+
+void Announce(QWidget& window, const QString& text) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    auto* announcement = window.findChild<TAnnouncement*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!announcement) {
+        announcement = new TAnnouncement(&window);
+    }
+    announcement->hide();
+    announcement->setAccessibleName(text);
+    announcement->show();
+}
+
+#include "accessibility.moc"

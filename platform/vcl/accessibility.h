@@ -1,8 +1,19 @@
 // What assistive technology is told about the controls beyond Qt's defaults:
-// the form is a window, a panel a grouping of controls and an image a graphic. Names come from
-// the window description (accessibleName, a label's buddy, TLabel's
-// accessibleCaption) or, for buttons and texts, from the captions themselves.
+// the form is a window, a panel a grouping of controls and an image a graphic.
+// Names come from the window description (accessibleName, a label's buddy,
+// TLabel's accessibleCaption) or, for buttons and texts, from the captions
+// themselves. Announce speaks news that belongs to no control.
 #pragma once
 
-// Registers the roles with Qt's accessibility; TApplication calls it once.
+#include <QString>
+
+class QWidget;
+
+// Registers the roles with Qt's accessibility, once per process; TApplication
+// calls it.
 void InstallAccessibleRoles();
+
+// Has a screen reader say text at once, as a notification of the window: Qt
+// 6.4 has no announcement event of its own. Nothing is drawn, and nothing
+// happens while no assistive technology listens.
+void Announce(QWidget& window, const QString& text);

@@ -4,6 +4,7 @@
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/lock_wait.h"
+#include "platform/vcl/qt_start.h"
 #include "platform/vcl/session_end.h"
 
 #include <QEvent>
@@ -14,6 +15,9 @@
 TApplication* Application = nullptr;
 
 namespace {
+
+// What Qt is given as the command line, for the application object's life.
+TQtCommandLine qtCommandLine;
 
 // X11 window managers show the application's name in a title bar whose title is
 // empty, and Qt itself falls back to it; a single blank keeps the bar blank.
@@ -62,10 +66,12 @@ int ResultOf(int button) {
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication(int argc, char** argv)
+    : QApplication(BeginQtStart(qtCommandLine, argc > 0 ? argv[0] : nullptr), qtCommandLine.argv) {
+    EndQtStart(*this);
     QString path = applicationFilePath();
-    if (path.isEmpty() && argc > 0) {
-        path = QString::fromLocal8Bit(argv[0]);
+    if (path.isEmpty()) {
+        path = QString::fromLocal8Bit(qtCommandLine.argv[0]);
     }
     title_ = TitleFromPath(path);
     InstallFontSubstitutes();
@@ -121,6 +127,12 @@ QString TApplication::ErrorReportText(const QString& message) {
 
 void TApplication::ShowException(const std::exception& error) {
     MessageBox(ErrorReportText(QString::fromUtf8(error.what())), title_, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::ScaleBy(double factor) {
+    bool set = false;
+    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);
+    qputenv("QT_SCALE_FACTOR", QByteArray::number((set && scale > 0 ? scale : 1.0) * factor));
 }
 
 void TApplication::StartupError(const QString& text) {

@@ -31,7 +31,8 @@ class TApplication : public QApplication {
     Q_OBJECT
 public:
     // Sets the global Application, installs the font substitutes and the icon.
-    TApplication(int& argc, char** argv);
+    // Qt sees the program's name alone: the program reads no command line.
+    TApplication(int argc, char** argv);
     ~TApplication() override;
 
     // The executable's file name without folder, cut at its first ".", first
@@ -48,6 +49,10 @@ public:
     // title as caption, one OK button, the stop icon.
     void ShowException(const std::exception& error);
     static QString ErrorReportText(const QString& message);
+
+    // Multiplies the scale of the next application object by factor (Qt reads
+    // QT_SCALE_FACTOR when its platform starts); none may exist at the call.
+    static void ScaleBy(double factor);
 
     // A stop box titled "Application Error" naming the error, then exit code 1.
     [[noreturn]] void StartupError(const QString& text);

@@ -97,6 +97,12 @@ bool TForm::MoveByArrow(QWidget* from, bool forward) {
     });
     if (target && target != from) {
         target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        // A radio button reached by the arrows reports a click and so becomes
+        // the checked one, as in a dialog of the original platform.
+        auto* radio = qobject_cast<QRadioButton*>(target);
+        if (radio && !radio->isChecked()) {
+            radio->click();
+        }
     }
     return true;
 }

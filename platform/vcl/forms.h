@@ -1,10 +1,12 @@
 // The window class the program derives its window from. It gives the window a
-// fixed dialog frame, arranges its panels by their alignment, raises OnActivate
-// once per run and OnClose on each close attempt (and once more when the desktop
-// session ends without a close), and owns the keyboard rules:
-// Tab order across panels, the radio-button tab-stop rule, arrow keys, Enter for
-// the default button and a do-nothing Escape. The controls themselves are in
-// controls.h; what the handlers do is the program's business.
+// fixed dialog frame, places it on the screen and tells the scale at which it
+// fits there, arranges its panels by their alignment, raises OnActivate once
+// per run and OnClose on each close attempt (and once more when the desktop
+// session ends without a close), and owns the keyboard rules: Tab order across
+// panels, the radio-button tab-stop rule, arrow keys (which check a radio
+// button they reach), Enter for the default button and a do-nothing Escape.
+// The controls themselves are in controls.h; what the handlers do is the
+// program's business.
 #pragma once
 
 #include "platform/vcl/controls.h"
@@ -18,8 +20,14 @@ public:
     explicit TForm(QWidget* parent = nullptr);
     ~TForm() override;
 
-    // For a .ui: puts the outer frame's top-left corner at p on the screen.
-    void setOuterPosition(const QPoint& p) { move(p); }
+    // For a .ui: puts the outer frame's top-left corner at screen pixel p, or as
+    // near it as keeps the whole window inside the screen's available area.
+    void setOuterPosition(const QPoint& p);
+
+    // What Qt's scale must be multiplied by for the whole window, frame
+    // included, to fit the screen's available area: 1 when it fits, else the
+    // largest scale that fits over the present one, but never below 100 %.
+    double FitFactor() const;
 
     // The control that has the focus, or nullptr when the window itself has it.
     QWidget* ActiveControl() const;
@@ -66,6 +74,9 @@ private:
     bool MoveByArrow(QWidget* from, bool forward);
     bool PressDefaultButton();
 
+    void PlaceOnScreen();
+
+    QPoint designPosition_;
     bool activated_ = false;
     bool sizeLocked_ = false;
     bool closing_ = false; // OnClose is running

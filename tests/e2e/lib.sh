@@ -105,11 +105,12 @@ wait_for() {
 
 # ---------------------------------------------------------------- the session
 
-# Starts Xvfb on a free display (it picks the number itself) and openbox on it.
+# start_session: starts Xvfb on a free display (it picks the number itself) with
+# a screen of E2E_SCREEN (WIDTHxHEIGHT, 1024x768 unless set), and openbox on it.
 start_session() {
     local fdfile="$E2E_TMP/display"
     : >"$fdfile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -dpi 96 -nolisten tcp -noreset \
         3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     wait_for 20 "the X server" grep -q '^[0-9]' "$fdfile"
@@ -125,6 +126,17 @@ start_session() {
     setxkbmap -layout us,ru
 }
 
+# e2e_stop_session: stops the window manager and the X server, for a script
+# that starts a session of another kind next.
+e2e_stop_session() {
+    local i
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        stop_pid "${E2E_PIDS[i]}"
+    done
+    E2E_PIDS=()
+    unset DISPLAY
+}
+
 # new_drive: a fresh directory that stands for drive C:; prints its path.
 new_drive() {
     mktemp -d "$E2E_TMP/drive.XXXXXX"
@@ -138,11 +150,13 @@ main_window_up() {
 
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
-# start_app DRIVE: starts the program from the root of the checkout with DRIVE as
-# drive C:, waits for its window to show and take the input.
+# start_app DRIVE [ARGUMENT...]: starts the program from the root of the checkout
+# with DRIVE as drive C: (and the arguments given), waits for its window to show
+# and take the input.
 start_app() {
     local drive=$1
-    (cd "$E2E_ROOT" && FIZTEST_DRIVE_C="$drive" QT_QPA_PLATFORM=xcb exec "$E2E_PROG") \
+    shift
+    (cd "$E2E_ROOT" && FIZTEST_DRIVE_C="$drive" QT_QPA_PLATFORM=xcb exec "$E2E_PROG" "$@") \
         >"$E2E_TMP/app.log" 2>&1 &
     E2E_APP=$!
     wait_for 20 "the window \"$E2E_CAPTION\"" main_window_up
@@ -167,6 +181,16 @@ expect_exit() {
 # a keyboard's would; Cyrillic comes from the keymap's Russian group.
 keys() { xdotool key --delay 40 "$@"; }
 type_text() { xdotool type --delay 60 -- "$1"; }
+
+# fill_registration: types Иванов, 7А and Пётр into the registration screen's
+# fields by Tab, leaving the focus in the first-name field.
+fill_registration() {
+    type_text "Иванов"
+    keys Tab
+    type_text "7А"
+    keys Tab
+    type_text "Пётр"
+}
 
 # click X Y: a left click at client pixel X, Y of the main window.
 click() {

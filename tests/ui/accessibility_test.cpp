@@ -1,9 +1,11 @@
-// What a screen reader is told of the window: every control's role and name,
-// asked through Qt's accessibility interface as assistive technology asks it.
+// What a screen reader is told of the window: every control's role, name and
+// description, asked through Qt's accessibility interface as assistive
+// technology asks it, and where the focus stands on each task.
 #include "accessibility_test.h"
 
 #include "ui_test_support.h"
 
+#include "engine/task_script.h"
 #include "engine/test_state.h"
 #include "ui/Main_Unit.h"
 
@@ -21,6 +23,16 @@ QAccessibleInterface* Accessible(QWidget* widget) {
 QString NameOf(QWidget* widget) {
     QAccessibleInterface* iface = Accessible(widget);
     return iface ? iface->text(QAccessible::Name) : QString("<no interface>");
+}
+
+// Shows the window and registers a student: task 1 is on the screen.
+void Register(TMain_Form& form) {
+    form.show();
+    (void)QTest::qWaitForWindowActive(&form);
+    form.SecondName_Edit->setText("Иванов");
+    form.Name_Edit->setText("Пётр");
+    form.Klass_Edit->setText("7А");
+    form.Start_BitBtn->click();
 }
 
 } // namespace
@@ -83,12 +95,7 @@ void AccessibilityTest::counterNameFollowsTheScore() {
     TempDriveC drive;
     TestState = TTestState{};
     TMain_Form form;
-    form.show();
-    (void)QTest::qWaitForWindowActive(&form);
-    form.SecondName_Edit->setText("Иванов");
-    form.Name_Edit->setText("Пётр");
-    form.Klass_Edit->setText("7А");
-    form.Start_BitBtn->click();
+    Register(form);
     // Task 1: option 2 is right, option 1 wrong for task 2.
     for (const auto& [option, name] :
          QList<QPair<TRadioButton*, QString>>{{form.RadioButton2, "Правильных ответов: 1"},
@@ -98,4 +105,46 @@ void AccessibilityTest::counterNameFollowsTheScore() {
         QCOMPARE(NameOf(form.CountLabel), name);
     }
     QCOMPARE(NameOf(form.ZagLabel), QString("Задание № 3"));
+}
+
+void AccessibilityTest::eachTaskStartsOnItsFirstOptionWhichTellsTheTask() {
+    TempDriveC drive;
+    TestState = TTestState{};
+    TMain_Form form;
+    const auto description = [](QWidget* w) {
+        return Accessible(w)->text(QAccessible::Description);
+    };
+    QCOMPARE(description(form.Start_BitBtn), QString("начать тест"));
+    QCOMPARE(description(form.BitBtn1), QString("ответить"));
+    const QString picture1 = description(form.BigImage);
+    QVERIFY(picture1.startsWith("Слева на нити висит тело неправильной формы."));
+    Register(form);
+
+    // Right, wrong, right, then wrong: a score raised by the press before comes first.
+    const QList<int> answers{2, 1, 3, 1, 2, 2, 2};
+    const QList<QString> news{"", "Правильных ответов: 1. ", "", "Правильных ответов: 2. ", "", "",
+                              ""};
+    const QList<TRadioButton*> options{form.RadioButton1, form.RadioButton2, form.RadioButton3,
+                                       form.RadioButton4};
+    const QString picture2 = QString::fromUtf8(TaskEntryFor(2).PictureDescription.data(),
+                                               TaskEntryFor(2).PictureDescription.size());
+    for (int task = 1; task <= TaskCount; ++task) {
+        const TaskEntry& entry = TaskEntryFor(task);
+        QString heading = QString::fromUtf8(entry.Heading.data(), entry.Heading.size());
+        if (!heading.endsWith('.'))
+            heading += '.';
+        QString told = news[task - 1] + heading + ' ' +
+                       QString::fromUtf8(entry.Question.data(), entry.Question.size());
+        if (task <= 2)
+            told += " Рисунок: " + (task == 1 ? picture1 : picture2);
+        QCOMPARE(form.ActiveControl(), form.RadioButton1);
+        QVERIFY(!form.RadioButton1->isChecked());
+        QCOMPARE(description(form.RadioButton1), told);
+        if (task == 2)
+            QCOMPARE(description(form.BigImage), picture2);
+        options[answers[task - 1] - 1]->click();
+        QVERIFY(WithBoxesClosed([&] { form.BitBtn1->click(); }).isEmpty());
+    }
+    QCOMPARE(form.BitBtn1->text(), QString("Выход"));
+    QCOMPARE(description(form.BitBtn1), QString("выйти"));
 }

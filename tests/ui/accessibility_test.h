@@ -8,4 +8,5 @@ private slots:
     void everyControlIsNamed();
     void editsAreLabelledByTheirLabels();
     void counterNameFollowsTheScore();
+    void eachTaskStartsOnItsFirstOptionWhichTellsTheTask();
 };

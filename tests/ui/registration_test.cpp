@@ -117,7 +117,9 @@ void RegistrationTest::successPassesTheTextsAsTypedAndSwitchesScreens() {
     QCOMPARE(form->Panel2->geometry(), QRect(0, 180, 649, 421));
     QVERIFY(form->ZagLabel->isVisible());
     QCOMPARE(form->ZagLabel->text(), QString("Задача №1."));
-    QCOMPARE(form->ActiveControl(), nullptr); // the window itself keeps the focus
+    // The first option has the focus, none is checked: the student chooses.
+    QCOMPARE(form->ActiveControl(), form->RadioButton1);
+    QVERIFY(!form->RadioButton1->isChecked());
 }
 
 void RegistrationTest::tabVisitsSurnameClassNameOk() {

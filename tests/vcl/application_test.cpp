@@ -1,13 +1,17 @@
 // The application object: default title, the error report's text and box, the
-// guarded binding, the message box and the icon.
+// guarded binding, the message box, Qt's Russian and the icon.
 #include "box_closer.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/events.h"
 
+#include <QAbstractButton>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSet>
 #include <QTest>
 
+#include <memory>
 #include <stdexcept>
 
 class ApplicationTest : public QObject {
@@ -103,6 +107,21 @@ private slots:
         QVERIFY(!closer.seen[0].title.isEmpty()); // empty would show the program's name
         QCOMPARE(closer.seen[0].icon, QMessageBox::NoIcon);
         QCOMPARE(closer.seen[0].buttonCount, 1);
+    }
+
+    // Qt's own texts are Russian; the message boxes' one button still reads OK.
+    void qtSpeaksRussianAndBoxesKeepOk() {
+        QLineEdit edit;
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts += action->text();
+        QVERIFY2(texts.contains(QStringLiteral("&Копировать\tCtrl+C")),
+                 qPrintable(texts.join(u'|')));
+        QVERIFY(texts.contains(QStringLiteral("В&ставить\tCtrl+V")));
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("vcl_tests"), QStringLiteral("x"),
+                        QMessageBox::Ok);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
     }
 
     void iconIs32x32InVgaColours() {

@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.ok);
     }
 
-    void arrowsMoveWithinThePanel() {
+    void arrowsMoveWithinThePanelAndCheckTheRadioButtonReached() {
         Window w;
         QVERIFY(w.Show());
         w.SwitchToTestScreen();
@@ -159,18 +159,24 @@ private slots:
         struct Move {
             Qt::Key key;
             QWidget* to;
+            TRadioButton* checked;
         };
-        // Radio buttons are reached whether checked or not, and only the focus
-        // moves; the bottom panel's controls wrap round.
-        const QList<Move> moves = {{Qt::Key_Down, w.r2},    {Qt::Key_Right, w.r3},
-                                   {Qt::Key_Down, w.other}, {Qt::Key_Right, w.ok},
-                                   {Qt::Key_Down, w.r1},    {Qt::Key_Up, w.ok},
-                                   {Qt::Key_Left, w.other}};
+        // Radio buttons are reached whether checked or not, and the one reached
+        // becomes the checked one; the bottom panel's controls wrap round.
+        const QList<Move> moves = {{Qt::Key_Down, w.r2, w.r2},    {Qt::Key_Right, w.r3, w.r3},
+                                   {Qt::Key_Down, w.other, w.r3}, {Qt::Key_Right, w.ok, w.r3},
+                                   {Qt::Key_Down, w.r1, w.r1},    {Qt::Key_Up, w.ok, w.r1},
+                                   {Qt::Key_Left, w.other, w.r1}};
         for (const Move& move : moves) {
             w.Key(move.key);
             QCOMPARE(QApplication::focusWidget(), move.to);
+            for (TRadioButton* r : {w.r1, w.r2, w.r3})
+                QCOMPARE(r->isChecked(), r == move.checked);
         }
-        QVERIFY(!w.r1->isChecked() && !w.r2->isChecked() && !w.r3->isChecked());
+        // Focus given by the program, not by the keyboard, checks nothing.
+        w.r1->SetChecked(false);
+        w.r2->setFocus(Qt::OtherFocusReason);
+        QVERIFY(!w.r2->isChecked());
     }
 
     void arrowsInAnEditMoveTheCaret() {
