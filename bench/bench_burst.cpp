@@ -8,6 +8,7 @@
 //     bench_burst [copies [log-bytes [rounds]]]
 // prints "lost <n>", "p50_ms <ms>" and "slowest_ms <ms>". The log lives below
 // $BENCH_DIR, which may be a share mounted from a server.
+#include "bench_copies.h"
 #include "bench_files.h"
 
 #include "engine/result_log.h"
@@ -21,7 +22,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -37,11 +37,8 @@ std::string LineOf(int round, int copy) {
     return "burst " + std::to_string(round) + " copy " + std::to_string(copy);
 }
 
-// One copy: waits for the start, then for its moment within the spread, appends.
-[[noreturn]] void Copy(int go, int results, int round, int copy, int copies) {
-    char start;
-    if (::read(go, &start, 1) != 0)
-        ::_exit(3);
+// One copy: waits for its moment within the spread, appends, reports.
+Outcome Copy(int round, int copy, int copies) {
     std::this_thread::sleep_for(kSpread * copy / std::max(1, copies - 1));
     Outcome outcome{0, true};
     const auto begin = std::chrono::steady_clock::now();
@@ -53,44 +50,7 @@ std::string LineOf(int round, int copy) {
     }
     outcome.ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    ::_exit(::write(results, &outcome, sizeof outcome) == sizeof outcome ? 0 : 4);
-}
-
-// The outcomes of one round's copies, in no particular order.
-std::vector<Outcome> Round(int round, int copies) {
-    int go[2];
-    int results[2];
-    if (::pipe(go) != 0 || ::pipe(results) != 0)
-        std::exit(2);
-    std::vector<pid_t> children;
-    for (int c = 0; c < copies; ++c) {
-        const pid_t pid = ::fork();
-        if (pid < 0)
-            std::exit(2);
-        if (pid == 0) {
-            ::close(go[1]);
-            ::close(results[0]);
-            Copy(go[0], results[1], round, c, copies);
-        }
-        children.push_back(pid);
-    }
-    ::close(go[0]);
-    ::close(results[1]);
-    ::close(go[1]); // every copy's read returns now: the start
-    std::vector<Outcome> outcomes;
-    Outcome outcome;
-    while (::read(results[0], &outcome, sizeof outcome) == sizeof outcome)
-        outcomes.push_back(outcome);
-    ::close(results[0]);
-    for (const pid_t pid : children) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "a copy ended abnormally (status %d)\n", status);
-            std::exit(1);
-        }
-    }
-    return outcomes;
+    return outcome;
 }
 
 // How many of the round's lines are not in the log exactly once, each on a line
@@ -121,7 +81,10 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         WriteAll(path, base);
         int failed = 0;
-        for (const Outcome& outcome : Round(round, copies)) {
+        const std::vector<Outcome> outcomes = Records<Outcome>(RunCopies(copies, [&](int copy) {
+            return Bytes(std::vector<Outcome>{Copy(round, copy, copies)});
+        }));
+        for (const Outcome& outcome : outcomes) {
             times.push_back(outcome.ms);
             failed += outcome.appended ? 0 : 1;
         }

@@ -21,7 +21,8 @@ QFont Face(const char* family, int pixels, bool bold = false) {
     return font;
 }
 
-// The OK button's glyph: a green check mark on a transparent 18 x 18 square.
+// The OK button's glyph drawn as the program draws it (a green check mark on a
+// transparent 18 x 18 square), with code of its own: the floor shares none.
 QIcon CheckMark() {
     QPixmap pixmap(18, 18);
     pixmap.fill(Qt::transparent);
