@@ -1,8 +1,10 @@
 // The log's form: the reading rules that turn its bytes into lines, in the one
 // place they are written, and the test for a log already in the form the program
 // writes. Both take the file piece by piece, so that a log of any size is read
-// in bounded memory. Where the bytes come from and where the lines go is left to
-// the caller (log_reading.h for readers, result_log.cpp for the append).
+// in bounded memory. Also what readers and the append agree on: how long to
+// wait for the lock, the size of a piece, the name of a rewrite's copy. Where
+// the bytes come from and where the lines go is left to the caller
+// (log_reading.h for readers, log_rewrite.h for the append).
 #pragma once
 
 #include <chrono>

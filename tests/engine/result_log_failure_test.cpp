@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +61,42 @@ TEST_F(RewriteFailure, EachFailingStepReportsItsErrorAndKeepsTheOldLog) {
                                ? "Stream write error"
                                : "Cannot create file \"" + Log() + "\". " + c.createErrorText);
         EXPECT_EQ(ReadLog(), kOldLog);
+        EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
+    }
+}
+
+// What a rewrite cut short by a crash leaves: the log half written over, and
+// beside it the complete copy of its new contents under the log's number. A
+// reader takes the copy for the log, and the next append applies it first. A
+// copy that can't be this log's (another file number, shorter than the log) is
+// dropped and the log left alone.
+TEST_F(RewriteFailure, ACopyLeftByACrashIsTheLogUntilTheNextAppendAppliesIt) {
+    const struct {
+        const char* name;
+        bool numberMatches;
+        std::string copy;
+        std::string linesBefore; // as a reader sees them, joined by CR LF
+        std::string after;
+    } cases[] = {
+        {"the log's copy", true, "a\r\nb\r\nc\r\n", "a\r\nb\r\nc\r\n", "a\r\nb\r\nc\r\nnew\r\n"},
+        {"another file's copy", false, "x\r\ny\r\nzzzzzzzz\r\n", "a\r\nb\r\nb\r\n",
+         "a\r\nb\r\nb\r\nnew\r\n"},
+        {"a copy shorter than the log", true, "x\r\n", "a\r\nb\r\nb\r\n", "a\r\nb\r\nb\r\nnew\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLog("a\r\nb\r\nb"); // the new contents written over the old in part
+        struct stat log;
+        ASSERT_EQ(::stat(Log().c_str(), &log), 0);
+        const std::string copy =
+            Dir() + "/.res.txt." + std::to_string(log.st_ino + (c.numberMatches ? 0 : 1)) + ".copy";
+        std::ofstream(copy, std::ios::binary) << c.copy;
+        std::string lines;
+        for (const std::string& line : LogLines())
+            lines += line + "\r\n";
+        EXPECT_EQ(lines, c.linesBefore);
+        AppendLogLine("new");
+        EXPECT_EQ(ReadLog(), c.after);
         EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
     }
 }
