@@ -19,28 +19,19 @@ namespace {
 
 } // namespace
 
-// The loop of the program's ReadFileBytes without its lock and its check of the
-// file's kind. It is kept apart on purpose: were the floors to read with the
-// program's code, a slower read there would slow both sides alike and go unseen.
+// The cheapest whole-file read: a buffer of the file's size and one read into
+// it. It shares no code with the program on purpose: were the floors to read
+// with the program's code, a slower read there would slow both sides alike.
 std::string ReadAll(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0)
         Fail("open", path);
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ::close(fd);
-            Fail("read", path);
-        }
-        if (got == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    const ssize_t got = ::read(fd, bytes.data(), bytes.size());
     ::close(fd);
+    if (got != static_cast<ssize_t>(bytes.size()))
+        Fail("read", path);
     return bytes;
 }
 
@@ -58,6 +49,10 @@ void WriteAll(const std::string& path, const std::string& bytes) {
             Fail("write", path);
         }
         done += static_cast<std::size_t>(put);
+    }
+    if (::fsync(fd) != 0) {
+        ::close(fd);
+        Fail("fsync", path);
     }
     ::close(fd);
 }

@@ -8,7 +8,8 @@
 // benchmarks use the program's ReadFileBytes.
 std::string ReadAll(const std::string& path);
 
-// Writes the file from scratch, without flushing it to the disk.
+// Writes the file from scratch and flushes it to the disk, so that what a
+// benchmark times next finds nothing of it waiting to be written.
 void WriteAll(const std::string& path, const std::string& bytes);
 
 // A fresh directory below $BENCH_DIR (or $TMPDIR, or /var/tmp) with an empty

@@ -8,6 +8,7 @@
 // from above.
 //
 //     bench_lock [copies [rounds [log-bytes]]]
+#include "bench_copies.h"
 #include "bench_files.h"
 
 #include "engine/result_log.h"
@@ -20,58 +21,23 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// Runs `copies` processes of `appends` appends each, released at once through a
-// pipe; returns every append's time in milliseconds.
+// Runs `copies` processes of `appends` appends each, released at once; returns
+// every append's time in milliseconds.
 std::vector<double> Run(int copies, int appends) {
-    int go[2];
-    int results[2];
-    if (::pipe(go) != 0 || ::pipe(results) != 0)
-        std::exit(2);
-    std::vector<pid_t> children;
-    for (int c = 0; c < copies; ++c) {
-        const pid_t pid = ::fork();
-        if (pid < 0)
-            std::exit(2);
-        if (pid == 0) {
-            ::close(go[1]);
-            char start;
-            if (::read(go[0], &start, 1) != 0)
-                ::_exit(3);
-            std::vector<double> times;
-            for (int i = 0; i < appends; ++i) {
-                const auto begin = std::chrono::steady_clock::now();
-                AppendLogLine("copy " + std::to_string(c) + " line " + std::to_string(i));
-                const auto end = std::chrono::steady_clock::now();
-                times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
-            }
-            const auto size = static_cast<ssize_t>(times.size() * sizeof(double));
-            ::_exit(::write(results[1], times.data(), times.size() * sizeof(double)) == size ? 0
-                                                                                             : 4);
+    return Records<double>(RunCopies(copies, [appends](int copy) {
+        std::vector<double> times;
+        for (int i = 0; i < appends; ++i) {
+            const auto begin = std::chrono::steady_clock::now();
+            AppendLogLine("copy " + std::to_string(copy) + " line " + std::to_string(i));
+            const auto end = std::chrono::steady_clock::now();
+            times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
         }
-        children.push_back(pid);
-    }
-    ::close(go[0]);
-    ::close(results[1]);
-    ::close(go[1]); // every child's read returns now: the start
-    std::vector<double> all;
-    double value;
-    while (::read(results[0], &value, sizeof value) == sizeof value)
-        all.push_back(value);
-    ::close(results[0]);
-    for (const pid_t pid : children) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "a copy failed (status %d)\n", status);
-            std::exit(1);
-        }
-    }
-    return all;
+        return Bytes(times);
+    }));
 }
 
 double Percentile(std::vector<double> values, double p) {

@@ -1,7 +1,9 @@
-// Appending one line to result logs of 1 KB to 10 MB, against the floor of the
-// same work done plainly: read the file, write a temporary copy with the line
-// added, flush it, rename it over the log and flush the directory. Both start
-// every iteration from the same log, rewritten while the clock is stopped.
+// Appending one line to result logs of 1 KB to 100 MB, against the floor of the
+// same work done plainly: read the file at one go, write a new file of it and
+// the line, flush it, rename it over the log and flush the directory. For
+// comparison, the least any append can do: write the line at the end (O_APPEND)
+// and flush its data. Every iteration starts from the same log, rewritten and
+// flushed while the clock is stopped.
 #include "bench_files.h"
 
 #include "engine/result_log.h"
@@ -13,6 +15,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -28,15 +31,16 @@ void FlushOrThrow(int fd) {
         throw std::runtime_error("fsync failed");
 }
 
-// The least an append that survives a crash has to do.
+// The least a rewrite that survives a crash has to do.
 void PlainAppend(const std::string& directory, const std::string& path) {
     std::string bytes = ReadAll(path);
-    bytes += LineCp1251;
     const std::string temp = path + ".new";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         throw std::runtime_error("create failed");
-    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    iovec pieces[] = {{bytes.data(), bytes.size()},
+                      {const_cast<char*>(LineCp1251.data()), LineCp1251.size()}};
+    if (::writev(fd, pieces, 2) != static_cast<ssize_t>(bytes.size() + LineCp1251.size()))
         throw std::runtime_error("write failed");
     FlushOrThrow(fd);
     ::close(fd);
@@ -47,40 +51,58 @@ void PlainAppend(const std::string& directory, const std::string& path) {
     ::close(dir);
 }
 
+// The line at the end of the file and its data on the disk, nothing more.
+void EndAppend(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("open failed");
+    if (::write(fd, LineCp1251.data(), LineCp1251.size()) !=
+        static_cast<ssize_t>(LineCp1251.size()))
+        throw std::runtime_error("write failed");
+    if (::fdatasync(fd) != 0)
+        throw std::runtime_error("fdatasync failed");
+    ::close(fd);
+}
+
 struct Size {
     const char* name;
     std::size_t bytes;
+    int iterations; // per repetition; the restore between them is not timed but takes as long
 };
-constexpr Size Sizes[] = {
-    {"1KB", 1024}, {"100KB", 100 * 1024}, {"1MB", 1024 * 1024}, {"10MB", 10 * 1024 * 1024}};
+constexpr Size Sizes[] = {{"1KB", 1024, 50},
+                          {"100KB", 100 * 1024, 50},
+                          {"1MB", 1024 * 1024, 30},
+                          {"10MB", 10 * 1024 * 1024, 10},
+                          {"100MB", 100 * 1024 * 1024, 3}};
+
+template <class Append>
+void Time(benchmark::State& state, const std::string& path, const std::string& base,
+          Append append) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        WriteAll(path, base);
+        state.ResumeTiming();
+        append();
+    }
+}
 
 void Register(const std::string& directory, const std::string& path) {
     for (const Size& size : Sizes) {
         const std::string base = MakeLogText(size.bytes);
-        // Ours and the floor side by side, size by size; bench/run interleaves
-        // their repetitions at random.
-        benchmark::RegisterBenchmark((std::string("append/") + size.name).c_str(),
-                                     [base, path](benchmark::State& state) {
-                                         for (auto _ : state) {
-                                             state.PauseTiming();
-                                             WriteAll(path, base);
-                                             state.ResumeTiming();
-                                             AppendLogLine(LineUtf8);
-                                         }
-                                     })
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark((std::string("floor/") + size.name).c_str(),
-                                     [base, directory, path](benchmark::State& state) {
-                                         for (auto _ : state) {
-                                             state.PauseTiming();
-                                             WriteAll(path, base);
-                                             state.ResumeTiming();
-                                             PlainAppend(directory, path);
-                                         }
-                                     })
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
+        const std::string name = std::string("/") + size.name;
+        // Side by side, size by size; bench/run interleaves their repetitions at
+        // random.
+        const auto add = [&](const std::string& kind, auto append) {
+            benchmark::RegisterBenchmark(
+                (kind + name).c_str(),
+                [base, path, append](benchmark::State& state) { Time(state, path, base, append); })
+                ->Unit(benchmark::kMicrosecond)
+                ->Iterations(size.iterations)
+                ->UseRealTime();
+        };
+        add("append", [] { AppendLogLine(LineUtf8); });
+        add("floor", [directory, path] { PlainAppend(directory, path); });
+        add("endappend", [path] { EndAppend(path); });
     }
 }
 

@@ -4,14 +4,15 @@
 // Baseline, 4:2:0, quality 90, as cameras and editors write by default.
 //
 //     make_photo_jpeg OUT.jpg [WIDTH HEIGHT]
-#include "tests/graphics/jpeg_fixtures.h"
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <span>
+#include <vector>
+
+// clang-format off: jpeglib.h needs stdio's FILE and size_t first.
+#include <jpeglib.h>
+// clang-format on
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
 
     // A fixed linear congruential generator: the same picture on every machine.
     std::uint32_t seed = 12345;
-    const auto photoRow = [&](int y, std::span<std::uint8_t> samples) {
+    const auto photoRow = [&](int y, std::vector<std::uint8_t>& samples) {
         for (int x = 0; x < width; ++x) {
             seed = seed * 1664525u + 1013904223u;
             const int grain = static_cast<int>(seed >> 28) - 8;
@@ -50,14 +51,34 @@ int main(int argc, char** argv) {
             }
         }
     };
-    try {
-        WriteFile(argv[1], EncodeJpeg({.width = width,
-                                       .height = height,
-                                       .components = 3,
-                                       .quality = 90,
-                                       .rows = photoRow}));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+    std::FILE* out = std::fopen(argv[1], "wb");
+    if (out == nullptr) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    // libjpeg's defaults are baseline with 4:2:0 chroma; its errors end the process.
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, out);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<std::uint8_t> samples(static_cast<std::size_t>(width) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        photoRow(static_cast<int>(cinfo.next_scanline), samples);
+        JSAMPROW row = samples.data();
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    if (std::fclose(out) != 0) {
+        std::perror(argv[1]);
         return 1;
     }
     return 0;

@@ -1,12 +1,16 @@
 // Fuzzes the picture loader with any bytes in a file named .jpg: the load either
 // succeeds with a picture of sane size or fails with the JPEG error, and never
-// crashes, hangs or takes unbounded memory (run with -rss_limit_mb and -timeout).
+// crashes, hangs or takes unbounded memory (run with -rss_limit_mb and -timeout);
+// a size read from the frame header without libjpeg is libjpeg's own.
+#include "platform/graphics/jpeg_decode.h"
+#include "platform/graphics/jpeg_frame.h"
 #include "platform/graphics/picture.h"
 #include "platform/sysutils/exceptions.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -28,6 +32,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The size read without libjpeg is libjpeg's own wherever both read one.
+    if (const std::optional<JpegFrameSize> plain = PlainJpegFrameSize({data, size})) {
+        JpegPixels header{};
+        if (DecodeJpeg(data, size, JpegRead::HeaderOnly, &header) == 0 &&
+            (header.width != plain->width || header.height != plain->height)) {
+            std::fprintf(stderr, "frame header gave %d x %d, libjpeg %d x %d\n", plain->width,
+                         plain->height, header.width, header.height);
+            std::abort();
+        }
+    }
     const int fd = ::open(PicturePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size) || ::close(fd) != 0)
         std::abort();

@@ -4,12 +4,54 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <dlfcn.h>
+
 // clang-format off: jpeglib.h needs stdio's FILE and size_t first.
 #include <jerror.h>
 #include <jpeglib.h>
 // clang-format on
 
 namespace {
+
+// libjpeg is opened at the first decode, not at start: the window opens before
+// any picture is decoded, and a library loaded at start costs every start its
+// relocation and lengthens the search for every other library's symbols.
+struct Libjpeg {
+    decltype(&jpeg_std_error) std_error;
+    decltype(&jpeg_CreateDecompress) create_decompress;
+    decltype(&jpeg_destroy_decompress) destroy_decompress;
+    decltype(&jpeg_mem_src) mem_src;
+    decltype(&jpeg_read_header) read_header;
+    decltype(&jpeg_calc_output_dimensions) calc_output_dimensions;
+    decltype(&jpeg_start_decompress) start_decompress;
+    decltype(&jpeg_read_scanlines) read_scanlines;
+    decltype(&jpeg_finish_decompress) finish_decompress;
+};
+
+template <class Function> bool Resolve(void* library, const char* name, Function* function) {
+    *function = reinterpret_cast<Function>(::dlsym(library, name));
+    return *function != nullptr;
+}
+
+// The library's functions, or null when it can't be opened; opened once.
+const Libjpeg* OpenLibjpeg() {
+    static const Libjpeg* const opened = []() -> const Libjpeg* {
+        void* library = ::dlopen(FIZTEST_LIBJPEG_SONAME, RTLD_NOW | RTLD_LOCAL);
+        static Libjpeg lib;
+        const bool found =
+            library != nullptr && Resolve(library, "jpeg_std_error", &lib.std_error) &&
+            Resolve(library, "jpeg_CreateDecompress", &lib.create_decompress) &&
+            Resolve(library, "jpeg_destroy_decompress", &lib.destroy_decompress) &&
+            Resolve(library, "jpeg_mem_src", &lib.mem_src) &&
+            Resolve(library, "jpeg_read_header", &lib.read_header) &&
+            Resolve(library, "jpeg_calc_output_dimensions", &lib.calc_output_dimensions) &&
+            Resolve(library, "jpeg_start_decompress", &lib.start_decompress) &&
+            Resolve(library, "jpeg_read_scanlines", &lib.read_scanlines) &&
+            Resolve(library, "jpeg_finish_decompress", &lib.finish_decompress);
+        return found ? &lib : nullptr;
+    }();
+    return opened;
+}
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -87,25 +129,28 @@ int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegRead what, JpegP
     ErrorManager err;
     jpeg_progress_mgr progress;
     *out = JpegPixels{};
+    const Libjpeg* const lib = OpenLibjpeg();
+    if (lib == nullptr)
+        return JERR_NOT_COMPILED;
 
-    cinfo.err = jpeg_std_error(&err.pub);
+    cinfo.err = lib->std_error(&err.pub);
     err.pub.error_exit = OnFatalError;
     err.pub.emit_message = DropMessage;
     err.pub.output_message = DropOutput;
     if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&cinfo);
+        lib->destroy_decompress(&cinfo);
         std::free(out->data);
         *out = JpegPixels{};
         return err.pub.msg_code;
     }
 
-    jpeg_create_decompress(&cinfo);
+    lib->create_decompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
     cinfo.mem->max_memory_to_use = kMaxJpegWorkMemory;
     progress.progress_monitor = WatchScans;
     cinfo.progress = &progress;
     // An empty buffer makes libjpeg fail here with its "empty input file".
-    jpeg_mem_src(&cinfo, bytes, static_cast<unsigned long>(size));
-    jpeg_read_header(&cinfo, TRUE);
+    lib->mem_src(&cinfo, bytes, static_cast<unsigned long>(size));
+    lib->read_header(&cinfo, TRUE);
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     if (cinfo.jpeg_color_space == JCS_GRAYSCALE)
@@ -114,7 +159,7 @@ int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegRead what, JpegP
         cinfo.out_color_space = JCS_CMYK;
     else
         cinfo.out_color_space = JCS_RGB;
-    jpeg_calc_output_dimensions(&cinfo);
+    lib->calc_output_dimensions(&cinfo);
     if (static_cast<std::uint64_t>(cinfo.output_width) * cinfo.output_height > kMaxJpegPixels)
         Fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_OUT_OF_MEMORY);
 
@@ -126,14 +171,14 @@ int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegRead what, JpegP
     if (DecodeMemory(cinfo, out->stride) > kMaxJpegDecodeMemory)
         Fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_OUT_OF_MEMORY);
     if (what == JpegRead::HeaderOnly) {
-        jpeg_destroy_decompress(&cinfo);
+        lib->destroy_decompress(&cinfo);
         return 0;
     }
     out->data = static_cast<unsigned char*>(std::malloc(out->stride * cinfo.output_height));
     if (out->data == nullptr)
         Fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_OUT_OF_MEMORY);
 
-    jpeg_start_decompress(&cinfo);
+    lib->start_decompress(&cinfo);
     JSAMPARRAY cmykRow = nullptr;
     if (cmyk) {
         cmykRow = cinfo.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
@@ -143,12 +188,12 @@ int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegRead what, JpegP
         unsigned char* target = out->data + out->stride * cinfo.output_scanline;
         JSAMPROW row = cmyk ? cmykRow[0] : target;
         // The memory source never suspends; a zero count would loop for ever.
-        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1)
+        if (lib->read_scanlines(&cinfo, &row, 1) != 1)
             Fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_CANT_SUSPEND);
         if (cmyk)
             CmykRowToRgb(row, target, cinfo.output_width, cinfo.saw_Adobe_marker);
     }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    lib->finish_decompress(&cinfo);
+    lib->destroy_decompress(&cinfo);
     return 0;
 }

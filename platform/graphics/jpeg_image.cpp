@@ -1,6 +1,7 @@
 #include "platform/graphics/jpeg_image.h"
 
 #include "platform/graphics/jpeg_decode.h"
+#include "platform/graphics/jpeg_frame.h"
 #include "platform/sysutils/exceptions.h"
 
 #include <cstdlib>
@@ -31,14 +32,22 @@ int DecodeInto(std::span<const std::uint8_t> bytes, QImage* image) {
 } // namespace
 
 void TJPEGImage::LoadFromBytes(std::span<const std::uint8_t> bytes) {
-    JpegPixels header{};
-    const int code = DecodeJpeg(bytes.data(), bytes.size(), JpegRead::HeaderOnly, &header);
-    if (code != 0)
-        throw EJPEG(code);
+    // A plain frame header gives the size without starting libjpeg; any other
+    // is read by libjpeg, which refuses what it would refuse to decode.
+    JpegFrameSize size{};
+    if (const std::optional<JpegFrameSize> plain = PlainJpegFrameSize(bytes)) {
+        size = *plain;
+    } else {
+        JpegPixels header{};
+        const int code = DecodeJpeg(bytes.data(), bytes.size(), JpegRead::HeaderOnly, &header);
+        if (code != 0)
+            throw EJPEG(code);
+        size = {header.width, header.height};
+    }
     pending_.assign(bytes.begin(), bytes.end());
     image_ = QImage();
-    width_ = header.width;
-    height_ = header.height;
+    width_ = size.width;
+    height_ = size.height;
 }
 
 void TJPEGImage::LoadDecoded(std::span<const std::uint8_t> bytes) {

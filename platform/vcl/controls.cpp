@@ -4,27 +4,8 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QPainter>
 
 namespace {
-
-// Draws one 1-pixel bevel along the inside of rect and returns what is left.
-QRect DrawBevel(QPainter& p, QRect rect, TPanel::TBevelCut cut, const QPalette& palette) {
-    if (cut == TPanel::bvNone) {
-        return rect;
-    }
-    const QColor light = palette.color(QPalette::Light);
-    const QColor shadow = palette.color(QPalette::Dark);
-    const QColor topLeft = cut == TPanel::bvRaised ? light : shadow;
-    const QColor bottomRight = cut == TPanel::bvRaised ? shadow : light;
-    p.setPen(topLeft);
-    p.drawLine(rect.topLeft(), rect.topRight());
-    p.drawLine(rect.topLeft(), rect.bottomLeft());
-    p.setPen(bottomRight);
-    p.drawLine(rect.bottomLeft(), rect.bottomRight());
-    p.drawLine(rect.topRight(), rect.bottomRight());
-    return rect.adjusted(1, 1, -1, -1);
-}
 
 void AlignFormPanels(QWidget* panel) {
     if (auto* form = qobject_cast<TForm*>(panel->parentWidget())) {
@@ -35,10 +16,10 @@ void AlignFormPanels(QWidget* panel) {
 } // namespace
 
 TPanel::TPanel(QWidget* parent) : TControl<QFrame>(parent) {
-    setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
     setFocusPolicy(Qt::NoFocus);
+    ShowBevels();
 }
 
 void TPanel::setAlign(TAlign align) {
@@ -48,12 +29,33 @@ void TPanel::setAlign(TAlign align) {
 
 void TPanel::setBevelOuter(TBevelCut cut) {
     outer_ = cut;
-    update();
+    ShowBevels();
 }
 
 void TPanel::setBevelInner(TBevelCut cut) {
     inner_ = cut;
-    update();
+    ShowBevels();
+}
+
+void TPanel::ShowBevels() {
+    // A bevel is a 1-pixel line, light at the top and left when raised, dark when
+    // lowered, the other way round at the bottom and right. QFrame draws these
+    // with the same pixels: one bevel as a panel, two alike as a panel two lines
+    // wide, a raised one round a lowered one as a raised box, a lowered one round
+    // a raised one as a sunken box.
+    const bool outer = outer_ != bvNone, inner = inner_ != bvNone;
+    const TBevelCut first = outer ? outer_ : inner_;
+    const int shadow = first == bvRaised ? QFrame::Raised : QFrame::Sunken;
+    if (!outer && !inner) {
+        setFrameStyle(QFrame::NoFrame);
+    } else if (outer && inner && outer_ != inner_) {
+        setFrameStyle(QFrame::Box | shadow);
+        setLineWidth(1);
+    } else {
+        setFrameStyle(QFrame::Panel | shadow);
+        setLineWidth(outer && inner ? 2 : 1);
+    }
+    setMidLineWidth(0);
 }
 
 bool TPanel::event(QEvent* event) {
@@ -64,12 +66,6 @@ bool TPanel::event(QEvent* event) {
         AlignFormPanels(this);
     }
     return result;
-}
-
-void TPanel::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const QRect rest = DrawBevel(p, rect(), outer_, palette());
-    DrawBevel(p, rest, inner_, palette());
 }
 
 TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent) {
@@ -116,19 +112,24 @@ void TLabel::changeEvent(QEvent* event) {
 
 void TLabel::showEvent(QShowEvent* event) {
     if (fitPending_) {
-        FitToText();
+        Fit();
     }
     TControl<QLabel>::showEvent(event);
 }
 
 void TLabel::FitToText() {
-    fitPending_ = false;
-    for (const QWidget* w = parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
-        if (w->isHidden()) {
-            fitPending_ = true;
-            return;
-        }
+    // Measuring loads the font. Until the label is on the screen its size shows
+    // nowhere, and the window description passes it through interim fonts, so
+    // the fit waits for the show and is done once.
+    if (isVisible()) {
+        Fit();
+    } else {
+        fitPending_ = true;
     }
+}
+
+void TLabel::Fit() {
+    fitPending_ = false;
     // The box of one line of the text: its advance and the font's full height.
     const QFontMetrics metrics(font());
     resize(metrics.horizontalAdvance(text()), metrics.height());

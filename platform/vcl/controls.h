@@ -1,5 +1,5 @@
 // The window's controls as the window description expects them: panels with
-// bevels and alignment, self-sizing labels, static text, borderless edits that
+// bevels and alignment, labels that fit their text, static text, borderless edits that
 // take only what the log's code page can hold, radio buttons that can be cleared,
 // OK-kind bitmap buttons and an image that takes its picture's size. Every setter
 // can be called from a .ui <property>. Where panels go, which control is a tab
@@ -56,9 +56,10 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void ShowBevels();
+
     TAlign align_ = alNone;
     TBevelCut outer_ = bvRaised;
     TBevelCut inner_ = bvNone;
@@ -88,9 +89,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Fits the box to one line of the text; inside a hidden panel that waits
-    // until the label shows, since measuring loads the font.
+    // Fits the box to one line of the text at once when the label is on the
+    // screen, else when it shows.
     void FitToText();
+    void Fit();
     void NameAfterCaption();
 
     QString accessibleCaption_;

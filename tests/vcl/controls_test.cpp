@@ -174,6 +174,7 @@ private slots:
         QWidget panel;
         TLabel label(&panel);
         label.move(256, 144);
+        panel.show(); // a label fits its text while it is on the screen
         QFont font("Arial Black");
         font.setBold(true);
         label.setFont(font);
@@ -291,6 +292,53 @@ private slots:
         replaced.Picture().LoadFromBytes("bmp", bmp);
         QCOMPARE(replaced.Picture().Width(), 40);
         QCOMPARE(replaced.size(), QSize(40, 30));
+    }
+
+    void panelBevels_data() {
+        QTest::addColumn<int>("outer");
+        QTest::addColumn<int>("inner");
+        // The colour roles of the top-left, top-right, bottom-left and bottom-right
+        // pixels of the outer line, then of the inner line, then one inside.
+        QTest::addColumn<QString>("corners");
+        QTest::newRow("none") << int(TPanel::bvNone) << int(TPanel::bvNone) << "wwww wwww w";
+        QTest::newRow("raised") << int(TPanel::bvRaised) << int(TPanel::bvNone) << "lddd wwww w";
+        QTest::newRow("lowered") << int(TPanel::bvLowered) << int(TPanel::bvNone) << "dlll wwww w";
+        QTest::newRow("inner only")
+            << int(TPanel::bvNone) << int(TPanel::bvLowered) << "dlll wwww w";
+        QTest::newRow("raised round lowered")
+            << int(TPanel::bvRaised) << int(TPanel::bvLowered) << "lddd dlll w";
+        QTest::newRow("lowered round raised")
+            << int(TPanel::bvLowered) << int(TPanel::bvRaised) << "dlll lddd w";
+        QTest::newRow("raised twice")
+            << int(TPanel::bvRaised) << int(TPanel::bvRaised) << "lddd lddd w";
+    }
+    void panelBevels() {
+        QFETCH(int, outer);
+        QFETCH(int, inner);
+        QFETCH(QString, corners);
+        TPanel panel;
+        panel.resize(12, 8);
+        panel.setBevelOuter(TPanel::TBevelCut(outer));
+        panel.setBevelInner(TPanel::TBevelCut(inner));
+        const QImage image = panel.grab().toImage();
+        const auto role = [&](int x, int y) {
+            // The palette's colours are finer than a pixel's 8 bits a channel.
+            const QRgb c = image.pixel(x, y);
+            return c == panel.palette().color(QPalette::Light).rgb()    ? u'l'
+                   : c == panel.palette().color(QPalette::Dark).rgb()   ? u'd'
+                   : c == panel.palette().color(QPalette::Window).rgb() ? u'w'
+                                                                        : u'?';
+        };
+        QString seen;
+        for (int line = 0; line < 2; ++line) {
+            const int right = 11 - line, bottom = 7 - line;
+            for (const QPoint at : {QPoint(line, line), QPoint(right, line), QPoint(line, bottom),
+                                    QPoint(right, bottom)})
+                seen += role(at.x(), at.y());
+            seen += u' ';
+        }
+        seen += role(5, 4);
+        QCOMPARE(seen, corners);
     }
 
     void imageTakesPictureSize() {
