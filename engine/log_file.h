@@ -8,6 +8,7 @@
 
 #include "platform/sysutils/file_services.h"
 
+#include <chrono>
 #include <string>
 
 class LockedLog {
@@ -16,8 +17,10 @@ public:
     // show it. Halts the process when the log or its directory is missing. Throws
     // EFOpenError when a link on the way is refused, the log can't be read, isn't
     // a regular file or stays locked by another for the whole wait, and
-    // EFCreateError when it can be read but not written.
-    LockedLog(const std::string& drive, const std::string& path);
+    // EFCreateError when it can be read but not written. The wait for the lock
+    // ends at `deadline`.
+    LockedLog(const std::string& drive, const std::string& path,
+              std::chrono::steady_clock::time_point deadline);
 
     int File() const { return file_.Get(); }
     // The log's directory, opened as a place (O_PATH) for the *at calls.

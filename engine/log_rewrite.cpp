@@ -24,6 +24,19 @@ constexpr std::string_view LineBreak = "\r\n";
 const std::string TemporaryPrefix = "." + std::string(LogName) + ".tmp.";
 constexpr std::size_t TemporaryRandomLength = 6;
 
+// Failures of the log's reads and writes, with EACCES told apart (log_rewrite.h).
+[[noreturn]] void ThrowReadError(const std::string& path, int error) {
+    if (error == EACCES)
+        throw ELockNotHeld(path, false);
+    throw EFOpenError(path, error);
+}
+
+[[noreturn]] void ThrowWriteError(const std::string& path, int error) {
+    if (error == EACCES)
+        throw ELockNotHeld(path, true);
+    throw EWriteError();
+}
+
 std::unique_ptr<char[]> Piece() {
     return std::unique_ptr<char[]>(new char[LogPieceSize]);
 }
@@ -49,8 +62,8 @@ std::string CopyName(int logFd) {
 // log, a new file) stay a hole. Without a file the writer only counts.
 class PieceWriter {
 public:
-    PieceWriter(int fd, off_t offset)
-        : fd_(fd), offset_(offset), existing_(fd >= 0 ? Piece() : nullptr) {
+    PieceWriter(int fd, off_t offset, const std::string& path = {})
+        : fd_(fd), offset_(offset), path_(path), existing_(fd >= 0 ? Piece() : nullptr) {
         buffer_.reserve(LogPieceSize);
     }
 
@@ -66,8 +79,8 @@ public:
 
     void Flush() {
         if (fd_ >= 0 && !buffer_.empty() && !AlreadyThere()) {
-            if (WriteAllAt(fd_, buffer_, offset_) != 0)
-                throw EWriteError();
+            if (const int error = WriteAllAt(fd_, buffer_, offset_); error != 0)
+                ThrowWriteError(path_, error);
         }
         offset_ += static_cast<off_t>(buffer_.size());
         buffer_.clear();
@@ -96,6 +109,7 @@ private:
 
     int fd_;
     off_t offset_;
+    std::string path_;
     std::string buffer_;
     std::unique_ptr<char[]> existing_;
 };
@@ -123,7 +137,7 @@ void PutNewContents(int in, off_t from, const std::string& path, std::string_vie
     for (off_t at = from;;) {
         const ssize_t got = ReadAt(in, buffer.get(), LogPieceSize, at);
         if (got < 0)
-            throw EFOpenError(path, errno);
+            ThrowReadError(path, errno);
         if (got == 0)
             break;
         std::string_view piece(buffer.get(), static_cast<std::size_t>(got));
@@ -185,7 +199,7 @@ void RemoveCopy(const LockedLog& log, const std::string& name) {
 // copy.
 void ApplyCopy(const LockedLog& log, int copy, const std::string& name) {
     ReserveSpace(log.File(), SizeOf(log.File()), SizeOf(copy));
-    PieceWriter out(log.File(), 0);
+    PieceWriter out(log.File(), 0, log.Path());
     const std::unique_ptr<char[]> buffer = Piece();
     for (off_t at = 0;;) {
         const ssize_t got = ReadAt(copy, buffer.get(), LogPieceSize, at);
@@ -254,24 +268,29 @@ void RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
     PutNewContents(fd, 0, log.Path(), line, counter);
     const off_t growth = counter.End() - oldSize;
     ReserveSpace(fd, oldSize, counter.End());
-    if (::ftruncate(fd, counter.End()) != 0)
-        throw EWriteError();
-
-    const std::unique_ptr<char[]> buffer = Piece();
-    for (off_t end = oldSize; end > 0;) {
-        const std::size_t size =
-            static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(LogPieceSize), end));
-        const off_t start = end - static_cast<off_t>(size);
-        if (ReadAt(fd, buffer.get(), size, start) != static_cast<ssize_t>(size))
+    // From the first change on, a refusal is reported as any failure: the log
+    // is no longer as it was read, so the append can't start over.
+    try {
+        if (::ftruncate(fd, counter.End()) != 0)
             throw EWriteError();
-        PieceWriter moved(fd, start + growth);
-        moved.Put(std::string_view(buffer.get(), size));
-        moved.Flush();
-        end = start;
+        const std::unique_ptr<char[]> buffer = Piece();
+        for (off_t end = oldSize; end > 0;) {
+            const std::size_t size =
+                static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(LogPieceSize), end));
+            const off_t start = end - static_cast<off_t>(size);
+            if (ReadAt(fd, buffer.get(), size, start) != static_cast<ssize_t>(size))
+                throw EWriteError();
+            PieceWriter moved(fd, start + growth, log.Path());
+            moved.Put(std::string_view(buffer.get(), size));
+            moved.Flush();
+            end = start;
+        }
+        PieceWriter out(fd, 0, log.Path());
+        PutNewContents(fd, growth, log.Path(), line, out);
+        out.Finish();
+    } catch (const ELockNotHeld& refused) {
+        refused.Report();
     }
-    PieceWriter out(fd, 0);
-    PutNewContents(fd, growth, log.Path(), line, out);
-    out.Finish();
     FlushToDisk(fd);
 }
 
@@ -310,6 +329,15 @@ void Rewrite(const LockedLog& log, std::string_view line) {
 }
 
 } // namespace
+
+ELockNotHeld::ELockNotHeld(const std::string& path, bool writing)
+    : Exception("The lock on \"" + path + "\" is not held"), path_(path), writing_(writing) {}
+
+void ELockNotHeld::Report() const {
+    if (writing_)
+        throw EWriteError();
+    throw EFOpenError(path_, EACCES);
+}
 
 void FinishInterruptedRewrite(const LockedLog& log) {
     const std::string name = CopyName(log.File());
@@ -362,7 +390,7 @@ void AddLine(const LockedLog& log, std::string_view line) {
     while (form.CanStillHold()) {
         const ssize_t got = ReadAt(log.File(), buffer.get(), LogPieceSize, size);
         if (got < 0)
-            throw EFOpenError(log.Path(), errno);
+            ThrowReadError(log.Path(), errno);
         if (got == 0)
             break;
         form.Feed(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
@@ -374,10 +402,15 @@ void AddLine(const LockedLog& log, std::string_view line) {
     }
 
     // One write at the end: the old bytes are never touched, and a crash costs
-    // at most this line. A write or flush that fails takes the line out again.
+    // at most this line. A write or flush that fails takes the line out again,
+    // but for a write refused for another's lock: the end of the file may then
+    // be the other holder's, so it is left alone.
     std::string bytes(line);
     bytes += LineBreak;
-    if (WriteAllAt(log.File(), bytes, size) != 0 || ::fsync(log.File()) != 0) {
+    const int written = WriteAllAt(log.File(), bytes, size);
+    if (written == EACCES)
+        ThrowWriteError(log.Path(), written);
+    if (written != 0 || ::fsync(log.File()) != 0) {
         // The report is the write's; a failed cut leaves a torn last line,
         // which the next append's reading rules end with a break.
         [[maybe_unused]] const int uncut = ::ftruncate(log.File(), size);

@@ -8,11 +8,32 @@
 #pragma once
 
 #include "engine/log_file.h"
+#include "platform/sysutils/exceptions.h"
 
+#include <string>
 #include <string_view>
 
+// A read or a write of the log refused with EACCES while nothing of it has been
+// changed. The log is open for reading and writing, so no missing right can be
+// the cause: another holds a byte-range lock on it, as the Linux SMB client
+// reports after granting a lock from its own cache while another machine holds
+// it on the server (its own check and the server's STATUS_FILE_LOCK_CONFLICT and
+// STATUS_LOCK_NOT_GRANTED all give EACCES). The lock is then not really held:
+// the caller lets it go and starts the append over. Report() throws the error
+// the append gives once it can't start over any more.
+class ELockNotHeld : public Exception {
+public:
+    ELockNotHeld(const std::string& path, bool writing);
+    [[noreturn]] void Report() const;
+
+private:
+    std::string path_;
+    bool writing_;
+};
+
 // Finishes a rewrite that was cut short, from the copy it left. Throws
-// EWriteError or EFCreateError when that fails; the copy then stays.
+// EWriteError or EFCreateError when that fails, ELockNotHeld when the log's
+// writes are refused so; the copy then stays.
 void FinishInterruptedRewrite(const LockedLog& log);
 
 // Removes temporary files of rewrites whose process died before its copy was
@@ -21,6 +42,7 @@ void RemoveStaleTemporaryFiles(const LockedLog& log);
 
 // Adds the line (in the log's code page, without its break) to the log. Throws
 // EWriteError when writing or flushing fails, EFCreateError when the copy can't
-// be made, EFOpenError when the log can't be read. Until the copy is complete
-// a failure leaves the log as it was; after that the line is in.
+// be made, EFOpenError when the log can't be read, ELockNotHeld when its first
+// read or write is refused so. Until the copy is complete a failure leaves the
+// log as it was; after that the line is in.
 void AddLine(const LockedLog& log, std::string_view line);

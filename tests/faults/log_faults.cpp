@@ -6,8 +6,11 @@
 // fails must carry the user's message and leave the old log byte for byte with
 // nothing beside it. One that reports success must have its line in, as a
 // reader of the log sees it, and the next append must leave exactly the old
-// lines and the two new ones, with nothing beside the log. Runs under
-// LD_PRELOAD=libio_faults.so.
+// lines and the two new ones, with nothing beside the log. Then reads and
+// writes refused with EACCES, as an SMB server refuses them while another
+// machine holds the lock: once, at every N, the append starts over and gets its
+// line in; lasting, it gives up at the end of its wait with the message of the
+// failure and the log untouched. Runs under LD_PRELOAD=libio_faults.so.
 //
 //     log_faults          every case; exit 1 on the first wrong one
 //     log_faults --once   one plain append that rewrites, for strace
@@ -32,7 +35,7 @@
 
 namespace {
 
-enum Op { OpWrite, OpFsync, OpRename, OpDirSync };
+enum Op { OpWrite, OpFsync, OpRename, OpDirSync, OpRead };
 
 struct Case {
     Op op;
@@ -46,6 +49,7 @@ using ArmFn = void (*)(int, long, int);
 using DisarmFn = void (*)();
 using CallsFn = long (*)(int);
 ArmFn Arm;
+ArmFn ArmLasting;
 DisarmFn Disarm;
 CallsFn Calls;
 
@@ -132,9 +136,10 @@ int main(int argc, char** argv) {
     }
 
     Arm = reinterpret_cast<ArmFn>(::dlsym(RTLD_DEFAULT, "io_fault_arm"));
+    ArmLasting = reinterpret_cast<ArmFn>(::dlsym(RTLD_DEFAULT, "io_fault_arm_lasting"));
     Disarm = reinterpret_cast<DisarmFn>(::dlsym(RTLD_DEFAULT, "io_fault_disarm"));
     Calls = reinterpret_cast<CallsFn>(::dlsym(RTLD_DEFAULT, "io_fault_calls"));
-    if (Arm == nullptr || Disarm == nullptr || Calls == nullptr) {
+    if (Arm == nullptr || ArmLasting == nullptr || Disarm == nullptr || Calls == nullptr) {
         std::fprintf(stderr, "run me with LD_PRELOAD=<path of libio_faults.so>\n");
         return 2;
     }
@@ -185,6 +190,64 @@ int main(int argc, char** argv) {
             }
         }
     }
+    // Refused for another's lock, once: the append starts over, whichever read
+    // or write of it is refused.
+    constexpr Case Refusable[] = {{OpRead, "read"}, {OpWrite, "write"}};
+    for (const Logs& log : logs) {
+        for (const Case& c : Refusable) {
+            for (long n = 1;; ++n) {
+                WriteLog(log.old);
+                std::string message;
+                Arm(c.op, n, EACCES);
+                try {
+                    AppendLogLine(Line);
+                } catch (const Exception& e) {
+                    message = e.what();
+                }
+                const long calls = Calls(c.op);
+                Disarm();
+                ++cases;
+                Check(message.empty(), log, c, EACCES, n, "append failed: " + message);
+                Check(Lines(ResultLogPath()) == log.appended, log, c, EACCES, n,
+                      "a reader doesn't see the old lines plus the new one");
+                AppendLogLine("next");
+                Check(ReadLog() == log.appended + "next\r\n", log, c, EACCES, n,
+                      "the next append doesn't leave the old lines and two new ones");
+                Check(Entries() == 1, log, c, EACCES, n, "a file stayed beside the log");
+                if (calls < n)
+                    break;
+            }
+        }
+    }
+
+    // Refused for the whole wait: the failure's own message, the log as it was.
+    const std::string openError =
+        "Cannot open file \"" + ResultLogPath() + "\". " + SysErrorMessage(EACCES);
+    const struct {
+        Case c;
+        const char* message;
+    } lastingRefusals[] = {{Refusable[0], openError.c_str()}, {Refusable[1], "Stream write error"}};
+    for (const Logs& log : logs) {
+        for (const auto& [c, want] : lastingRefusals) {
+            WriteLog(log.old);
+            std::string message;
+            ArmLasting(c.op, 1, EACCES);
+            try {
+                AppendLogLine(Line);
+            } catch (const Exception& e) {
+                message = e.what();
+            }
+            const long calls = Calls(c.op);
+            Disarm();
+            ++cases;
+            Check(message == want, log, c, EACCES, 0,
+                  "raised \"" + message + "\", expected \"" + want + "\"");
+            Check(calls > 2, log, c, EACCES, 0, "the append did not start over");
+            Check(ReadLog() == log.old, log, c, EACCES, 0, "the old log changed");
+            Check(Entries() == 1, log, c, EACCES, 0, "a file was left beside the log");
+        }
+    }
+
     ::unlink(ResultLogPath().c_str());
     ::rmdir(ResultLogDirectory().c_str());
     ::rmdir(drive);
