@@ -117,6 +117,49 @@ void Check(bool ok, const Logs& log, const Case& c, int error, long n, const std
     ++failures;
 }
 
+struct Outcome {
+    bool threw = false;
+    std::string message;
+    long calls = 0; // of the armed kind
+};
+
+// One append of the line to the old log with a fault armed by `arm`.
+Outcome AppendWithFault(const Logs& log, ArmFn arm, const Case& c, long n, int error) {
+    WriteLog(log.old);
+    Outcome outcome;
+    arm(c.op, n, error);
+    try {
+        AppendLogLine(Line);
+    } catch (const Exception& e) {
+        outcome.threw = true;
+        outcome.message = e.what();
+    }
+    outcome.calls = Calls(c.op);
+    Disarm();
+    return outcome;
+}
+
+// An append that reported success must have its line in, as a reader sees it,
+// and the next append must leave the old lines and the two new ones alone.
+void CheckGotThrough(const Logs& log, const Case& c, int error, long n) {
+    Check(Lines(ResultLogPath()) == log.appended, log, c, error, n,
+          "a reader doesn't see the old lines plus the new one");
+    AppendLogLine("next");
+    Check(ReadLog() == log.appended + "next\r\n", log, c, error, n,
+          "the next append doesn't leave the old lines and two new ones");
+    Check(Entries() == 1, log, c, error, n, "a file stayed beside the log after the next append");
+}
+
+// An append that failed must have said so in the user's words and left the old
+// log byte for byte with nothing beside it.
+void CheckFailedCleanly(const Logs& log, const Case& c, int error, long n, const Outcome& got,
+                        const std::string& want) {
+    Check(got.message == want, log, c, error, n,
+          "raised \"" + got.message + "\", expected \"" + want + "\"");
+    Check(ReadLog() == log.old, log, c, error, n, "the old log changed");
+    Check(Entries() == 1, log, c, error, n, "a file was left beside the log");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -149,72 +192,39 @@ int main(int argc, char** argv) {
         for (const Case& c : Ops) {
             for (const int error : Errors) {
                 for (long n = 1;; ++n) {
-                    WriteLog(log.old);
-                    std::string message;
-                    bool threw = false;
-                    Arm(c.op, n, error);
-                    try {
-                        AppendLogLine(Line);
-                    } catch (const Exception& e) {
-                        threw = true;
-                        message = e.what();
-                    }
-                    const long calls = Calls(c.op);
-                    Disarm();
+                    const Outcome got = AppendWithFault(log, Arm, c, n, error);
                     ++cases;
-                    if (threw) {
+                    if (got.threw) {
                         const std::string want = c.op == OpRename
                                                      ? "Cannot create file \"" + ResultLogPath() +
                                                            "\". " + SysErrorMessage(error)
                                                      : "Stream write error";
-                        Check(message == want, log, c, error, n,
-                              "raised \"" + message + "\", expected \"" + want + "\"");
-                        Check(ReadLog() == log.old, log, c, error, n, "the old log changed");
-                        Check(Entries() == 1, log, c, error, n, "a file was left beside the log");
+                        CheckFailedCleanly(log, c, error, n, got, want);
                     } else {
-                        Check(Lines(ResultLogPath()) == log.appended, log, c, error, n,
-                              "a reader doesn't see the old lines plus the new one");
-                        AppendLogLine("next");
-                        Check(ReadLog() == log.appended + "next\r\n", log, c, error, n,
-                              "the next append doesn't leave the old lines and two new ones");
-                        Check(Entries() == 1, log, c, error, n,
-                              "a file stayed beside the log after the next append");
+                        CheckGotThrough(log, c, error, n);
                     }
                     // Past the last call of this kind: the append went through.
-                    if (calls < n) {
-                        Check(!threw, log, c, error, n,
-                              "append failed without a fault: " + message);
+                    if (got.calls < n) {
+                        Check(!got.threw, log, c, error, n,
+                              "append failed without a fault: " + got.message);
                         break;
                     }
                 }
             }
         }
     }
+
     // Refused for another's lock, once: the append starts over, whichever read
     // or write of it is refused.
     constexpr Case Refusable[] = {{OpRead, "read"}, {OpWrite, "write"}};
     for (const Logs& log : logs) {
         for (const Case& c : Refusable) {
             for (long n = 1;; ++n) {
-                WriteLog(log.old);
-                std::string message;
-                Arm(c.op, n, EACCES);
-                try {
-                    AppendLogLine(Line);
-                } catch (const Exception& e) {
-                    message = e.what();
-                }
-                const long calls = Calls(c.op);
-                Disarm();
+                const Outcome got = AppendWithFault(log, Arm, c, n, EACCES);
                 ++cases;
-                Check(message.empty(), log, c, EACCES, n, "append failed: " + message);
-                Check(Lines(ResultLogPath()) == log.appended, log, c, EACCES, n,
-                      "a reader doesn't see the old lines plus the new one");
-                AppendLogLine("next");
-                Check(ReadLog() == log.appended + "next\r\n", log, c, EACCES, n,
-                      "the next append doesn't leave the old lines and two new ones");
-                Check(Entries() == 1, log, c, EACCES, n, "a file stayed beside the log");
-                if (calls < n)
+                Check(!got.threw, log, c, EACCES, n, "append failed: " + got.message);
+                CheckGotThrough(log, c, EACCES, n);
+                if (got.calls < n)
                     break;
             }
         }
@@ -225,26 +235,14 @@ int main(int argc, char** argv) {
         "Cannot open file \"" + ResultLogPath() + "\". " + SysErrorMessage(EACCES);
     const struct {
         Case c;
-        const char* message;
-    } lastingRefusals[] = {{Refusable[0], openError.c_str()}, {Refusable[1], "Stream write error"}};
+        std::string message;
+    } lastingRefusals[] = {{Refusable[0], openError}, {Refusable[1], "Stream write error"}};
     for (const Logs& log : logs) {
         for (const auto& [c, want] : lastingRefusals) {
-            WriteLog(log.old);
-            std::string message;
-            ArmLasting(c.op, 1, EACCES);
-            try {
-                AppendLogLine(Line);
-            } catch (const Exception& e) {
-                message = e.what();
-            }
-            const long calls = Calls(c.op);
-            Disarm();
+            const Outcome got = AppendWithFault(log, ArmLasting, c, 1, EACCES);
             ++cases;
-            Check(message == want, log, c, EACCES, 0,
-                  "raised \"" + message + "\", expected \"" + want + "\"");
-            Check(calls > 2, log, c, EACCES, 0, "the append did not start over");
-            Check(ReadLog() == log.old, log, c, EACCES, 0, "the old log changed");
-            Check(Entries() == 1, log, c, EACCES, 0, "a file was left beside the log");
+            CheckFailedCleanly(log, c, EACCES, 0, got, want);
+            Check(got.calls > 2, log, c, EACCES, 0, "the append did not start over");
         }
     }
 
