@@ -104,3 +104,24 @@ LockedLog::LockedLog(const std::string& drive, const std::string& path,
             return;
     }
 }
+
+void LockedLog::ThrowReadError(int error) const {
+    if (error == EACCES)
+        throw ELockNotHeld(path_, false);
+    throw EFOpenError(path_, error);
+}
+
+void LockedLog::ThrowWriteError(int error) const {
+    if (error == EACCES)
+        throw ELockNotHeld(path_, true);
+    throw EWriteError();
+}
+
+ELockNotHeld::ELockNotHeld(const std::string& path, bool writing)
+    : Exception("The lock on \"" + path + "\" is not held"), path_(path), writing_(writing) {}
+
+void ELockNotHeld::Report() const {
+    if (writing_)
+        throw EWriteError();
+    throw EFOpenError(path_, EACCES);
+}
