@@ -1,10 +1,10 @@
 #include "engine/log_file.h"
 
-#include "engine/log_form.h"
 #include "platform/sysutils/exceptions.h"
 #include "platform/sysutils/record_lock.h"
 #include "platform/sysutils/trusted_open.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -85,17 +85,43 @@ bool StillInPlace(const std::string& drive, int fd) {
 
 } // namespace
 
-LockedLog::LockedLog(const std::string& drive, const std::string& path) : path_(path) {
+LockedLog::LockedLog(const std::string& drive, const std::string& path,
+                     std::chrono::steady_clock::time_point deadline)
+    : path_(path) {
     for (;;) {
         directory_ = OpenDirectory(drive, path);
         file_ = OpenForAppend(directory_.Get(), path);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         try {
-            locked_ =
-                LockWholeFile(file_.Get(), LockKind::Exclusive, LogLockWait) == LockOutcome::Taken;
+            locked_ = LockWholeFile(file_.Get(), LockKind::Exclusive,
+                                    std::max(left, std::chrono::milliseconds::zero())) ==
+                      LockOutcome::Taken;
         } catch (const EOSError& e) {
             throw EFOpenError(path, e.Code());
         }
         if (StillInPlace(drive, file_.Get()))
             return;
     }
+}
+
+void LockedLog::ThrowReadError(int error) const {
+    if (error == EACCES)
+        throw ELockNotHeld(path_, false);
+    throw EFOpenError(path_, error);
+}
+
+void LockedLog::ThrowWriteError(int error) const {
+    if (error == EACCES)
+        throw ELockNotHeld(path_, true);
+    throw EWriteError();
+}
+
+ELockNotHeld::ELockNotHeld(const std::string& path, bool writing)
+    : Exception("The lock on \"" + path + "\" is not held"), path_(path), writing_(writing) {}
+
+void ELockNotHeld::Report() const {
+    if (writing_)
+        throw EWriteError();
+    throw EFOpenError(path_, EACCES);
 }

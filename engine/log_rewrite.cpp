@@ -46,11 +46,13 @@ std::string CopyName(int logFd) {
 // piece. A piece that the file already holds there is not written again: a
 // rewrite leaves the bytes before its first change alone, a finished rewrite
 // done again costs only reading, and zeros where the file has a hole (a sparse
-// log, a new file) stay a hole. Without a file the writer only counts.
+// log, a new file) stay a hole. Without a file the writer only counts. A failed
+// write is reported as one of the log whose append this is, to the log itself
+// or to its copy: a refusal then starts the append over as well.
 class PieceWriter {
 public:
-    PieceWriter(int fd, off_t offset)
-        : fd_(fd), offset_(offset), existing_(fd >= 0 ? Piece() : nullptr) {
+    PieceWriter(int fd, off_t offset, const LockedLog& log)
+        : fd_(fd), offset_(offset), log_(log), existing_(fd >= 0 ? Piece() : nullptr) {
         buffer_.reserve(LogPieceSize);
     }
 
@@ -66,8 +68,8 @@ public:
 
     void Flush() {
         if (fd_ >= 0 && !buffer_.empty() && !AlreadyThere()) {
-            if (WriteAllAt(fd_, buffer_, offset_) != 0)
-                throw EWriteError();
+            if (const int error = WriteAllAt(fd_, buffer_, offset_); error != 0)
+                log_.ThrowWriteError(error);
         }
         offset_ += static_cast<off_t>(buffer_.size());
         buffer_.clear();
@@ -96,15 +98,15 @@ private:
 
     int fd_;
     off_t offset_;
+    const LockedLog& log_;
     std::string buffer_;
     std::unique_ptr<char[]> existing_;
 };
 
-// The log's new contents, from its bytes at `from` on in the file open at `in`:
-// its lines by the reading rules, each followed by CR LF, then the new line with
-// its CR LF, then whatever followed a NUL as it was.
-void PutNewContents(int in, off_t from, const std::string& path, std::string_view line,
-                    PieceWriter& out) {
+// The log's new contents, from its bytes at `from` on: its lines by the reading
+// rules, each followed by CR LF, then the new line with its CR LF, then whatever
+// followed a NUL as it was.
+void PutNewContents(const LockedLog& log, off_t from, std::string_view line, PieceWriter& out) {
     struct Lines : LogLineStream::Sink {
         PieceWriter& out;
         explicit Lines(PieceWriter& writer) : out(writer) {}
@@ -121,9 +123,9 @@ void PutNewContents(int in, off_t from, const std::string& path, std::string_vie
     };
     const std::unique_ptr<char[]> buffer = Piece();
     for (off_t at = from;;) {
-        const ssize_t got = ReadAt(in, buffer.get(), LogPieceSize, at);
+        const ssize_t got = ReadAt(log.File(), buffer.get(), LogPieceSize, at);
         if (got < 0)
-            throw EFOpenError(path, errno);
+            log.ThrowReadError(errno);
         if (got == 0)
             break;
         std::string_view piece(buffer.get(), static_cast<std::size_t>(got));
@@ -185,7 +187,7 @@ void RemoveCopy(const LockedLog& log, const std::string& name) {
 // copy.
 void ApplyCopy(const LockedLog& log, int copy, const std::string& name) {
     ReserveSpace(log.File(), SizeOf(log.File()), SizeOf(copy));
-    PieceWriter out(log.File(), 0);
+    PieceWriter out(log.File(), 0, log);
     const std::unique_ptr<char[]> buffer = Piece();
     for (off_t at = 0;;) {
         const ssize_t got = ReadAt(copy, buffer.get(), LogPieceSize, at);
@@ -250,28 +252,33 @@ private:
 void RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
     const int fd = log.File();
     const off_t oldSize = SizeOf(fd);
-    PieceWriter counter(-1, 0);
-    PutNewContents(fd, 0, log.Path(), line, counter);
+    PieceWriter counter(-1, 0, log);
+    PutNewContents(log, 0, line, counter);
     const off_t growth = counter.End() - oldSize;
     ReserveSpace(fd, oldSize, counter.End());
-    if (::ftruncate(fd, counter.End()) != 0)
-        throw EWriteError();
-
-    const std::unique_ptr<char[]> buffer = Piece();
-    for (off_t end = oldSize; end > 0;) {
-        const std::size_t size =
-            static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(LogPieceSize), end));
-        const off_t start = end - static_cast<off_t>(size);
-        if (ReadAt(fd, buffer.get(), size, start) != static_cast<ssize_t>(size))
+    // From the first change on, a refusal is reported as any failure: the log
+    // is no longer as it was read, so the append can't start over.
+    try {
+        if (::ftruncate(fd, counter.End()) != 0)
             throw EWriteError();
-        PieceWriter moved(fd, start + growth);
-        moved.Put(std::string_view(buffer.get(), size));
-        moved.Flush();
-        end = start;
+        const std::unique_ptr<char[]> buffer = Piece();
+        for (off_t end = oldSize; end > 0;) {
+            const std::size_t size =
+                static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(LogPieceSize), end));
+            const off_t start = end - static_cast<off_t>(size);
+            if (ReadAt(fd, buffer.get(), size, start) != static_cast<ssize_t>(size))
+                throw EWriteError();
+            PieceWriter moved(fd, start + growth, log);
+            moved.Put(std::string_view(buffer.get(), size));
+            moved.Flush();
+            end = start;
+        }
+        PieceWriter out(fd, 0, log);
+        PutNewContents(log, growth, line, out);
+        out.Finish();
+    } catch (const ELockNotHeld& refused) {
+        refused.Report();
     }
-    PieceWriter out(fd, 0);
-    PutNewContents(fd, growth, log.Path(), line, out);
-    out.Finish();
     FlushToDisk(fd);
 }
 
@@ -290,8 +297,8 @@ void Rewrite(const LockedLog& log, std::string_view line) {
     if (::fstat(log.File(), &logInfo) == 0)
         (void)::fchmod(temporary.Fd(), logInfo.st_mode & 0666);
 
-    PieceWriter out(temporary.Fd(), 0);
-    PutNewContents(log.File(), 0, log.Path(), line, out);
+    PieceWriter out(temporary.Fd(), 0, log);
+    PutNewContents(log, 0, line, out);
     out.Finish();
     FlushToDisk(temporary.Fd());
     const std::string copyName = CopyName(log.File());
@@ -362,7 +369,7 @@ void AddLine(const LockedLog& log, std::string_view line) {
     while (form.CanStillHold()) {
         const ssize_t got = ReadAt(log.File(), buffer.get(), LogPieceSize, size);
         if (got < 0)
-            throw EFOpenError(log.Path(), errno);
+            log.ThrowReadError(errno);
         if (got == 0)
             break;
         form.Feed(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
@@ -374,10 +381,15 @@ void AddLine(const LockedLog& log, std::string_view line) {
     }
 
     // One write at the end: the old bytes are never touched, and a crash costs
-    // at most this line. A write or flush that fails takes the line out again.
+    // at most this line. A write or flush that fails takes the line out again,
+    // but for a write refused for another's lock: the end of the file may then
+    // be the other holder's, so it is left alone.
     std::string bytes(line);
     bytes += LineBreak;
-    if (WriteAllAt(log.File(), bytes, size) != 0 || ::fsync(log.File()) != 0) {
+    const int written = WriteAllAt(log.File(), bytes, size);
+    if (written == EACCES)
+        log.ThrowWriteError(written);
+    if (written != 0 || ::fsync(log.File()) != 0) {
         // The report is the write's; a failed cut leaves a torn last line,
         // which the next append's reading rules end with a break.
         [[maybe_unused]] const int uncut = ::ftruncate(log.File(), size);

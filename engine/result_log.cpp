@@ -1,14 +1,18 @@
 #include "engine/result_log.h"
 
 #include "engine/log_file.h"
+#include "engine/log_form.h"
 #include "engine/log_rewrite.h"
 #include "engine/test_state.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/exceptions.h"
 #include "platform/sysutils/file_services.h"
+#include "platform/sysutils/record_lock.h"
 #include "platform/sysutils/trusted_open.h"
 
 #include <cerrno>
+#include <chrono>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -109,10 +113,26 @@ void EnsureResultLog() {
 
 void AppendLogLine(std::string_view utf8Line) {
     const std::string line = EncodeLine(utf8Line);
-    const LockedLog log(DriveDirectory(), ResultLogPath());
-    FinishInterruptedRewrite(log);
-    RemoveStaleTemporaryFiles(log);
-    AddLine(log, line);
+    const auto deadline = std::chrono::steady_clock::now() + LogLockWait;
+    // A lock that turns out not to be held (ELockNotHeld) is let go with the
+    // log's descriptor and taken again, within the one bound for the wait; the
+    // pauses between the attempts go through the wait's observer.
+    std::optional<LockWait> wait;
+    for (;;) {
+        try {
+            const LockedLog log(DriveDirectory(), ResultLogPath(), deadline);
+            FinishInterruptedRewrite(log);
+            RemoveStaleTemporaryFiles(log);
+            AddLine(log, line);
+            return;
+        } catch (const ELockNotHeld& refused) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                refused.Report();
+        }
+        if (!wait)
+            wait.emplace();
+        wait->Pause();
+    }
 }
 
 void RecordResult(std::string_view countText) {

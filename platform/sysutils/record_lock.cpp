@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <random>
 #include <thread>
 
 #include <fcntl.h>
@@ -47,33 +46,39 @@ int TryLock(int fd, LockKind kind) {
     }
 }
 
-void Pause(LockWaitObserver* observer, std::chrono::microseconds span) {
-    if (observer != nullptr)
-        observer->Pause(span);
-    else
-        std::this_thread::sleep_for(span);
+} // namespace
+
+LockWait::LockWait()
+    : observer_(waitObserver.load()),
+      random_(static_cast<unsigned>(::getpid()) ^ std::random_device{}()), pause_(FirstPause) {
+    if (observer_ != nullptr)
+        observer_->WaitBegins();
 }
 
-} // namespace
+LockWait::~LockWait() {
+    if (observer_ != nullptr)
+        observer_->WaitEnds();
+}
+
+void LockWait::Pause() {
+    std::uniform_int_distribution<long> jitter(pause_.count() * 3 / 4, pause_.count() * 5 / 4);
+    const std::chrono::microseconds span(jitter(random_));
+    if (observer_ != nullptr)
+        observer_->Pause(span);
+    else
+        std::this_thread::sleep_for(span);
+    pause_ = std::min(pause_ * 2, LongestPause);
+}
 
 LockOutcome LockWholeFile(int fd, LockKind kind, std::chrono::milliseconds wait) {
     int error = TryLock(fd, kind);
     if (error == EWOULDBLOCK) {
         const auto deadline = std::chrono::steady_clock::now() + wait;
-        LockWaitObserver* const observer = waitObserver.load();
-        if (observer != nullptr)
-            observer->WaitBegins();
-        std::minstd_rand random(static_cast<unsigned>(::getpid()) ^ std::random_device{}());
-        std::chrono::microseconds pause = FirstPause;
+        LockWait lockWait;
         while (error == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
-            std::uniform_int_distribution<long> jitter(pause.count() * 3 / 4,
-                                                       pause.count() * 5 / 4);
-            Pause(observer, std::chrono::microseconds(jitter(random)));
-            pause = std::min(pause * 2, LongestPause);
+            lockWait.Pause();
             error = TryLock(fd, kind);
         }
-        if (observer != nullptr)
-            observer->WaitEnds();
     }
     if (error == 0)
         return LockOutcome::Taken;

@@ -9,14 +9,17 @@
 #pragma once
 
 #include <chrono>
+#include <random>
 
 enum class LockKind { Shared, Exclusive };
 
 enum class LockOutcome {
     Taken,
-    // The file system has no lock service (ENOLCK, EOPNOTSUPP): an NFSv3 mount
-    // without its lock daemon, an SMB mount with nobrl. The caller goes on
-    // without the lock, as programs that never lock do.
+    // The file system has no lock service (ENOLCK, EOPNOTSUPP), as an NFSv3
+    // mount without its lock daemon. The caller goes on without the lock, as
+    // programs that never lock do. (An SMB mount with nobrl is not one of
+    // these: it grants every lock on the client alone, so the lock is taken
+    // and excludes nobody on another machine.)
     NoLockService,
 };
 
@@ -37,6 +40,25 @@ public:
     // Returns after about `span`.
     virtual void Pause(std::chrono::microseconds span) = 0;
     virtual void WaitEnds() = 0;
+};
+
+// A wait for a lock across several tries. The observer is told that it begins
+// when the object is made and that it ends when the object goes; each Pause()
+// lasts the next of a row of short pauses that grow to a ceiling, with a little
+// jitter. LockWholeFile waits with one; so does a caller that starts its work
+// over when a lock it was granted turns out not to be held.
+class LockWait {
+public:
+    LockWait();
+    LockWait(const LockWait&) = delete;
+    LockWait& operator=(const LockWait&) = delete;
+    ~LockWait();
+    void Pause();
+
+private:
+    LockWaitObserver* observer_;
+    std::minstd_rand random_;
+    std::chrono::microseconds pause_;
 };
 
 // Installs the observer for every later wait of the process (nullptr: plain

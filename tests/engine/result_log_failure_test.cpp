@@ -181,9 +181,9 @@ TEST_F(LogLock, EnsureDoesNotCutALogThatAnotherCopyMadeMeanwhile) {
     EXPECT_EQ(ReadLog(), "made meanwhile\r\n");
 }
 
-// An NFSv3 mount without its lock service, an SMB mount with nobrl: the line
-// goes in without the lock, as it always did before locks, and nothing that
-// another copy might be using is swept.
+// An NFSv3 mount without its lock service: the line goes in without the lock,
+// as it always did before locks, and nothing that another copy might be using
+// is swept.
 TEST_F(LogLock, WithoutALockServiceTheLineStillGoesIn) {
     for (const int error : {ENOLCK, EOPNOTSUPP}) {
         SCOPED_TRACE(error);

@@ -1,24 +1,32 @@
 /* An LD_PRELOAD shim that makes one chosen system call of the process fail, in
  * the manner of SQLite's I/O-error tests: the N-th write (write or pwrite), fsync
- * of a file, rename (renameat) or fsync of a directory after arming fails with
- * the given errno; every call before it, and every call once it has fired, goes
- * through. While armed, writes are also cut to at most 4 KiB each, as the kernel
- * may, so that a rewrite takes several writes and each of them can be the one
- * that fails. The driver finds io_fault_arm and io_fault_calls by name in the
- * loaded process. */
+ * of a file, rename (renameat), fsync of a directory or read (pread) after arming
+ * fails with the given errno; every call before it, and every call once it has
+ * fired, goes through. Armed as lasting, every call from the N-th on fails, and
+ * each failure moves the monotonic clock a few seconds on, so that a bound of a
+ * minute runs out after a few tries without the test waiting it out. While
+ * armed, writes are also cut to at most 4 KiB each, as the kernel may, so that a
+ * rewrite takes several writes and each of them can be the one that fails. The
+ * driver finds io_fault_arm and the others by name in the loaded process. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
-enum { OpWrite, OpFsync, OpRename, OpDirSync, OpCount };
+enum { OpWrite, OpFsync, OpRename, OpDirSync, OpRead, OpCount };
+
+/* How far each failure of a lasting fault moves the monotonic clock. */
+enum { SkipSeconds = 5 };
 
 static int armedOp = -1;
 static long failAt;
 static int failErrno;
+static int lasting;
 static long calls[OpCount];
+static time_t clockSkip;
 
 void io_fault_arm(int op, long n, int error) {
     for (int i = 0; i < OpCount; ++i)
@@ -26,6 +34,12 @@ void io_fault_arm(int op, long n, int error) {
     armedOp = op;
     failAt = n;
     failErrno = error;
+    lasting = 0;
+}
+
+void io_fault_arm_lasting(int op, long n, int error) {
+    io_fault_arm(op, n, error);
+    lasting = 1;
 }
 
 void io_fault_disarm(void) {
@@ -42,7 +56,11 @@ static int Fires(int op) {
     if (armedOp < 0)
         return 0;
     ++calls[op];
-    return op == armedOp && calls[op] == failAt;
+    if (op != armedOp || calls[op] < failAt || (!lasting && calls[op] > failAt))
+        return 0;
+    if (lasting)
+        clockSkip += SkipSeconds;
+    return 1;
 }
 
 /* Whether this write fails; else it may be cut short. Only the calls of the code
@@ -72,6 +90,34 @@ ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
     if (!real)
         real = (ssize_t(*)(int, const void*, size_t, off_t))dlsym(RTLD_NEXT, "pwrite");
     return WriteFails(fd, &count) ? -1 : real(fd, buffer, count, offset);
+}
+
+static int ReadFails(int fd) {
+    if (armedOp < 0 || fd <= 2 || !Fires(OpRead))
+        return 0;
+    errno = failErrno;
+    return 1;
+}
+
+ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+    static ssize_t (*real)(int, void*, size_t, off_t);
+    if (!real)
+        real = (ssize_t(*)(int, void*, size_t, off_t))dlsym(RTLD_NEXT, "pread");
+    return ReadFails(fd) ? -1 : real(fd, buffer, count, offset);
+}
+
+ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
+    return pread(fd, buffer, count, offset);
+}
+
+int clock_gettime(clockid_t clock, struct timespec* now) {
+    static int (*real)(clockid_t, struct timespec*);
+    if (!real)
+        real = (int (*)(clockid_t, struct timespec*))dlsym(RTLD_NEXT, "clock_gettime");
+    const int result = real(clock, now);
+    if (result == 0 && clock == CLOCK_MONOTONIC)
+        now->tv_sec += clockSkip;
+    return result;
 }
 
 int fsync(int fd) {

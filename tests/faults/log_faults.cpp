@@ -6,8 +6,11 @@
 // fails must carry the user's message and leave the old log byte for byte with
 // nothing beside it. One that reports success must have its line in, as a
 // reader of the log sees it, and the next append must leave exactly the old
-// lines and the two new ones, with nothing beside the log. Runs under
-// LD_PRELOAD=libio_faults.so.
+// lines and the two new ones, with nothing beside the log. Then reads and
+// writes refused with EACCES, as an SMB server refuses them while another
+// machine holds the lock: once, at every N, the append starts over and gets its
+// line in; lasting, it gives up at the end of its wait with the message of the
+// failure and the log untouched. Runs under LD_PRELOAD=libio_faults.so.
 //
 //     log_faults          every case; exit 1 on the first wrong one
 //     log_faults --once   one plain append that rewrites, for strace
@@ -32,7 +35,7 @@
 
 namespace {
 
-enum Op { OpWrite, OpFsync, OpRename, OpDirSync };
+enum Op { OpWrite, OpFsync, OpRename, OpDirSync, OpRead };
 
 struct Case {
     Op op;
@@ -46,6 +49,7 @@ using ArmFn = void (*)(int, long, int);
 using DisarmFn = void (*)();
 using CallsFn = long (*)(int);
 ArmFn Arm;
+ArmFn ArmLasting;
 DisarmFn Disarm;
 CallsFn Calls;
 
@@ -113,6 +117,49 @@ void Check(bool ok, const Logs& log, const Case& c, int error, long n, const std
     ++failures;
 }
 
+struct Outcome {
+    bool threw = false;
+    std::string message;
+    long calls = 0; // of the armed kind
+};
+
+// One append of the line to the old log with a fault armed by `arm`.
+Outcome AppendWithFault(const Logs& log, ArmFn arm, const Case& c, long n, int error) {
+    WriteLog(log.old);
+    Outcome outcome;
+    arm(c.op, n, error);
+    try {
+        AppendLogLine(Line);
+    } catch (const Exception& e) {
+        outcome.threw = true;
+        outcome.message = e.what();
+    }
+    outcome.calls = Calls(c.op);
+    Disarm();
+    return outcome;
+}
+
+// An append that reported success must have its line in, as a reader sees it,
+// and the next append must leave the old lines and the two new ones alone.
+void CheckGotThrough(const Logs& log, const Case& c, int error, long n) {
+    Check(Lines(ResultLogPath()) == log.appended, log, c, error, n,
+          "a reader doesn't see the old lines plus the new one");
+    AppendLogLine("next");
+    Check(ReadLog() == log.appended + "next\r\n", log, c, error, n,
+          "the next append doesn't leave the old lines and two new ones");
+    Check(Entries() == 1, log, c, error, n, "a file stayed beside the log after the next append");
+}
+
+// An append that failed must have said so in the user's words and left the old
+// log byte for byte with nothing beside it.
+void CheckFailedCleanly(const Logs& log, const Case& c, int error, long n, const Outcome& got,
+                        const std::string& want) {
+    Check(got.message == want, log, c, error, n,
+          "raised \"" + got.message + "\", expected \"" + want + "\"");
+    Check(ReadLog() == log.old, log, c, error, n, "the old log changed");
+    Check(Entries() == 1, log, c, error, n, "a file was left beside the log");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -132,9 +179,10 @@ int main(int argc, char** argv) {
     }
 
     Arm = reinterpret_cast<ArmFn>(::dlsym(RTLD_DEFAULT, "io_fault_arm"));
+    ArmLasting = reinterpret_cast<ArmFn>(::dlsym(RTLD_DEFAULT, "io_fault_arm_lasting"));
     Disarm = reinterpret_cast<DisarmFn>(::dlsym(RTLD_DEFAULT, "io_fault_disarm"));
     Calls = reinterpret_cast<CallsFn>(::dlsym(RTLD_DEFAULT, "io_fault_calls"));
-    if (Arm == nullptr || Disarm == nullptr || Calls == nullptr) {
+    if (Arm == nullptr || ArmLasting == nullptr || Disarm == nullptr || Calls == nullptr) {
         std::fprintf(stderr, "run me with LD_PRELOAD=<path of libio_faults.so>\n");
         return 2;
     }
@@ -144,47 +192,60 @@ int main(int argc, char** argv) {
         for (const Case& c : Ops) {
             for (const int error : Errors) {
                 for (long n = 1;; ++n) {
-                    WriteLog(log.old);
-                    std::string message;
-                    bool threw = false;
-                    Arm(c.op, n, error);
-                    try {
-                        AppendLogLine(Line);
-                    } catch (const Exception& e) {
-                        threw = true;
-                        message = e.what();
-                    }
-                    const long calls = Calls(c.op);
-                    Disarm();
+                    const Outcome got = AppendWithFault(log, Arm, c, n, error);
                     ++cases;
-                    if (threw) {
+                    if (got.threw) {
                         const std::string want = c.op == OpRename
                                                      ? "Cannot create file \"" + ResultLogPath() +
                                                            "\". " + SysErrorMessage(error)
                                                      : "Stream write error";
-                        Check(message == want, log, c, error, n,
-                              "raised \"" + message + "\", expected \"" + want + "\"");
-                        Check(ReadLog() == log.old, log, c, error, n, "the old log changed");
-                        Check(Entries() == 1, log, c, error, n, "a file was left beside the log");
+                        CheckFailedCleanly(log, c, error, n, got, want);
                     } else {
-                        Check(Lines(ResultLogPath()) == log.appended, log, c, error, n,
-                              "a reader doesn't see the old lines plus the new one");
-                        AppendLogLine("next");
-                        Check(ReadLog() == log.appended + "next\r\n", log, c, error, n,
-                              "the next append doesn't leave the old lines and two new ones");
-                        Check(Entries() == 1, log, c, error, n,
-                              "a file stayed beside the log after the next append");
+                        CheckGotThrough(log, c, error, n);
                     }
                     // Past the last call of this kind: the append went through.
-                    if (calls < n) {
-                        Check(!threw, log, c, error, n,
-                              "append failed without a fault: " + message);
+                    if (got.calls < n) {
+                        Check(!got.threw, log, c, error, n,
+                              "append failed without a fault: " + got.message);
                         break;
                     }
                 }
             }
         }
     }
+
+    // Refused for another's lock, once: the append starts over, whichever read
+    // or write of it is refused.
+    constexpr Case Refusable[] = {{OpRead, "read"}, {OpWrite, "write"}};
+    for (const Logs& log : logs) {
+        for (const Case& c : Refusable) {
+            for (long n = 1;; ++n) {
+                const Outcome got = AppendWithFault(log, Arm, c, n, EACCES);
+                ++cases;
+                Check(!got.threw, log, c, EACCES, n, "append failed: " + got.message);
+                CheckGotThrough(log, c, EACCES, n);
+                if (got.calls < n)
+                    break;
+            }
+        }
+    }
+
+    // Refused for the whole wait: the failure's own message, the log as it was.
+    const std::string openError =
+        "Cannot open file \"" + ResultLogPath() + "\". " + SysErrorMessage(EACCES);
+    const struct {
+        Case c;
+        std::string message;
+    } lastingRefusals[] = {{Refusable[0], openError}, {Refusable[1], "Stream write error"}};
+    for (const Logs& log : logs) {
+        for (const auto& [c, want] : lastingRefusals) {
+            const Outcome got = AppendWithFault(log, ArmLasting, c, 1, EACCES);
+            ++cases;
+            CheckFailedCleanly(log, c, EACCES, 0, got, want);
+            Check(got.calls > 2, log, c, EACCES, 0, "the append did not start over");
+        }
+    }
+
     ::unlink(ResultLogPath().c_str());
     ::rmdir(ResultLogDirectory().c_str());
     ::rmdir(drive);
