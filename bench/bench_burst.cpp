@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A classroom finishing at once: `copies` processes, each a copy of the program
 // appending its result, released so that their appends start spread evenly over
 // 50 ms, against one log of the given size. Every round starts again from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies of the program as separate processes, released together, as when a
 // class finishes a test at the same moment. Shared by the lock and burst
 // benchmarks.

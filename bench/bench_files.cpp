@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain file helpers for the benchmarks. They use the system calls directly so
 // that the floors they help measure don't share any code with the program.
 #include "bench_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small file helpers shared by the benchmarks: whole-file reads and writes with
 // plain system calls, and a scratch directory that stands for drive C:.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wait of several copies of the program appending to one log at once. Each
 // copy is a process of its own, as real copies are. In every round all copies
 // start together and each appends one line, as when a class finishes a test at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Appending one line to result logs of 1 KB to 100 MB, against the floor of the
 // same work done plainly: read the file at one go, write a new file of it and
 // the line, flush it, rename it over the log and flush the directory. For

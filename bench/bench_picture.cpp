@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading JPEG files through the program's picture (extension lookup, file read,
 // libjpeg decode, image) against the floor of a bare libjpeg loop over the same
 // file: read it, decode it at full size into one buffer, free it.

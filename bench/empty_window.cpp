@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for the program's start-up: an empty Qt Widgets window of the main
 // window's size, shown at once, with the same toolkit and nothing else.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a program's start-up as a person sees it: from the exec to the first frame
 // of its window painted on the X screen. Run on an X server whose root is black
 // (Xvfb -br) and with no window manager, so that a window mapped but not yet

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a photo-like colour JPEG of the given size: smooth light falling across
 // the frame, a few hard-edged shapes and fine grain, so that the entropy coder and
 // the inverse DCT see the kind of data a camera makes rather than flat colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for the program's start-up and memory: a plain Qt Widgets window
 // with the registration screen's title, texts, faces, sizes and controls, and
 // nothing else. It asks for the installed faces by name, as the program ends up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor below the toolkit: plain Xlib and Xft drawing the registration
 // screen's title, texts and boxes in the same faces and sizes, with no widgets,
 // no style and no event loop of a toolkit. Nothing a toolkit does can start a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The hardening Debian 12 builds its packages with (what dpkg-buildflags gives
 # with hardening=+all): fortified libc calls, the strong stack protector, format
 # string checks, a position-independent executable, and relocations made

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Who the package's Maintainer field and its changelog's release trailer name:
 # whoever builds and distributes the package, given as Debian's packaging tools
 # take it, by the environment variables DEBFULLNAME and DEBEMAIL at the time the

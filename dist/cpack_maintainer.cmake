@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by cpack before it installs anything: the Debian package needs a
 # maintainer, so cpack stops here with a message when none is given.
 include("${CMAKE_CURRENT_LIST_DIR}/Maintainer.cmake")

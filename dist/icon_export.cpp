@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: saves the program's own application icon, the 32 x 32
 // 16-colour picture of TApplication::ApplicationIcon, as PNG files for the
 // hicolor icon theme: OUTDIR/<N>x<N>/apps/NAME.png for each size N given, the

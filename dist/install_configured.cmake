@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by `cmake --install` and by cpack: writes the launcher and the manual pages
 # with the data directory of the prefix they are being installed under, which
 # only the install step knows (cpack installs below /usr whatever prefix the

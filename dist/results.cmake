@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation of the teacher's program, fiztest-results: the program, its
 # launcher «Результаты теста» (with the test's own icon) and its manual pages.
 # Included by dist/CMakeLists.txt, in the package with the test.

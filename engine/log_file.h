@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result log opened for an append: found by its fixed place with links
 // checked, opened for reading and writing, and locked against every other copy
 // of the program on this machine or any other that shares the file. A missing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/log_form.h"
 
 std::size_t LogLineStream::Feed(std::string_view piece, Sink& sink) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log's form: the reading rules that turn its bytes into lines, in the one
 // place they are written, and the test for a log already in the form the program
 // writes. Both take the file piece by piece, so that a log of any size is read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/log_reading.h"
 
 #include "engine/log_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a result log for those who show it: the lines of a log file as the
 // program's own append reads them, taken under the same kind of lock, so that a
 // log on a network share is read as its last writer left it. The lines are the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing the result log under its lock (log_file.h) so that no earlier line is
 // ever lost: a log in written form gains its line by one write at its end; any
 // other log is rewritten in place, after a complete copy of the new contents has

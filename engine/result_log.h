@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result log: one text file that gains a line for every test that ends, kept
 // across runs and shared by every student at the machine, or by a classroom of
 // machines on a network share. This unit builds the lines from TestState,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed script of the seven tasks: texts, correct options and what each task
 // does with the picture. Read-only data; the test screen puts an entry on screen,
 // AdvanceTest scores against it.

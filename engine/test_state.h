@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of the running test and the three operations that move it along.
 //
 // TestState is one process-wide record: the student's identity as registered and

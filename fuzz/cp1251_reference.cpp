@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1251 by its published table: ASCII as it is, the upper half below.
 // Byte 0x98 is the one the code page leaves unassigned.
 #include "cp1251_reference.h"

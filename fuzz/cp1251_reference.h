@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second, independent statement of what the log's code page holds: strict UTF-8
 // decoding and the Windows-1251 table written out, for the fuzzer to check the
 // program's converter against.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the picture loader with any bytes in a file named .jpg: the load either
 // succeeds with a picture of sane size or fails with the JPEG error, and never
 // crashes, hangs or takes unbounded memory (run with -rss_limit_mb and -timeout);

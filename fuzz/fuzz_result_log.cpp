@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the result log's reading and rewriting with any bytes in the file and any
 // line to append. The input's first byte is the line's length, the line follows,
 // the rest is the file. Checked on every input: the lines read equal the reading

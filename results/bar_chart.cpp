@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/bar_chart.h"
 
 #include <QPainter>

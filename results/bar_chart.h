@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many students got 0 … 7 answers right, as eight bars drawn with QPainter:
 // a fixed, small chart needs no charting library. The same figures are kept as
 // the widget's accessible description, its text equivalent for screen readers.

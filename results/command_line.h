@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line: the log files to open in the window, or the
 // administrator's forms --csv FILE..., --help and --version, which need no
 // display. Qt's own options (-platform and the like) are taken out before.

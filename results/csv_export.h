@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV form of log entries, for spreadsheet programs: UTF-8 with a byte-order
 // mark (so that they pick the right character set by themselves), CR LF line ends,
 // ";" between fields, and a field that holds ";" or '"' quoted, with '"' doubled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's copies of what the view shows, in its order: a CSV file for
 // spreadsheet programs, an XLSX workbook (libxlsxwriter) and the class list on a
 // printer or in a PDF file (Qt Print Support). Each throws Exception with a

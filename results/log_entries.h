@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of one or more result logs as the teacher's view holds them: each
 // line split into its fields, with the file it came from, its line number, and
 // which attempt of the same student it is across every file loaded. Reading goes

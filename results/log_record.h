@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One line of the result log taken apart for the teacher's view: the outcome after
 // the last " -- ", and the identity before it split on single blanks into surname,
 // first name and class. The log's writer joins the fields with single blanks and

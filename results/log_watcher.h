@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells when a watched log changes: QFileSystemWatcher for the moment it happens,
 // and a look at each file's size, time and inode every two seconds for network
 // file systems, where inotify hears nothing of other machines' writes. fiztest

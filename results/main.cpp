@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fiztest-results: the teacher's view of fiztest's result logs. With --csv it
 // writes the logs as CSV and needs no display; otherwise it opens the window on
 // the files named, or on this account's own log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's order and filter over ResultsModel: by default by class, then
 // surname and first name, with classes in their natural order ("5А" before
 // "10Б"); any column can be chosen instead, the class and surname then breaking

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loaded log lines as a table model for the view: one row per line, in load
 // order. Sorting and filtering are left to ResultsFilter; reading the files to
 // the window, which hands the entries over whole on every load.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's window: the lines of the opened logs in a sortable, filterable
 // table, a summary per class with a chart of correct answers, and the exports.
 // The logs are read again whenever one of them changes, keeping the sort and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures of how a class did: how many tests, how many finished and not, the
 // mean and median of correct answers over the finished ones, and how many finished
 // with each count from 0 to 7. Lines without a class, or with another outcome,

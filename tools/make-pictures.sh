@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the task pictures from their drawings: ui/task1.svg becomes the
 # baseline one-component grayscale ui/task1.jpg, pic/pic02.svg the baseline colour
 # pic/pic02.jpg. The JPEGs are kept in the repository; run this after editing a

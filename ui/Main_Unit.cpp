@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Main_Unit.h"
 
 #include "ui/task_pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one window: the registration screen and the test screen, built
 // from the window description (Main_Unit.ui), and the four handlers that its
 // events are bound to. The handlers read the controls, call the test engine and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the application object, the one window built from its description,
 // the message loop; a failure while the window is built ends in the start-up
 // error report with exit code 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/task_pictures.h"
 
 #include "platform/vcl/controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The task picture on the test screen: loading task 2's picture from its file and
 // hiding the picture from task 3 on. Decoding and the control's sizing belong to
 // the platform layer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The common face of one picture format: it reads a file's bytes, knows the
 // picture's size from them and gives its pixels as a QImage. Choosing the format
 // and reading the file are left to the picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of picture formats known by file extension. The built-in ones are the
 // platform's bitmaps ("bmp") and JPEG ("jpeg", "jpg"); more can be registered, and
 // a later registration wins over an earlier one for the same extension. Reading

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain C-style JPEG decoder over libjpeg: the header alone, or the whole
 // image at full size into one malloc'd buffer of 8-bit gray or RGB rows. The
 // library is opened at the first call. libjpeg

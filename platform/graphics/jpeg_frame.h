@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A JPEG's size read from its frame header (the SOF marker) by walking the
 // markers up to the first scan, without libjpeg. Only a frame of a kind libjpeg
 // decodes is answered (8-bit baseline, extended or progressive, gray or three

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures loaded by file name: the format is chosen by the extension among the
 // registered graphic classes (JPEG through libjpeg, the platform's bitmaps), the
 // file is read and decoded, and only a complete success replaces what the picture

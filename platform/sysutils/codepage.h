@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log's code page: turning the program's UTF-8 text into Windows-1251 bytes
 // and the log's bytes back into UTF-8, and telling which characters that code
 // page can hold. Only the conversion; where

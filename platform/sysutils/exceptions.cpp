@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sysutils/exceptions.h"
 
 #include "platform/sysutils/file_services.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The failures of the platform layer, as exceptions that carry the user-facing
 // message. Handlers let them escape; the application's default error report shows
 // what() to the user. Each class formats its own message so that every place that

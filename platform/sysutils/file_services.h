@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain POSIX file and process services: the system's error texts, the tests for
 // and creation of files and directories, whole-file reading, the immediate halt
 // and where "drive C:" lives on this system. No Qt, so the engine can use them.

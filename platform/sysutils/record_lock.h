@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole-file fcntl record lock on an open file, taken by non-blocking tries at
 // short, slightly jittered intervals until a deadline. A record lock on the file
 // itself is what network file systems forward to the server and tie their cache

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file or directory by a name that others may have replaced with a
 // symbolic link. A link is followed only when it belongs to the user running the
 // program or to the owner of the directory that holds it, the rule the kernel

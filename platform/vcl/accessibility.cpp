@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/vcl/accessibility.h"
 
 #include "platform/vcl/controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology is told about the controls beyond Qt's defaults:
 // the form is a window, a panel a grouping of controls and an image a graphic.
 // Names come from the window description (accessibleName, a label's buddy,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application icon: a vessel of water with a block floating in it and an
 // arrow for the buoyant force, drawn in the 16 standard VGA colours only.
 #include "platform/vcl/application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: Qt's application plus what the program expects of its
 // platform: the default title, the application icon, font substitutes, the
 // application's message box, the default error report, the start-up error

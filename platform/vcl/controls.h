@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's controls as the window description expects them: panels with
 // bevels and alignment, labels that fit their text, static text, borderless edits that
 // take only what the log's code page can hold, radio buttons that can be cleared,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/vcl/dialog_frame.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog frame's one detail that Qt's window flags can't express on X11:
 // a caption without the window-menu button. The flags themselves (title, close
 // button, no minimise or maximise) and the fixed size are TForm's.

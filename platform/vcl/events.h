@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one road from a control's event to the program's handler. Every signal the
 // controls and the form raise toward a handler runs inside Guarded, so an error
 // that escapes a handler ends that handler only: it is shown in the application's

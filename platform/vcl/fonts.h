@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font faces the window names but a Debian desktop lacks, mapped once to
 // installed faces of similar metrics. The controls ask for the named faces by
 // pixel height and are handed the installed ones in their place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keyboard rules: Tab order, arrows, Enter and Escape.
 #include "platform/vcl/controls.h"
 #include "platform/vcl/forms.h"

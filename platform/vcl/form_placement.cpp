@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window goes on the screen, and at which scale it fits there.
 #include "platform/vcl/forms.h"
 

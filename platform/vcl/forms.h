@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window class the program derives its window from. It gives the window a
 // fixed dialog frame, places it on the screen and tells the scale at which it
 // fits there, arranges its panels by their alignment, raises OnActivate once

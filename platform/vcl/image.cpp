@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image control: its picture loaded from a file, from bytes or from a resource
 // named in the window description, the box taking the picture's size, and the
 // picture painted at its top left.

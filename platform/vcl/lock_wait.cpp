@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/vcl/lock_wait.h"
 
 #include "platform/sysutils/record_lock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the application object starts Qt: with the program's name as its only
 // argument, so that no option of Qt's changes the program or ends it; with a
 // clear message and exit code 1, instead of Qt's abort, when there is no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/vcl/session_end.h"
 
 #include "platform/sysutils/file_services.h"

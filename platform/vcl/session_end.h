@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Catches the ways a desktop session ends without a close and raises Ending on
 // the window's thread for each, so that the window can record what a close
 // records; Finish then ends the process as that cause would have ended it.

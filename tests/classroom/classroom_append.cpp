@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classroom rig's workload on one machine: COPIES processes at once, each
 // making APPENDS appends to the log below $FIZTEST_DRIVE_C, and after each one
 // reading the log under a shared lock to check that it holds every line this copy

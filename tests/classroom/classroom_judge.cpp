@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Judges one row of the classroom rig: the final log as the server's disk holds
 // it, the statistics that every copy of classroom_append left, and what else is
 // left in the result directory. Prints the row of the table and exits 0 when the

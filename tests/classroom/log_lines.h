@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log's lines as the program's own reading rules give them, for the rig's
 // driver and judge, which look at the whole file at once.
 #pragma once

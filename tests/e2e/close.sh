@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Closing the window, by the close requests a user makes through the window
 # manager, at each point of a run; every one ends the program with exit code 0.
 #

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program reads no command line: Qt's own options and unknown ones alike
 # leave the window as it is (caption, pixels, the test going on) and end
 # nothing, --help included. Without a graphical session the program says so on

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window's frame under xfwm4, a window manager that draws what the Motif
 # hints ask for: the caption holds the title and, of the program's own buttons,
 # the close button alone, with no icon (window-menu button) at its left and no

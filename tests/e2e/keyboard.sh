@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole test by keyboard, one case per way of choosing, each scored by its
 # result line. Every task screen starts on its first option, unchecked: Enter
 # alone answers nothing, Space checks the first option, and an arrow checks the

@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Harness for the end-to-end tests: the real program in a real X session (Xvfb
 # with openbox as window manager, or xfwm4 where a test sets E2E_WM), driven by real
 # key presses and clicks through XTEST (xdotool), looked at through screenshots

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the window, framed, for the README, each checked against the
 # window's layout before it is kept:
 #

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Registration with real keys, then a whole test answered by clicks and Enter:
 #
 # - the missing field is reported in a message box of its own (blank title, no

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole window fits the screen at every scale: at 100 %, 125 %, 150 % and
 # 200 % (Qt's QT_SCALE_FACTOR, and 150 % once more as a desktop sets it, by
 # Xft.dpi) on a 1366 x 768 and a 1920 x 1080 screen. Where the window fits at the

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole test by keyboard alone with the Orca screen reader running, checked by
 # what Orca would speak (its debug log; no synthesizer is needed):
 #

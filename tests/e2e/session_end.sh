@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The end of the desktop session while the program runs, without a close: a
 # signal, or the display lost. The program goes through the close handling once,
 # never waits for anyone, and ends as the cause ends it: exit code 0 after the

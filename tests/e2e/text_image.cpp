@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a picture of one line of text as a message box of this display draws it:
 // the application's default font, window-text black on the given background.
 // The end-to-end tests set the ink of a box's message against it to tell which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine driven as the window drives it, without a window: registration,
 // seven answered tasks and the result line, or a test abandoned part-way.
 #include "tests/engine/log_fixture.h"

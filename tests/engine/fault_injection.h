@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes one system call of this test program fail on purpose, so that the error
 // paths of the log's rewrite can be driven even as root, whom permissions don't
 // stop. The program's own code is unchanged: this executable defines the calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh, empty drive C: for each test, in a temporary directory that
 // FIZTEST_DRIVE_C points to, with helpers to set up and inspect the result log as
 // plain bytes. TestState starts empty. The environment is restored afterwards.

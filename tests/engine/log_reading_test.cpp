@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a log for those who show it: the lines by the reading rules, whatever
 // the pieces the file is read in, under a lock that waits for an append.
 #include "tests/engine/log_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log as the accounts of a classroom meet it: a teacher and students of one
 // group, each append run as that account (the test starts as root and takes on
 // each account's ids in a child, as setpriv would). For every set-up of owners,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rewrite of the log that fails part-way, and the lock that keeps two copies of
 // the program apart: each failure names its cause, and leaves the old log byte for
 // byte with no temporary file beside it.

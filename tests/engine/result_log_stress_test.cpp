@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies of the program appending at the same time, and copies killed in the
 // middle of an append: the log never loses a finished line, holds no torn line
 // but the one a kill cut, and keeps no temporary files once the next append has

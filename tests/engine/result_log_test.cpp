@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result log on real files: what an append makes of existing contents, the
 // lines it writes, when it writes nothing, and how it fails.
 #include "tests/engine/log_fixture.h"

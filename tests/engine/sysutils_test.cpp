@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system services the log relies on: Windows-1251 encoding and where drive C:
 // is on this system.
 #include "engine/result_log.h"

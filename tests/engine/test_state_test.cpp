@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state machine of the test: how presses advance Step, score against the task
 // that was on screen, and what the screen is told to do.
 #include "engine/task_script.h"

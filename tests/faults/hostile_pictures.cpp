@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads a generated corpus of hostile pictures, each named .jpg and each in a
 // child process of its own, so that a crash is seen as one and the child's time
 // and peak memory can be measured: an empty file, a bitmap, random bytes, the

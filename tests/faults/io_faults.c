@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* An LD_PRELOAD shim that makes one chosen system call of the process fail, in
  * the manner of SQLite's I/O-error tests: the N-th write (write or pwrite), fsync
  * of a file, rename (renameat), fsync of a directory or read (pread) after arming

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the log's append through every I/O failure the shim in io_faults.c can
 // make: the N-th write, file fsync, rename or directory fsync fails with ENOSPC,
 // EIO or EFBIG, for every N until the append gets through without reaching it,

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The order on disk of one append that rewrites the log, seen from the system
 # calls: the copy of the new contents is flushed (fsync) before it takes its
 # complete name, the directory is flushed after that, the log is written in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small picture files made on the spot for the loader's tests, its hostile corpus
 // and the benchmarks: JPEGs written by libjpeg's compressor, plus byte surgery
 // that turns them into the damaged and hostile files a loader must survive.

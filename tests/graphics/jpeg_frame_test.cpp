@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The size read from the frame header without libjpeg is libjpeg's own for
 // pictures as encoders write them; frames of other kinds, and damage in the
 // frame header or before the first scan, are left to libjpeg.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture loader over files made in the test: good JPEGs of each kind load at
 // their size and colours, and every bad file is refused with its exact message,
 // quickly, while the picture keeps what it held.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The JPEGs in the repository are what tools/make-pictures.sh makes of their
 # drawings today: a drawing edited without its picture rebuilt, or a picture
 # touched by hand, differs by more than the rendering of another point release

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two pictures the program ships load through its own loader with the
 // format and size the window is laid out for.
 #include "platform/graphics/picture.h"

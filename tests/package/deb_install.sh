@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package on this machine: builds it with cpack, checks it with
 # lintian and against its changelog, installs it with apt, starts the installed
 # program as its launcher does (in the launcher's directory, by the launcher's

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix with `cmake --install` and checks the
 # tree a desktop expects: the program, task 2's picture in the data directory the
 # launcher starts in, a valid launcher and metainfo of one id, the icon in the

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The administrators' form, fiztest-results --csv FILE...: the CSV of two small
 # logs byte for byte, a file it can't read named on standard error with exit code
 # 1 while the others are still written, and the usage forms. No display is used.

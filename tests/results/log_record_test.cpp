@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking log lines apart: the split into fields, the outcome forms, the marks of
 // lines that don't split, and the whole road from a file's bytes (Windows-1251,
 // every break form, a NUL tail) to the entries the view shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's window on Qt's offscreen platform, used as the teacher would:
 // two logs opened, sorted and filtered, the view exported, and the log watched
 // while fiztest's own append adds a line. File dialogs are answered from a timer.

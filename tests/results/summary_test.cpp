@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures per class: what counts as a test, mean and median of the finished.
 #include "results/summary.h"
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The teacher's window in a real X session: it opens this account's log and a
 # collected one, the real fiztest appends a line to the first (a close on the registration screen), the
 # window follows, and Ctrl+E exports what it shows as CSV through the file

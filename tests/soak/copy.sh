@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One copy of the soak test: RUNS full runs of the program, one after another, in
 # an X session of its own, all appending to the log on DRIVE. Each run registers
 # "Петров<COPY> Пётр<RUN> <COPY>Б", answers the seven tasks right (a click on the

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak test of the real program: COPIES copies at once (default 4), each in an X
 # session of its own, make RUNS full runs in a row each (default 50) against one
 # log, by real key presses and clicks (see copy.sh). Afterwards the log holds

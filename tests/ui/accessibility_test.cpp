@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told of the window: every control's role, name and
 // description, asked through Qt's accessibility interface as assistive
 // technology asks it, and where the focus stands on each task.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the window's tests inside the program's own application object.
 #include "accessibility_test.h"
 #include "registration_test.h"

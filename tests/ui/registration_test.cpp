@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window at start, the registration screen, activation and closing.
 #include "registration_test.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of the desktop session at each point of a run: a signal, the session
 // manager's quit, or the exit(1) with which Qt's xcb plugin ends the process when
 // the display is lost. Each scenario ends the process, so it runs in a child copy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole runs through the test screen's OK button, its failures, and the endings
 // that halt the process (run in a child copy of this test program).
 #include "test_screen_test.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the window's tests: a fresh drive C: per test, the modal boxes the
 // window raises (answered from a timer, as a user would close them), and reading
 // the result log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: default title, the error report's text and box, the
 // guarded binding, the message box, Qt's Russian and the icon.
 #include "box_closer.h"

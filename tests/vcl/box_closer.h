@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closes the application's modal message boxes as soon as they show, noting what
 // each one showed, so that tests can run code that opens them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls on their own: the edit's character filter and limit, clearing a
 // radio group, the OK kind of the bitmap button, self-sizing labels and images.
 #include "box_closer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form's rules on a small window shaped like the program's: a registration
 // panel filling the window, and a test screen of a client-aligned top panel and
 // a bottom-aligned panel with radio buttons and an OK button.

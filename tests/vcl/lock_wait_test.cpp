@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window while the program waits for another copy's lock: busy cursor,
 // painting on, and back to normal once the lock is taken.
 #include "platform/sysutils/record_lock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the test classes of the toolkit under one application object, as the
 // program has one; as a child copy it plays the start-up that fails.
 #include "platform/vcl/application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up error report: a window whose construction fails ends in a stop
 // box titled "Application Error" and exit code 1. That ends the process, so it
 // runs in a child copy of this test program, which reports the box it saw on
