@@ -9,6 +9,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +49,20 @@ int TryLock(int fd, LockKind kind) {
     }
 }
 
+// The NFS client makes a lock the point where it revalidates the file's cache,
+// but not while it holds a read delegation for the file. The Linux server hands
+// one to a client whose own processes have the file open for writing, and the
+// open that brings it can also bring the size another machine's write left: the
+// cached page that ended the file before then reads as zeros up to the new end.
+// So, once locked, the file's clean cached pages are dropped and the reads that
+// follow come from the server. Elsewhere the lock alone keeps the cache
+// coherent, and a local file keeps its cache.
+void ForgetCachedData(int fd) {
+    struct statfs where;
+    if (::fstatfs(fd, &where) == 0 && where.f_type == NFS_SUPER_MAGIC)
+        (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+}
+
 } // namespace
 
 LockWait::LockWait()
@@ -81,8 +97,10 @@ LockOutcome LockWholeFile(int fd, LockKind kind, std::chrono::milliseconds wait)
             error = TryLock(fd, kind);
         }
     }
-    if (error == 0)
+    if (error == 0) {
+        ForgetCachedData(fd);
         return LockOutcome::Taken;
+    }
     if (error == ENOLCK || error == EOPNOTSUPP)
         return LockOutcome::NoLockService;
     throw EOSError(error);

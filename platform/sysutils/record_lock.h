@@ -3,10 +3,12 @@
 // short, slightly jittered intervals until a deadline. A record lock on the file
 // itself is what network file systems forward to the server and tie their cache
 // to: NFS and SMB clients revalidate a file's cached data when a lock on it is
-// taken and flush their writes before it is released. Open file description
-// locks are used where the kernel has them, so that a lock belongs to one open
-// of the file and two opens in one process exclude each other; elsewhere the
-// classic per-process lock stands in. What the lock guards is left to the caller.
+// taken and flush their writes before it is released; on NFS, taking the lock
+// also drops the file's cached pages, which the client would otherwise trust
+// while it holds a read delegation. Open file description locks are used where
+// the kernel has them, so that a lock belongs to one open of the file and two
+// opens in one process exclude each other; elsewhere the classic per-process
+// lock stands in. What the lock guards is left to the caller.
 #pragma once
 
 #include <chrono>

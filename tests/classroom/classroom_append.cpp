@@ -6,12 +6,16 @@
 // caught even when no line ends up lost. Judging the final log is left to
 // classroom_judge, which reads the statistics that each copy writes here.
 //
-//     classroom_append MACHINE COPIES APPENDS engine|control STATS_DIR
+//     classroom_append MACHINE COPIES APPENDS engine|control|handover STATS_DIR
 //
 // "engine" appends through the program's own code (EnsureResultLog, then
 // AppendLogLine). "control" is not the program's code: it is the old cycle
 // (exclusive flock(2) on the result directory, read, write a temporary file,
 // rename it over res.txt), kept here so that the rig shows it can see lines lost.
+// "handover" is the program's code in a fixed order between two machines (one
+// copy each, client1 and client2), for the hand-over in which an NFSv4.2
+// client read stale bytes under the lock; see RunHandover.
+#include "engine/log_reading.h"
 #include "engine/result_log.h"
 #include "tests/classroom/log_lines.h"
 
@@ -202,12 +206,91 @@ void RunCopy(const std::string& machine, int copy, int appends, bool control,
     stats << "done\n";
 }
 
+// Waits for a file that the other machine makes in the shared statistics directory.
+void AwaitSignal(const std::string& path) {
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (access(path.c_str(), F_OK) != 0) {
+        if (Clock::now() > deadline)
+            throw std::runtime_error("waited 60 s for " + path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void Signal(const std::string& path) {
+    const Fd made(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    if (made.get() < 0)
+        throw SystemError("create " + path);
+}
+
+// A hand-over in a fixed order. Each round client1 opens the log for writing
+// and reads it through that open, so that its cache holds the page with the
+// log's end while one of its processes has the file open for writing (as a copy
+// waiting for the lock has); client2 appends a line; client1 then opens the log
+// for reading, which the Linux NFS server answers with a read delegation and
+// the new size, and appends through the program's code, and the teacher's
+// reader must show both lines.
+void RunHandover(const std::string& machine, int appends, const std::string& statsDir) {
+    std::ofstream stats(statsDir + "/" + machine + ".c0");
+    const std::string prefix = machine + " c0 ";
+    const std::string other = machine == "client1" ? "client2 c0 " : "client1 c0 ";
+    // Named so that the judge passes over them.
+    const auto signal = [&](const char* what, int n) {
+        return statsDir + "/signal." + what + "." + std::to_string(n);
+    };
+    EnsureResultLog();
+    for (int n = 0; n < appends; ++n) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d", n);
+        const std::string line = prefix + number + " -- rig";
+        try {
+            if (machine != "client1") {
+                AwaitSignal(signal("cached", n));
+                const auto start = Clock::now();
+                AppendLogLine(line);
+                const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+                stats << "append " << took.count() << '\n';
+                Signal(signal("appended", n));
+                continue;
+            }
+            const Fd writing(open(ResultLogPath().c_str(), O_RDWR | O_CLOEXEC));
+            if (writing.get() < 0)
+                throw SystemError("open res.txt for writing");
+            ReadAll(writing.get());
+            Signal(signal("cached", n));
+            AwaitSignal(signal("appended", n));
+            const Fd reading(open(ResultLogPath().c_str(), O_RDONLY | O_CLOEXEC));
+            if (reading.get() < 0)
+                throw SystemError("open res.txt for reading");
+            const auto start = Clock::now();
+            AppendLogLine(line);
+            const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+            stats << "append " << took.count() << '\n';
+            bool mine = false, theirs = false;
+            ReadLogLines(ResultLogPath(), [&](std::string_view l) {
+                mine |= l == line;
+                theirs |= l == other + number + " -- rig";
+            });
+            if (!mine || !theirs)
+                stats << "stale append " << n << ": the teacher's reader lacks "
+                      << (mine     ? "client2's line"
+                          : theirs ? "this line"
+                                   : "both lines")
+                      << '\n';
+        } catch (const std::exception& e) {
+            stats << "error " << e.what() << '\n';
+            Signal(signal(machine == "client1" ? "cached" : "appended", n));
+        }
+    }
+    stats << "done\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 6) {
         std::fprintf(stderr,
-                     "usage: classroom_append MACHINE COPIES APPENDS engine|control STATS_DIR\n");
+                     "usage: classroom_append MACHINE COPIES APPENDS engine|control|handover "
+                     "STATS_DIR\n");
         return 2;
     }
     const std::string machine = argv[1];
@@ -215,6 +298,10 @@ int main(int argc, char** argv) {
     const int appends = std::atoi(argv[3]);
     const bool control = std::strcmp(argv[4], "control") == 0;
     const std::string statsDir = argv[5];
+    if (std::strcmp(argv[4], "handover") == 0) {
+        RunHandover(machine, appends, statsDir);
+        return 0;
+    }
 
     // Each copy is its own process, as each copy of the program is.
     for (int copy = 0; copy < copies; ++copy) {

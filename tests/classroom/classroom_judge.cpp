@@ -5,7 +5,8 @@
 // row shows what it must: nothing lost, torn, stale or left behind for the
 // program's append; lines lost for the control, so that the rig is seen to fail.
 //
-//     classroom_judge ROW engine|control RESULT_DIR SEED MACHINES COPIES APPENDS STATS_DIR
+//     classroom_judge ROW engine|control|handover RESULT_DIR SEED MACHINES COPIES APPENDS
+//                    STATS_DIR
 //
 // SEED is the log the row started from ("-" for none): its lines must come first
 // and unchanged, and whatever followed its NUL must still end the log. MACHINES
@@ -42,6 +43,9 @@ struct CopyStats {
 
 void ReadStats(const fs::path& dir, CopyStats& total) {
     for (const auto& entry : fs::directory_iterator(dir)) {
+        // The hand-over's signals between the machines are no copy's statistics.
+        if (entry.path().filename().string().starts_with("signal."))
+            continue;
         std::ifstream in(entry.path());
         bool done = false;
         for (std::string line; std::getline(in, line);) {
@@ -79,8 +83,9 @@ std::vector<std::string> Split(const std::string& text, char by) {
 
 int main(int argc, char** argv) {
     if (argc != 9) {
-        std::fprintf(stderr, "usage: classroom_judge ROW engine|control RESULT_DIR SEED MACHINES "
-                             "COPIES APPENDS STATS_DIR\n");
+        std::fprintf(stderr,
+                     "usage: classroom_judge ROW engine|control|handover RESULT_DIR SEED MACHINES "
+                     "COPIES APPENDS STATS_DIR\n");
         return 2;
     }
     const std::string row = argv[1];
