@@ -117,11 +117,16 @@ std::string ReadLogLocked(bool control) {
             throw SystemError("open res.txt");
         return ReadAll(log.get());
     }
-    const Fd log(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // The view is taken under the writers' own exclusive lock: with eight
+    // copies reading under shared locks that overlap one another, appends over
+    // a slow SMB share on a loaded host waited out their minute, a crowd of
+    // readers no classroom's one teacher makes. Either lock revalidates the
+    // cache; the hand-over row reads through the viewer's shared lock.
+    const Fd log(open(path.c_str(), O_RDWR | O_CLOEXEC));
     if (log.get() < 0)
         throw SystemError("open res.txt");
     struct flock lock {};
-    lock.l_type = F_RDLCK;
+    lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     WaitForLock([&] { return fcntl(log.get(), F_OFD_SETLK, &lock) == 0; }, "F_OFD_SETLK");
     return ReadAll(log.get());
