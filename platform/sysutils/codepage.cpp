@@ -4,6 +4,7 @@
 #include "platform/sysutils/e_convert_error.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -32,14 +33,19 @@ public:
     Converter& operator=(const Converter&) = delete;
     ~Converter() { ::iconv_close(cd_); }
 
-    // One call of iconv over the whole input, from the initial state; afterwards
-    // `in` and `out` tell how far it got. Returns iconv's result, with errno set
-    // when that is -1.
+    // One call of iconv over the whole input; afterwards `in` and `out` tell how
+    // far it got. Returns iconv's result, with errno set when that is -1. A call
+    // that failed is followed by a return to the initial state, so that nothing
+    // of it carries over to the next.
     std::size_t Run(const char*& in, std::size_t& inLeft, char*& out, std::size_t& outLeft) {
-        (void)::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char* input = const_cast<char*>(in); // iconv's prototype lacks the const
         const std::size_t result = ::iconv(cd_, &input, &inLeft, &out, &outLeft);
         in = input;
+        if (result == static_cast<std::size_t>(-1)) {
+            const int error = errno;
+            (void)::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            errno = error;
+        }
         return result;
     }
 

@@ -12,6 +12,11 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+// NFS and SMB clients revalidate a file's cached data when a lock on it is taken
+// and flush their writes before it is released; on NFS the lock also drops the
+// file's cached pages (ForgetCachedData). Where the kernel has no open file
+// description locks, the classic per-process lock stands in.
+
 namespace {
 
 // One try. 0, EWOULDBLOCK (held by another), or the system's errno.

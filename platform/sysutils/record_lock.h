@@ -1,15 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A whole-file fcntl record lock on an open file, taken by non-blocking tries at
-// short, slightly jittered intervals until a deadline (the pauses are
-// lock_wait.h's). A record lock on the file itself is what network file systems
-// forward to the server and tie their cache to: NFS and SMB clients revalidate a
-// file's cached data when a lock on it is taken and flush their writes before it
-// is released; on NFS, taking the lock also drops the file's cached pages, which
-// the client would otherwise trust while it holds a read delegation. Open file
-// description locks are used where the kernel has them, so that a lock belongs
-// to one open of the file and two opens in one process exclude each other;
-// elsewhere the classic per-process lock stands in. What the lock guards is left
-// to the caller.
+// A whole-file fcntl record lock on an open file, taken by non-blocking tries
+// until a deadline (the pauses between tries are lock_wait.h's). A record lock on
+// the file itself is what NFS and SMB clients forward to the server and tie their
+// cache to, and an open file description lock, where the kernel has them,
+// belongs to one open of the file, so that two opens in one process exclude each
+// other. What the lock guards is left to the caller.
 #pragma once
 
 #include <chrono>
