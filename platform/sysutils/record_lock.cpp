@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/vfs.h>
-#include <unistd.h>
 
 // NFS and SMB clients revalidate a file's cached data when a lock on it is taken
 // and flush their writes before it is released; on NFS the lock also drops the
