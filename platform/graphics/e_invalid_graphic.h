@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A picture that no registered format takes: an unknown extension, or data the
+// A picture that no known format takes: an unknown extension, or data the
 // bitmap reader refuses. The raiser words the message; a JPEG's own failures are
 // EJPEG.
 #pragma once
