@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files and directories by path: whether a file exists, the creation of one
 // directory level, the reading of a whole file, and the absolute form of a path
-// in which it is shown to the user. Locking for a writer is in record_lock.h;
+// in which it is shown to the user. The log's record locks are record_lock.h's;
 // what a failure means to the program is left to the caller.
 #pragma once
 
