@@ -13,7 +13,7 @@
 #include "bench_files.h"
 
 #include "engine/result_log.h"
-#include "platform/sysutils/file_services.h"
+#include "platform/sysutils/file_system.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/log_file.h"
 
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/e_f_create_error.h"
+#include "platform/sysutils/e_f_open_error.h"
+#include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/e_write_error.h"
+#include "platform/sysutils/exception.h"
+#include "platform/sysutils/halt.h"
 #include "platform/sysutils/record_lock.h"
 #include "platform/sysutils/trusted_open.h"
+#include "platform/sysutils/unique_fd.h"
 
 #include <algorithm>
 #include <cerrno>

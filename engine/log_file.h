@@ -8,8 +8,8 @@
 // named here, so that a refusal for another's lock is told apart.
 #pragma once
 
-#include "platform/sysutils/exceptions.h"
-#include "platform/sysutils/file_services.h"
+#include "platform/sysutils/exception.h"
+#include "platform/sysutils/unique_fd.h"
 
 #include <chrono>
 #include <string>

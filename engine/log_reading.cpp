@@ -2,9 +2,11 @@
 #include "engine/log_reading.h"
 
 #include "engine/log_form.h"
-#include "platform/sysutils/exceptions.h"
-#include "platform/sysutils/file_services.h"
+#include "platform/sysutils/e_f_open_error.h"
+#include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/positional_io.h"
 #include "platform/sysutils/record_lock.h"
+#include "platform/sysutils/unique_fd.h"
 
 #include <cerrno>
 #include <memory>

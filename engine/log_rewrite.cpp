@@ -2,7 +2,11 @@
 #include "engine/log_rewrite.h"
 
 #include "engine/log_form.h"
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/e_f_create_error.h"
+#include "platform/sysutils/e_write_error.h"
+#include "platform/sysutils/exception.h"
+#include "platform/sysutils/positional_io.h"
+#include "platform/sysutils/unique_fd.h"
 
 #include <algorithm>
 #include <cerrno>

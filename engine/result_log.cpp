@@ -6,10 +6,14 @@
 #include "engine/log_rewrite.h"
 #include "engine/test_state.h"
 #include "platform/sysutils/codepage.h"
-#include "platform/sysutils/exceptions.h"
-#include "platform/sysutils/file_services.h"
-#include "platform/sysutils/record_lock.h"
+#include "platform/sysutils/drive_c.h"
+#include "platform/sysutils/e_convert_error.h"
+#include "platform/sysutils/e_f_create_error.h"
+#include "platform/sysutils/e_f_open_error.h"
+#include "platform/sysutils/file_system.h"
+#include "platform/sysutils/lock_wait.h"
 #include "platform/sysutils/trusted_open.h"
+#include "platform/sysutils/unique_fd.h"
 
 #include <cerrno>
 #include <chrono>

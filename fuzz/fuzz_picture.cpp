@@ -3,10 +3,10 @@
 // succeeds with a picture of sane size or fails with the JPEG error, and never
 // crashes, hangs or takes unbounded memory (run with -rss_limit_mb and -timeout);
 // a size read from the frame header without libjpeg is libjpeg's own.
+#include "platform/graphics/e_jpeg.h"
 #include "platform/graphics/jpeg_decode.h"
 #include "platform/graphics/jpeg_frame.h"
 #include "platform/graphics/picture.h"
-#include "platform/sysutils/exceptions.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -14,7 +14,7 @@
 #include "engine/log_form.h"
 #include "engine/log_reading.h"
 #include "engine/result_log.h"
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/e_convert_error.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "results/csv_export.h"
 #include "results/results_model.h"
 
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/exception.h"
 
 #include <QFile>
 #include <QPrinter>

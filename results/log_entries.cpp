@@ -3,7 +3,7 @@
 
 #include "engine/log_reading.h"
 #include "platform/sysutils/codepage.h"
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/exception.h"
 
 #include <map>
 #include <tuple>

@@ -5,7 +5,7 @@
 #include "results/summary.h"
 #include "ui_ResultsWindow.h"
 
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/exception.h"
 
 #include <QDirIterator>
 #include <QFileDialog>

@@ -7,7 +7,8 @@
 #include "engine/result_log.h"
 #include "engine/task_script.h"
 #include "engine/test_state.h"
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/e_f_open_error.h"
+#include "platform/sysutils/halt.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
 

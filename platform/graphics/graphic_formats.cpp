@@ -1,30 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/graphics/graphic_formats.h"
 
-#include "platform/graphics/bitmap_image.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/e_invalid_graphic.h"
 #include "platform/graphics/jpeg_image.h"
-#include "platform/sysutils/exceptions.h"
-
-#include <vector>
 
 namespace {
 
-// Registration order is kept; look-ups walk it backwards so that the newest
-// registration for an extension is found first.
-std::vector<TFileFormat>& Formats() {
-    static std::vector<TFileFormat> formats = [] {
-        std::vector<TFileFormat> builtIn;
-        auto bitmap = [] { return std::unique_ptr<TGraphic>(new TBitmap); };
-        auto jpeg = [] { return std::unique_ptr<TGraphic>(new TJPEGImage); };
-        builtIn.push_back({"bmp", "Bitmaps", bitmap});
-        builtIn.push_back({"jpeg", "JPEG Image File", jpeg});
-        builtIn.push_back({"jpg", "JPEG Image File", jpeg});
-        return builtIn;
-    }();
-    return formats;
+struct FileFormat {
+    std::string_view extension; // without the dot
+    std::unique_ptr<TGraphic> (*create)();
+};
+
+template <class Graphic> std::unique_ptr<TGraphic> Create() {
+    return std::make_unique<Graphic>();
 }
 
-// Extensions are compared in ASCII only: the registered ones are all ASCII, and a
+constexpr FileFormat Formats[] = {
+    {"bmp", Create<TBitmap>},     // Bitmaps
+    {"jpeg", Create<TJPEGImage>}, // JPEG Image File
+    {"jpg", Create<TJPEGImage>},  // JPEG Image File
+};
+
+// Extensions are compared in ASCII only: the known ones are all ASCII, and a
 // byte outside it must match exactly.
 char FoldCase(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -42,25 +40,12 @@ bool SameExtension(std::string_view a, std::string_view b) {
 
 } // namespace
 
-void RegisterFileFormat(std::string extension, std::string description, TGraphicFactory create) {
-    Formats().push_back({std::move(extension), std::move(description), std::move(create)});
-}
-
-const TFileFormat* FindFileFormat(std::string_view extension) {
-    const std::vector<TFileFormat>& formats = Formats();
-    for (auto it = formats.rbegin(); it != formats.rend(); ++it) {
-        if (SameExtension(it->Extension, extension))
-            return &*it;
-    }
-    return nullptr;
-}
-
 std::unique_ptr<TGraphic> CreateGraphicForExtension(std::string_view extension) {
-    const TFileFormat* format = FindFileFormat(extension);
-    if (format == nullptr) {
-        throw EInvalidGraphic("Unknown picture file extension (." + std::string(extension) + ")");
+    for (const FileFormat& format : Formats) {
+        if (SameExtension(format.extension, extension))
+            return format.create();
     }
-    return format->Create();
+    throw EInvalidGraphic("Unknown picture file extension (." + std::string(extension) + ")");
 }
 
 std::string FileExtension(std::string_view path) {

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A plain C-style JPEG decoder over libjpeg: the header alone, or the whole
-// image at full size into one malloc'd buffer of 8-bit gray or RGB rows. The
-// library is opened at the first call. libjpeg
-// reports fatal errors by longjmp, so this unit keeps no C++ objects alive across
-// the library calls and returns libjpeg's message number instead of throwing;
-// wrapping the pixels in an image and raising the error are left to the caller
-// (TJPEGImage).
+// A plain C-style JPEG decoder over libjpeg, which is opened at the first call:
+// the header alone, or the whole image at full size into one malloc'd buffer of
+// 8-bit gray or RGB rows. libjpeg reports fatal errors by longjmp, so this unit
+// keeps no C++ objects alive across the library calls and returns libjpeg's
+// message number instead of throwing; wrapping the pixels in an image and raising
+// EJPEG are left to the caller (TJPEGImage).
 #pragma once
 
 #include <cstddef>
@@ -39,9 +38,10 @@ struct JpegPixels {
 enum class JpegRead { HeaderOnly, Pixels };
 
 // Returns 0 and fills *out, or returns libjpeg's message number with out->data
-// null ("feature omitted" when the library can't be opened). Refusals of the limits above report
-// libjpeg's "insufficient memory"; they are checked on the header, so HeaderOnly refuses every
-// picture that Pixels would refuse before decoding.
+// null ("feature omitted" when the library can't be opened). Refusals of the
+// limits above report libjpeg's "insufficient memory"; they are checked on the
+// header, so HeaderOnly refuses every picture that Pixels would refuse before
+// decoding.
 int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegRead what, JpegPixels* out);
 
 // libjpeg's message number for "insufficient memory".

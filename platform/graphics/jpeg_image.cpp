@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/graphics/jpeg_image.h"
 
+#include "platform/graphics/e_jpeg.h"
 #include "platform/graphics/jpeg_decode.h"
 #include "platform/graphics/jpeg_frame.h"
-#include "platform/sysutils/exceptions.h"
 
 #include <cstdlib>
 

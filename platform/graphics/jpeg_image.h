@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG picture class over libjpeg (see jpeg_decode.h): loading reads the
-// header, which gives the size (jpeg_frame.h) and refuses hostile pictures; the pixels, gray or
-// RGB at full size, are decoded when first asked for, or at once by LoadDecoded.
-// Choosing the format by extension and reading the file are left to the picture.
+// header, which gives the size (jpeg_frame.h) and refuses hostile pictures; the
+// pixels, gray or RGB at full size, are decoded when first asked for, or at once
+// by LoadDecoded. Choosing the format by extension and reading the file are
+// left to the picture.
 #pragma once
 
 #include "platform/graphics/graphic.h"

@@ -2,8 +2,9 @@
 #include "platform/graphics/picture.h"
 
 #include "platform/graphics/graphic_formats.h"
-#include "platform/sysutils/exceptions.h"
-#include "platform/sysutils/file_services.h"
+#include "platform/sysutils/e_f_open_error.h"
+#include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/file_system.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures loaded by file name: the format is chosen by the extension among the
-// registered graphic classes (JPEG through libjpeg, the platform's bitmaps), the
+// known graphic classes (JPEG through libjpeg, the platform's bitmaps), the
 // file is read and decoded, and only a complete success replaces what the picture
 // held. Pictures kept inside the program are decoded when first shown. Showing
 // the picture is left to the image control.

@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sysutils/codepage.h"
 
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/e_convert_error.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 
 #include <iconv.h>
 
-// The conversion is the C library's iconv with its CP1251 table: the system's own
-// converter, so there is no table to keep here. Qt 6.4 built without ICU has no
-// Windows-1251 codec, which rules out QStringConverter.
+// The converter is glibc's iconv: its CP1251 table agrees with Qt's ICU-backed
+// "windows-1251" on every defined byte, it refuses the undefined 0x98 where ICU
+// maps it to U+0098, and it keeps this library, and the engine above it, free of
+// Qt and ICU.
 
 namespace {
 
@@ -30,18 +33,44 @@ public:
     Converter& operator=(const Converter&) = delete;
     ~Converter() { ::iconv_close(cd_); }
 
-    // One call of iconv over the whole input; afterwards `in` and `out` tell how far
-    // it got. Returns iconv's result, with errno set when that is -1.
+    // One call of iconv over the whole input; afterwards `in` and `out` tell how
+    // far it got. Returns iconv's result, with errno set when that is -1. A call
+    // that failed is followed by a return to the initial state, so that nothing
+    // of it carries over to the next.
     std::size_t Run(const char*& in, std::size_t& inLeft, char*& out, std::size_t& outLeft) {
         char* input = const_cast<char*>(in); // iconv's prototype lacks the const
         const std::size_t result = ::iconv(cd_, &input, &inLeft, &out, &outLeft);
         in = input;
+        if (result == static_cast<std::size_t>(-1)) {
+            const int error = errno;
+            (void)::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            errno = error;
+        }
         return result;
     }
 
 private:
     iconv_t cd_;
 };
+
+// The conversions the code page needs, opened at the first use and kept open to
+// the end of the process: opening one costs about ten conversions of a
+// character, and Cp1251CanHold runs for every character typed. They are never
+// closed, as the log's last line may be written by an exit handler, after the
+// static and thread-local objects are gone. A descriptor carries state through
+// a call, so one call at a time holds them.
+struct Converters {
+    std::mutex inUse;
+    Converter utf8ToUtf32{NativeUtf32, "UTF-8"};
+    Converter utf32ToCp1251{"CP1251", NativeUtf32};
+    Converter cp1251ToUtf8{"UTF-8", "CP1251"};
+    Converter utf32ToUtf8{"UTF-8", NativeUtf32};
+};
+
+Converters& OpenConverters() {
+    static Converters* const converters = new Converters;
+    return *converters;
+}
 
 std::string Hex(char32_t codePoint) {
     char text[16];
@@ -51,8 +80,7 @@ std::string Hex(char32_t codePoint) {
 
 // The UTF-8 text as code points; EConvertError at the first byte that doesn't
 // start a valid, complete UTF-8 sequence (overlong forms and surrogates included).
-std::u32string DecodeUtf8(std::string_view utf8) {
-    Converter decoder(NativeUtf32, "UTF-8");
+std::u32string DecodeUtf8(Converter& decoder, std::string_view utf8) {
     std::u32string codePoints(utf8.size(), U'\0');
     const char* in = utf8.data();
     std::size_t inLeft = utf8.size();
@@ -66,8 +94,7 @@ std::u32string DecodeUtf8(std::string_view utf8) {
 }
 
 // One decoded character back as UTF-8, for a message.
-std::string ToUtf8(char32_t codePoint) {
-    Converter encoder("UTF-8", NativeUtf32);
+std::string ToUtf8(Converter& encoder, char32_t codePoint) {
     const char* in = reinterpret_cast<const char*>(&codePoint);
     std::size_t inLeft = sizeof codePoint;
     char bytes[8];
@@ -95,15 +122,17 @@ std::optional<char> EncodeOne(Converter& encoder, char32_t codePoint) {
 } // namespace
 
 std::string Utf8ToCp1251(std::string_view utf8) {
-    const std::u32string codePoints = DecodeUtf8(utf8);
-    Converter encoder("CP1251", NativeUtf32);
+    Converters& converters = OpenConverters();
+    const std::lock_guard<std::mutex> hold(converters.inUse);
+    const std::u32string codePoints = DecodeUtf8(converters.utf8ToUtf32, utf8);
     std::string bytes;
     bytes.reserve(codePoints.size());
     for (const char32_t codePoint : codePoints) {
-        const std::optional<char> byte = EncodeOne(encoder, codePoint);
+        const std::optional<char> byte = EncodeOne(converters.utf32ToCp1251, codePoint);
         if (!byte) {
             // The character itself is shown only where it is visible.
-            const std::string shown = codePoint >= 0xA0 ? " \"" + ToUtf8(codePoint) + "\"" : "";
+            const std::string shown =
+                codePoint >= 0xA0 ? " \"" + ToUtf8(converters.utf32ToUtf8, codePoint) + "\"" : "";
             throw EConvertError("The character " + Hex(codePoint) + shown +
                                 " cannot be written in the Windows-1251 code page");
         }
@@ -113,10 +142,9 @@ std::string Utf8ToCp1251(std::string_view utf8) {
 }
 
 std::string Cp1251ToUtf8(std::string_view cp1251) {
-    // A log is decoded line by line, so the converter is opened once per thread:
-    // opening it costs more than decoding a line. The code page keeps no shift
-    // state, so nothing carries over from one text to the next.
-    thread_local Converter decoder("UTF-8", "CP1251");
+    Converters& converters = OpenConverters();
+    const std::lock_guard<std::mutex> hold(converters.inUse);
+    Converter& decoder = converters.cp1251ToUtf8;
     std::string utf8(cp1251.size() * 3, '\0'); // no Windows-1251 character needs more
     const char* in = cp1251.data();
     std::size_t inLeft = cp1251.size();
@@ -139,6 +167,7 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
 bool Cp1251CanHold(char32_t codePoint) {
     if (codePoint < 0x20)
         return false;
-    Converter encoder("CP1251", NativeUtf32);
-    return EncodeOne(encoder, codePoint).has_value();
+    Converters& converters = OpenConverters();
+    const std::lock_guard<std::mutex> hold(converters.inUse);
+    return EncodeOne(converters.utf32ToCp1251, codePoint).has_value();
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The log's code page: turning the program's UTF-8 text into Windows-1251 bytes
 // and the log's bytes back into UTF-8, and telling which characters that code
-// page can hold. Only the conversion; where
-// the bytes go, and what a refused text means to the user, is left to the caller.
+// page can hold. Only the conversion: where the bytes go, and what a refused
+// text means to the user, are left to the caller.
 #pragma once
 
 #include <string>

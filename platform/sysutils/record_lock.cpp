@@ -1,28 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sysutils/record_lock.h"
 
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/lock_wait.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <thread>
 
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/vfs.h>
-#include <unistd.h>
+
+// NFS and SMB clients revalidate a file's cached data when a lock on it is taken
+// and flush their writes before it is released; on NFS the lock also drops the
+// file's cached pages (ForgetCachedData). Where the kernel has no open file
+// description locks, the classic per-process lock stands in.
 
 namespace {
-
-std::atomic<LockWaitObserver*> waitObserver{nullptr};
-
-// The first pause is short, as a holder mostly lets go within milliseconds; the
-// pause then grows to a ceiling that keeps a waiter close behind a holder on a
-// network share, where each try costs a round trip to the server. The jitter
-// keeps copies that started together from trying in step.
-constexpr std::chrono::microseconds FirstPause{500};
-constexpr std::chrono::microseconds LongestPause{20'000};
 
 // One try. 0, EWOULDBLOCK (held by another), or the system's errno.
 int TryLock(int fd, LockKind kind) {
@@ -65,28 +59,6 @@ void ForgetCachedData(int fd) {
 
 } // namespace
 
-LockWait::LockWait()
-    : observer_(waitObserver.load()),
-      random_(static_cast<unsigned>(::getpid()) ^ std::random_device{}()), pause_(FirstPause) {
-    if (observer_ != nullptr)
-        observer_->WaitBegins();
-}
-
-LockWait::~LockWait() {
-    if (observer_ != nullptr)
-        observer_->WaitEnds();
-}
-
-void LockWait::Pause() {
-    std::uniform_int_distribution<long> jitter(pause_.count() * 3 / 4, pause_.count() * 5 / 4);
-    const std::chrono::microseconds span(jitter(random_));
-    if (observer_ != nullptr)
-        observer_->Pause(span);
-    else
-        std::this_thread::sleep_for(span);
-    pause_ = std::min(pause_ * 2, LongestPause);
-}
-
 LockOutcome LockWholeFile(int fd, LockKind kind, std::chrono::milliseconds wait) {
     int error = TryLock(fd, kind);
     if (error == EWOULDBLOCK) {
@@ -104,8 +76,4 @@ LockOutcome LockWholeFile(int fd, LockKind kind, std::chrono::milliseconds wait)
     if (error == ENOLCK || error == EOPNOTSUPP)
         return LockOutcome::NoLockService;
     throw EOSError(error);
-}
-
-void SetLockWaitObserver(LockWaitObserver* observer) {
-    waitObserver.store(observer);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sysutils/trusted_open.h"
 
-#include "platform/sysutils/file_services.h"
+#include "platform/sysutils/unique_fd.h"
 
 #include <cerrno>
 #include <climits>

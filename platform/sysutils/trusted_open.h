@@ -2,10 +2,10 @@
 // Opening a file or directory by a name that others may have replaced with a
 // symbolic link. A link is followed only when it belongs to the user running the
 // program or to the owner of the directory that holds it, the rule the kernel
-// applies in sticky world-writable directories: in a directory that a class
-// shares, nobody can then make the program read or write, through a link of
-// their own, a file that is not the one they could reach themselves. Which names
-// to open this way is left to the caller.
+// applies in sticky world-writable directories, so that nobody sharing a
+// directory with the program can make it open, through a link of their own, a
+// file they could not reach themselves. Which names to open this way is left to
+// the caller.
 #pragma once
 
 #include <string>

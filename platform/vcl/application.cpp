@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/vcl/application.h"
 
-#include "platform/sysutils/file_services.h"
+#include "platform/sysutils/halt.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/lock_wait.h"

@@ -4,7 +4,7 @@
 // picture painted at its top left.
 #include "platform/vcl/controls.h"
 
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/e_f_open_error.h"
 
 #include <QFile>
 #include <QFileInfo>

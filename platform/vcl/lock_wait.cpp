@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/vcl/lock_wait.h"
 
-#include "platform/sysutils/record_lock.h"
+#include "platform/sysutils/lock_wait_observer.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/vcl/qt_start.h"
 
-#include "platform/sysutils/file_services.h"
+#include "platform/sysutils/halt.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

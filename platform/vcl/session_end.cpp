@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/vcl/session_end.h"
 
-#include "platform/sysutils/file_services.h"
+#include "platform/sysutils/sys_error_message.h"
 
 #include <QSocketNotifier>
 

@@ -5,7 +5,7 @@
 
 #include "engine/log_form.h"
 #include "engine/log_reading.h"
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/e_f_open_error.h"
 
 #include <gtest/gtest.h>
 

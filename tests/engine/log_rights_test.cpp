@@ -5,7 +5,7 @@
 // modes, links and umask: the message each student gets, and afterwards the
 // bytes, file number, owner and mode of every file under drive C:.
 #include "engine/result_log.h"
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/exception.h"
 
 #include <gtest/gtest.h>
 

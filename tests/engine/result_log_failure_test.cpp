@@ -5,7 +5,10 @@
 #include "tests/engine/fault_injection.h"
 #include "tests/engine/log_fixture.h"
 
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/e_write_error.h"
+#include "platform/sysutils/exception.h"
+#include "platform/sysutils/lock_wait_observer.h"
 #include "platform/sysutils/record_lock.h"
 
 #include <gtest/gtest.h>

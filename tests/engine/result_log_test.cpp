@@ -3,7 +3,9 @@
 // lines it writes, when it writes nothing, and how it fails.
 #include "tests/engine/log_fixture.h"
 
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/e_convert_error.h"
+#include "platform/sysutils/e_f_create_error.h"
+#include "platform/sysutils/e_f_open_error.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,12 @@
 // is on this system.
 #include "engine/result_log.h"
 #include "platform/sysutils/codepage.h"
-#include "platform/sysutils/exceptions.h"
-#include "platform/sysutils/file_services.h"
+#include "platform/sysutils/drive_c.h"
+#include "platform/sysutils/e_convert_error.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -101,6 +102,25 @@ TEST(Codepage, CanHoldMatchesTheEncoderAndRefusesControls) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Cp1251CanHold(c.codePoint), c.holds) << std::hex << unsigned(c.codePoint);
+}
+
+// The close handling of a process that ends by exit() writes the log's last
+// line from an exit handler, registered at start-up, after static and
+// thread-local objects are gone: the code page must still convert there.
+TEST(Codepage, ConvertsInAnExitHandlerRegisteredBeforeItsFirstUse) {
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                const bool converts = Utf8ToCp1251("Ж") == "\xC6" && Cp1251ToUtf8("\xC6") == "Ж" &&
+                                      Cp1251CanHold(U'Ж');
+                std::fputs(converts ? "converted" : "wrong bytes", stderr);
+            });
+            (void)Cp1251CanHold(U'A');
+            (void)Cp1251ToUtf8("A");
+            (void)Utf8ToCp1251("A");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^converted$");
 }
 
 // Sets or clears an environment variable for the life of the object.

@@ -8,7 +8,7 @@
 //
 //     hostile_pictures PIC02.JPG [KEEP-DIR]
 #include "platform/graphics/picture.h"
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/exception.h"
 #include "tests/graphics/jpeg_fixtures.h"
 
 #include <cstdint>

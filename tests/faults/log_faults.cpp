@@ -17,8 +17,8 @@
 //     log_faults --once   one plain append that rewrites, for strace
 #include "engine/log_reading.h"
 #include "engine/result_log.h"
-#include "platform/sysutils/exceptions.h"
-#include "platform/sysutils/file_services.h"
+#include "platform/sysutils/exception.h"
+#include "platform/sysutils/sys_error_message.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -2,10 +2,13 @@
 // The picture loader over files made in the test: good JPEGs of each kind load at
 // their size and colours, and every bad file is refused with its exact message,
 // quickly, while the picture keeps what it held.
+#include "platform/graphics/e_invalid_graphic.h"
+#include "platform/graphics/e_jpeg.h"
 #include "platform/graphics/graphic_formats.h"
 #include "platform/graphics/jpeg_decode.h"
 #include "platform/graphics/picture.h"
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/e_f_open_error.h"
+#include "platform/sysutils/exception.h"
 #include "tests/graphics/jpeg_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +78,7 @@ TEST_F(PictureFiles, GoodFilesLoadAtTheirSizeAndColours) {
          {{200, 40, 90}}},
         {"adobe-cmyk.jpg", EncodeJpeg(cmyk), QImage::Format_RGB888, 8, 8, {{200, 40, 90}}},
         {"UPPER.JPG", EncodeJpeg(gray), QImage::Format_Grayscale8, 21, 13, {{200, 200, 200}}},
+        {"Mixed.JpEg", EncodeJpeg(gray), QImage::Format_Grayscale8, 21, 13, {{200, 200, 200}}},
         // Data that breaks off is shown as far as it goes, without an error.
         {"headers-only.jpg", CutInFirstScan(EncodeJpeg(split), 0), QImage::Format_Grayscale8, 64,
          64, std::nullopt},
@@ -90,7 +94,7 @@ TEST_F(PictureFiles, GoodFilesLoadAtTheirSizeAndColours) {
          32,
          32,
          {{200, 200, 200}}},
-        {"plain.bmp", BitmapBytes(), QImage::Format_RGB32, 4, 2, {{0, 0, 255}}},
+        {"plain.BMP", BitmapBytes(), QImage::Format_RGB32, 4, 2, {{0, 0, 255}}},
     };
     for (const Loadable& c : cases) {
         SCOPED_TRACE(c.file);
@@ -242,30 +246,6 @@ TEST(FileExtension, IsWhatFollowsTheLastDotOfTheFileName) {
     };
     for (const auto& [path, extension] : cases)
         EXPECT_EQ(FileExtension(path), extension) << path;
-}
-
-// A stand-in format whose image size tells which registration made it.
-class MarkerGraphic : public TGraphic {
-public:
-    explicit MarkerGraphic(int size) : image_(size, size, QImage::Format_Grayscale8) {}
-    void LoadFromBytes(std::span<const std::uint8_t>) override {}
-    const QImage& Image() const override { return image_; }
-
-private:
-    QImage image_;
-};
-
-TEST(FileFormats, LatestRegistrationWinsWhateverTheCase) {
-    EXPECT_EQ(FindFileFormat("JPG")->Description, "JPEG Image File");
-    EXPECT_EQ(FindFileFormat("jpeg")->Description, "JPEG Image File");
-    EXPECT_EQ(FindFileFormat("bmp")->Description, "Bitmaps");
-
-    RegisterFileFormat("tst", "First", [] { return std::make_unique<MarkerGraphic>(1); });
-    RegisterFileFormat("TsT", "Second", [] { return std::make_unique<MarkerGraphic>(2); });
-    TPicture picture;
-    picture.LoadFromBytes("tSt", Bytes{});
-    EXPECT_EQ(picture.Width(), 2);
-    EXPECT_EQ(FindFileFormat("TST")->Description, "Second");
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "results/log_record.h"
 
 #include "platform/sysutils/codepage.h"
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/e_f_open_error.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "engine/result_log.h"
 #include "platform/sysutils/codepage.h"
-#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/exception.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

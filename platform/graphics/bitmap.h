@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's bitmap format (".bmp"), decoded by Qt's built-in BMP reader. It
-// is registered so that the table of formats is complete; the program's own
+// is among the known formats so that the table is complete; the program's own
 // pictures are JPEG.
 #pragma once
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/graphics/bitmap_image.h"
+#include "platform/graphics/bitmap.h"
 
-#include "platform/sysutils/exceptions.h"
+#include "platform/graphics/e_invalid_graphic.h"
 
 void TBitmap::LoadFromBytes(std::span<const std::uint8_t> bytes) {
     QImage decoded;

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading and writing a whole span of an open file at a given offset, going on
+// after short transfers and signals, so that a caller sees one call succeed or
+// fail. Opening, locking and what a failure means are left to the caller.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include <sys/types.h>
+
+// Reads up to `size` bytes at `offset`, until `size` bytes or the end of the
+// file. Returns the count, or -1 with errno.
+ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset);
+
+// Writes all of `bytes` at `offset`. Returns 0, or the errno value of the write
+// that failed (ENOSPC for a write that took nothing).
+int WriteAllAt(int fd, std::string_view bytes, off_t offset);
