@@ -6,11 +6,12 @@
 // session ends without a close), and owns the keyboard rules: Tab order across
 // panels, the radio-button tab-stop rule, arrow keys (which check a radio
 // button they reach), Enter for the default button and a do-nothing Escape.
-// The controls themselves are in controls.h; what the handlers do is the
+// Each control's own behaviour is its class's; what the handlers do is the
 // program's business.
 #pragma once
 
-#include "platform/vcl/controls.h"
+#include "platform/vcl/control.h"
+#include "platform/vcl/events.h"
 
 #include <QList>
 #include <QWidget>
@@ -38,6 +39,27 @@ public:
     // itself whenever a panel is shown or hidden and when the window resizes.
     void AlignPanels();
 
+    // For a .ui: <property name="onActivate"><enum>&amp;TMain_Form::FormActivate</enum>
+    // binds the handler of the first activation: it runs the first time the
+    // window becomes active, and never again in the run.
+    template <class Form> void setOnActivate(void (Form::*handler)()) {
+        onActivate_ = BindHandler(this, handler);
+    }
+    // For a .ui, as onActivate: the handler of every attempt to close the
+    // window; when it raises, the window stays open.
+    template <class Form> void setOnClose(void (Form::*handler)()) {
+        onClose_ = BindHandler(this, handler);
+    }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
     // The window's tab order: panels in focus-chain order, each panel's controls
     // in the order QWidget::setTabOrder gave them.
     QList<QWidget*> TabOrder() const;
@@ -53,23 +75,6 @@ public:
     // the process that follows is TApplication's.
     void EndSession();
 
-signals:
-    // Raised through Guarded the first time the window becomes active, and
-    // never again in the run.
-    void OnActivate();
-    // Raised through Guarded on every attempt to close the window; when the
-    // handler raises, the window stays open.
-    void OnClose();
-
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
-
-private:
     bool HandleKey(QWidget* receiver, QKeyEvent* key);
     void FocusNextTabStop(bool forward);
     bool MoveByArrow(QWidget* from, bool forward);
@@ -77,6 +82,8 @@ private:
 
     void PlaceOnScreen();
 
+    TNotifyEvent onActivate_;
+    TNotifyEvent onClose_;
     QPoint designPosition_;
     bool activated_ = false;
     bool sizeLocked_ = false;
