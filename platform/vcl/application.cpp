@@ -62,7 +62,8 @@ void TApplication::MessageBox(const QString& text, const QString& caption, unsig
     QPointer<QWidget> window = activeWindow();
     QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
 
-    const QMessageBox::Icon icon = flags & MB_ICONSTOP ? QMessageBox::Critical : QMessageBox::NoIcon;
+    const QMessageBox::Icon icon =
+        flags & MB_ICONSTOP ? QMessageBox::Critical : QMessageBox::NoIcon;
     QMessageBox box(icon, caption.isEmpty() ? kBlankCaption : caption, text, QMessageBox::Ok,
                     window);
     box.setWindowModality(Qt::ApplicationModal);
