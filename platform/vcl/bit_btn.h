@@ -19,7 +19,7 @@ public:
 
     explicit TBitBtn(QWidget* parent = nullptr);
     void setKind(TBitBtnKind kind);
-    bool IsDefault() const { return kind_ == bkOK; }
+    bool HasDefaultRole() const { return kind_ == bkOK; }
 
     // For a .ui: <property name="onClick"><enum>&amp;TMain_Form::BitBtn1Click</enum>
     // binds the handler method of the window the button sits on.

@@ -236,7 +236,7 @@ bool TForm::PressDefaultButton() {
     }
     for (QWidget* w : TabOrder()) {
         auto* button = qobject_cast<TBitBtn*>(w);
-        if (button && button->IsDefault() && CanFocus(button)) {
+        if (button && button->HasDefaultRole() && CanFocus(button)) {
             button->click();
             return true;
         }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window class the program derives its window from. It gives the window a
 // fixed dialog frame, places it on the screen and tells the scale at which it
-// fits there, arranges its panels by their alignment, raises OnActivate once
-// per run and OnClose on each close attempt (and once more when the desktop
-// session ends without a close), and owns the keyboard rules: Tab order across
-// panels, the radio-button tab-stop rule, arrow keys (which check a radio
-// button they reach), Enter for the default button and a do-nothing Escape.
+// fits there, arranges its panels by their alignment, runs its activation
+// handler once per run and its close handler on each close attempt (and once
+// more when the desktop session ends without a close), and owns the keyboard
+// rules: Tab order across panels, the radio-button tab-stop rule, arrow keys
+// (which check a radio button they reach), Enter for the default button and a
+// do-nothing Escape.
 // Each control's own behaviour is its class's; what the handlers do is the
 // program's business.
 #pragma once
@@ -68,7 +69,7 @@ private:
     // CanFocus and reached by Tab; a radio button only while checked.
     bool IsTabStop(const QWidget* control) const;
 
-    // The close handling as the desktop session ends: OnClose runs as on a
+    // The close handling as the desktop session ends: the close handler runs as on a
     // close (its error goes to standard error then, see ShowException). It
     // doesn't run when a close went through already or is under way (its error
     // box may be on the screen), so that no close is handled twice. The end of
@@ -87,6 +88,6 @@ private:
     QPoint designPosition_;
     bool activated_ = false;
     bool sizeLocked_ = false;
-    bool closing_ = false; // OnClose is running
+    bool closing_ = false; // the close handler is running
     bool closed_ = false;  // a close went through
 };

@@ -147,7 +147,7 @@ private slots:
         TBitBtn button;
         button.setKind(TBitBtn::bkOK);
         QCOMPARE(button.text(), QStringLiteral("OK"));
-        QVERIFY(button.IsDefault());
+        QVERIFY(button.HasDefaultRole());
         QCOMPARE(button.iconSize(), QSize(18, 18));
         const QImage glyph = button.icon().pixmap(18, 18).toImage();
         QCOMPARE(glyph.size(), QSize(18, 18));
@@ -157,7 +157,7 @@ private slots:
                  qPrintable(centre.name()));
 
         button.setText(QStringLiteral("Выход"));
-        QVERIFY(button.IsDefault());
+        QVERIFY(button.HasDefaultRole());
         QVERIFY(!button.icon().isNull());
 
         TBitBtn captioned;
