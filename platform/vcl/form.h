@@ -69,8 +69,8 @@ private:
     // CanFocus and reached by Tab; a radio button only while checked.
     bool IsTabStop(const QWidget* control) const;
 
-    // The close handling as the desktop session ends: the close handler runs as on a
-    // close (its error goes to standard error then, see ShowException). It
+    // The close handling as the desktop session ends: the close handler runs as
+    // on a close (its error goes to standard error then, see ShowException). It
     // doesn't run when a close went through already or is under way (its error
     // box may be on the screen), so that no close is handled twice. The end of
     // the process that follows is TApplication's.
