@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one road from a control's event to the program's handler. A window
-// description binds a handler to an event by naming the window class's method
-// (setOnClick(&TMain_Form::BitBtn1Click)); the control that receives the click,
-// key or close from Qt calls the bound handler itself, inside Fire, so that an
-// error escaping a handler never travels through Qt's event or signal code: it
-// ends that handler only, goes to the application's default error report and
-// the event loop goes on. What the handlers do is the program's; the report
-// itself belongs to TApplication.
+// Binds the window's handler methods to the events of its controls and runs
+// them. The control that receives a click, key or close from Qt calls its
+// bound handler itself, inside Fire, so that an error escaping a handler never
+// passes through Qt's event or signal code: it ends that handler only, goes to
+// the application's default error report, and the event loop goes on. What the
+// handlers do is the program's; the report itself is TApplication's.
 #pragma once
 
 #include <QWidget>
