@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: saves the program's own application icon, the 32 x 32
-// 16-colour picture of TApplication::ApplicationIcon, as PNG files for the
+// 16-colour picture of ApplicationIcon, as PNG files for the
 // hicolor icon theme: OUTDIR/<N>x<N>/apps/NAME.png for each size N given, the
 // bigger sizes enlarged pixel for pixel so that no new colour appears.
-#include "platform/vcl/application.h"
+#include "platform/vcl/app_icon.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "default.warning=false");
     QGuiApplication app(argc, argv);
-    const QImage icon = TApplication::ApplicationIcon().pixmap(32, 32).toImage();
+    const QImage icon = ApplicationIcon().pixmap(32, 32).toImage();
 
     const QString outdir = QString::fromLocal8Bit(argv[1]);
     const QString name = QString::fromLocal8Bit(argv[2]);

@@ -100,7 +100,7 @@ void TMain_Form::BitBtn1Click() {
     EnsureResultLog();
     const StepOutcome outcome = AdvanceTest(CheckedOption());
     if (outcome.Scored)
-        CountLabel->setText(QString::number(TestState.CorrectCount));
+        CountLabel->setCaption(QString::number(TestState.CorrectCount));
 
     switch (outcome.Action) {
     case StepAction::ShowTask: {
@@ -147,7 +147,7 @@ int TMain_Form::CheckedOption() const {
 
 void TMain_Form::ClearOptions() {
     for (TRadioButton* option : Options())
-        option->SetChecked(false);
+        option->Uncheck();
 }
 
 QString TMain_Form::ScoreNews() const {
@@ -177,7 +177,7 @@ void TMain_Form::FocusFirstOption(const QString& news) {
 }
 
 void TMain_Form::ShowTaskTexts(const TaskEntry& task) {
-    ZagLabel->setText(FromUtf8(task.Heading));
+    ZagLabel->setCaption(FromUtf8(task.Heading));
     StaticText1->setText(FromUtf8(task.Question));
     const std::array<TRadioButton*, 4> options = Options();
     for (std::size_t i = 0; i < options.size(); ++i)

@@ -6,8 +6,14 @@
 // the behaviour of the controls in the platform layer.
 #pragma once
 
-#include "platform/vcl/controls.h"
-#include "platform/vcl/forms.h"
+#include "platform/vcl/bit_btn.h"
+#include "platform/vcl/edit.h"
+#include "platform/vcl/form.h"
+#include "platform/vcl/image.h"
+#include "platform/vcl/label.h"
+#include "platform/vcl/panel.h"
+#include "platform/vcl/radio_button.h"
+#include "platform/vcl/static_text.h"
 
 #include <array>
 

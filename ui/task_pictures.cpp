@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/task_pictures.h"
 
-#include "platform/vcl/controls.h"
+#include "platform/vcl/image.h"
 
 void LoadTaskPicture(TImage& image, const std::string& path) {
     image.LoadFromFile(path);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/vcl/accessibility.h"
 
-#include "platform/vcl/controls.h"
-#include "platform/vcl/forms.h"
+#include "platform/vcl/form.h"
+#include "platform/vcl/image.h"
+#include "platform/vcl/panel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The application icon: a vessel of water with a block floating in it and an
-// arrow for the buoyant force, drawn in the 16 standard VGA colours only.
-#include "platform/vcl/application.h"
+#include "platform/vcl/app_icon.h"
 
 #include <QImage>
 #include <QPainter>
@@ -22,7 +20,7 @@ constexpr QRgb kWhite = 0xFFFFFFFF;
 
 } // namespace
 
-QIcon TApplication::ApplicationIcon() {
+QIcon ApplicationIcon() {
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);

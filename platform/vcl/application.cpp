@@ -3,6 +3,7 @@
 
 #include "platform/sysutils/halt.h"
 #include "platform/vcl/accessibility.h"
+#include "platform/vcl/app_icon.h"
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/lock_wait.h"
 #include "platform/vcl/qt_start.h"
@@ -25,47 +26,6 @@ TQtCommandLine qtCommandLine;
 // X11 window managers show the application's name in a title bar whose title is
 // empty, and Qt itself falls back to it; a single blank keeps the bar blank.
 const QString kBlankCaption = QStringLiteral(" ");
-
-QMessageBox::StandardButtons ButtonsOf(unsigned flags) {
-    switch (flags & 0x0F) {
-    case MB_OKCANCEL:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case MB_YESNOCANCEL:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MB_YESNO:
-        return QMessageBox::Yes | QMessageBox::No;
-    default:
-        return QMessageBox::Ok;
-    }
-}
-
-QMessageBox::Icon IconOf(unsigned flags) {
-    switch (flags & 0xF0) {
-    case MB_ICONSTOP:
-        return QMessageBox::Critical;
-    case MB_ICONQUESTION:
-        return QMessageBox::Question;
-    case MB_ICONWARNING:
-        return QMessageBox::Warning;
-    case MB_ICONINFORMATION:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
-    }
-}
-
-int ResultOf(int button) {
-    switch (button) {
-    case QMessageBox::Cancel:
-        return IDCANCEL;
-    case QMessageBox::Yes:
-        return IDYES;
-    case QMessageBox::No:
-        return IDNO;
-    default:
-        return IDOK;
-    }
-}
 
 } // namespace
 
@@ -98,14 +58,16 @@ QString TApplication::TitleFromPath(const QString& executablePath) {
     return name.left(1) + name.mid(1).toLower();
 }
 
-int TApplication::MessageBox(const QString& text, const QString& caption, unsigned flags) {
+void TApplication::MessageBox(const QString& text, const QString& caption, unsigned flags) {
     QPointer<QWidget> window = activeWindow();
     QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
 
-    QMessageBox box(IconOf(flags), caption.isEmpty() ? kBlankCaption : caption, text,
-                    ButtonsOf(flags), window);
+    const QMessageBox::Icon icon =
+        flags & MB_ICONSTOP ? QMessageBox::Critical : QMessageBox::NoIcon;
+    QMessageBox box(icon, caption.isEmpty() ? kBlankCaption : caption, text, QMessageBox::Ok,
+                    window);
     box.setWindowModality(Qt::ApplicationModal);
-    const int button = box.exec();
+    box.exec();
 
     // The window the box interrupted takes the input again, with the focus where
     // it was, even the window itself with no control focused.
@@ -115,7 +77,6 @@ int TApplication::MessageBox(const QString& text, const QString& caption, unsign
             focus->setFocus(Qt::ActiveWindowFocusReason);
         }
     }
-    return ResultOf(button);
 }
 
 QString TApplication::ErrorReportText(const QString& message) {

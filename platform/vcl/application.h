@@ -9,25 +9,18 @@
 #pragma once
 
 #include <QApplication>
-#include <QIcon>
 #include <QString>
 
 #include <exception>
 
 class TSessionEnd;
 
-// Button and icon flags of MessageBox, and its results, as Windows numbers them.
+// The flags of MessageBox the program passes, as Windows numbers them: the one
+// OK button, with or without the stop icon.
 enum TMessageBoxFlags : unsigned {
     MB_OK = 0x00,
-    MB_OKCANCEL = 0x01,
-    MB_YESNOCANCEL = 0x03,
-    MB_YESNO = 0x04,
     MB_ICONSTOP = 0x10,
-    MB_ICONQUESTION = 0x20,
-    MB_ICONWARNING = 0x30,
-    MB_ICONINFORMATION = 0x40,
 };
-enum TMessageBoxResult { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
 class TApplication : public QApplication {
     Q_OBJECT
@@ -37,22 +30,18 @@ public:
     TApplication(int argc, char** argv);
     ~TApplication() override;
 
-    // The executable's file name without folder, cut at its first ".", first
-    // character kept and the rest lower-cased ("fiztest").
-    const QString& Title() const { return title_; }
-    static QString TitleFromPath(const QString& executablePath);
-
     // A box modal for the whole application. An empty caption leaves the title
     // bar blank. When the box closes, the window that was active is activated
-    // again and the control that had the focus gets it back. Returns an ID* value.
-    int MessageBox(const QString& text, const QString& caption, unsigned flags = MB_OK);
+    // again and the control that had the focus gets it back.
+    void MessageBox(const QString& text, const QString& caption, unsigned flags = MB_OK);
 
-    // The default error report: the error's text (see ErrorReportText), the
-    // title as caption, one OK button, the stop icon. While the session ends
-    // nobody may be left to close a box: the same words go to standard error,
-    // after the title.
+    // The default error report: the error's text, with "." added when the text
+    // isn't empty and its last character is above ".", the application title as
+    // caption, one OK button, the stop icon. The title is the executable's file
+    // name without folder, cut at its first ".", first character kept and the
+    // rest lower-cased ("fiztest"). While the session ends nobody may be left to
+    // close a box: the same words go to standard error, after the title.
     void ShowException(const std::exception& error);
-    static QString ErrorReportText(const QString& message);
 
     // Multiplies the scale of the next application object by factor (Qt reads
     // QT_SCALE_FACTOR when its platform starts); none may exist at the call.
@@ -63,14 +52,6 @@ public:
 
     // Ends the process at once with exit code 0, without close handling.
     [[noreturn]] static void Halt();
-
-    // The 32 x 32, 16-colour picture on the taskbar button.
-    static QIcon ApplicationIcon();
-
-    // The desktop session ends: SessionEnding goes to every window, then the
-    // process ends as its cause asks (TSessionEnd::Finish). Nothing waits for the
-    // user on the way, modal box or not.
-    [[noreturn]] void EndSession();
 
 signals:
     // Raised by EndSession; a window answers with its close handling (see TForm).
@@ -83,6 +64,13 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    static QString TitleFromPath(const QString& executablePath);
+    static QString ErrorReportText(const QString& message);
+    // The desktop session ends: SessionEnding goes to every window, then the
+    // process ends as its cause asks (TSessionEnd::Finish). Nothing waits for the
+    // user on the way, modal box or not.
+    [[noreturn]] void EndSession();
+
     QString title_;
     TSessionEnd* sessionEnd_ = nullptr;
     bool endingSession_ = false;

@@ -4,19 +4,32 @@
 #include "platform/vcl/application.h"
 
 #include <cstdio>
-#include <stdexcept>
+#include <exception>
 
-namespace vcl_detail {
+namespace {
 
-void ReportHandlerError(const std::exception& error) {
+// Shows the error in the default error report, or on standard error when there
+// is no application object.
+void Report(const std::exception& error) {
     if (Application)
         Application->ShowException(error);
     else
         std::fprintf(stderr, "%s\n", error.what());
 }
 
-void ReportUnknownHandlerError() {
-    ReportHandlerError(std::runtime_error("Unknown exception"));
-}
+} // namespace
 
-} // namespace vcl_detail
+bool Fire(const TNotifyEvent& handler) {
+    if (!handler) {
+        return true;
+    }
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& error) {
+        Report(error);
+    } catch (...) {
+        Report(std::runtime_error("Unknown exception"));
+    }
+    return false;
+}

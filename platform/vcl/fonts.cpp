@@ -82,11 +82,3 @@ QFont WithInstalledFaces(const QFont& font) {
     result.setFamilies(families);
     return result;
 }
-
-QFont PixelFont(const QString& family, int pixelHeight, bool bold, bool italic) {
-    QFont font(family);
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}

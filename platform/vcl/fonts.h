@@ -17,6 +17,3 @@ void InstallFontSubstitutes();
 // missing one. A font of one installed face also spares Qt the search for
 // fallback faces until a character is missing from it.
 QFont WithInstalledFaces(const QFont& font);
-
-// A font of the given face whose character height (em size) is pixelHeight.
-QFont PixelFont(const QString& family, int pixelHeight, bool bold = false, bool italic = false);

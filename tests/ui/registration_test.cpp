@@ -204,7 +204,7 @@ void RegistrationTest::failedCloseKeepsTheWindowOpenAndRetries() {
     QVERIFY(!closed);
     QVERIFY(form->isVisible());
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].title, Application->Title());
+    QCOMPARE(boxes[0].title, QStringLiteral("ui_tests")); // the title of this program
     QCOMPARE(boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(drive.Log(), QByteArray());
     SetIdentity("Петров", "Иван", "9");
@@ -223,7 +223,7 @@ void RegistrationTest::closeWithAnUnreadableLogReportsOnceAndCloses() {
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text,
              QString("Cannot open file \"%1\". Is a directory.").arg(drive.LogPath()));
-    QCOMPARE(boxes[0].title, Application->Title());
+    QCOMPARE(boxes[0].title, QStringLiteral("ui_tests")); // the title of this program
     QCOMPARE(boxes[0].icon, QMessageBox::Critical);
     QVERIFY(QDir(drive.LogPath()).isEmpty());
 }

@@ -157,7 +157,7 @@ void SessionEndTest::endsWithOneCloseHandling() {
     else
         QCOMPARE(drive.Log(), logAfter);
     // The program names itself in front of an error it reports on stderr.
-    const QString report = Application->Title() + ": ";
+    const QString report = QStringLiteral("ui_tests: "); // the title of this program
     if (stderrHas.isEmpty())
         QVERIFY2(!errors.contains(report), qPrintable(errors));
     else

@@ -1,46 +1,75 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: default title, the error report's text and box, the
-// guarded binding, the message box, Qt's Russian and the icon.
+// message box, Qt's Russian and the icon.
 #include "box_closer.h"
+#include "platform/vcl/app_icon.h"
 #include "platform/vcl/application.h"
-#include "platform/vcl/events.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
+
+#include <unistd.h>
+
+namespace {
+
+const char kTitleChildVariable[] = "FIZTEST_VCL_TITLE_CHILD";
+
+// The default error report of one run of this program as the file name, which
+// must hold no folder: the caption it shows, as the child prints it.
+QString ReportCaptionAs(const QString& name) {
+    QTemporaryDir dir(QCoreApplication::applicationDirPath() + "/title-XXXXXX");
+    const QString copy = dir.filePath(name);
+    // A second name of this same file, where the file system allows one.
+    if (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
+               QFile::encodeName(copy).constData()) != 0 &&
+        !QFile::copy(QCoreApplication::applicationFilePath(), copy))
+        return QStringLiteral("(no copy)");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kTitleChildVariable, "1");
+    child.setProcessEnvironment(env);
+    child.start(copy, {});
+    if (!child.waitForFinished(30000) || child.exitCode() != 0)
+        return QStringLiteral("(child failed)");
+    return QString::fromUtf8(child.readAllStandardOutput()).section(u'\n', 0, 0);
+}
+
+} // namespace
 
 class ApplicationTest : public QObject {
     Q_OBJECT
 private slots:
-    void titleFromPath_data() {
-        QTest::addColumn<QString>("path");
+    void titleFromExecutableName_data() {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << "fiztest"
-                               << "fiztest";
         QTest::newRow("cut at first dot, rest lower") << "FizTest.bin"
                                                       << "Fiztest";
-        QTest::newRow("folder dropped") << "/usr/bin/ABC.d.e"
-                                        << "Abc";
-        QTest::newRow("first kept lower") << "/opt/fIZ"
+        QTest::newRow("cut at the first of several dots") << "ABC.d.e"
+                                                          << "Abc";
+        QTest::newRow("first kept lower") << "fIZ"
                                           << "fiz";
-        QTest::newRow("dot first") << "/x/.hidden"
-                                   << "";
-        QTest::newRow("cyrillic") << "/x/ФИЗ.exe"
+        // An empty title leaves the caption blank.
+        QTest::newRow("dot first") << ".hidden"
+                                   << " ";
+        QTest::newRow("cyrillic") << "ФИЗ.exe"
                                   << "Физ";
     }
-    void titleFromPath() {
-        QFETCH(QString, path);
+    void titleFromExecutableName() {
+        QFETCH(QString, name);
         QFETCH(QString, title);
-        QCOMPARE(TApplication::TitleFromPath(path), title);
+        QCOMPARE(ReportCaptionAs(name), title);
     }
-
-    void titleOfThisRun() { QCOMPARE(Application->Title(), QStringLiteral("vcl_tests")); }
 
     void errorReportText_data() {
         QTest::addColumn<QString>("message");
@@ -73,27 +102,20 @@ private slots:
     void errorReportText() {
         QFETCH(QString, message);
         QFETCH(QString, shown);
-        QCOMPARE(TApplication::ErrorReportText(message), shown);
-    }
-
-    void guardedReportsAndGoesOn() {
         BoxCloser closer;
-        QVERIFY(Guarded([] {}));
-        QVERIFY(!Guarded([] { throw std::runtime_error("Cannot open file \"x\". No such file"); }));
-        QVERIFY(!Guarded([] { throw 42; }));
-        QCOMPARE(closer.seen.size(), 2);
+        Application->ShowException(std::runtime_error(message.toStdString()));
+        QCOMPARE(closer.seen.size(), 1);
         const SeenBox& report = closer.seen[0];
-        QCOMPARE(report.text, QStringLiteral("Cannot open file \"x\". No such file."));
-        QCOMPARE(report.title, Application->Title());
+        QCOMPARE(report.text, shown);
+        QCOMPARE(report.title, QStringLiteral("vcl_tests"));
         QCOMPARE(report.icon, QMessageBox::Critical);
         QCOMPARE(report.buttonCount, 1);
         QVERIFY(report.applicationModal);
-        QVERIFY(!closer.seen[1].text.isEmpty());
     }
 
     void messageBoxWithEmptyCaptionIsBlank() {
         BoxCloser closer;
-        QCOMPARE(Application->MessageBox(QStringLiteral("Введите имя"), QString(), MB_OK), IDOK);
+        Application->MessageBox(QStringLiteral("Введите имя"), QString(), MB_OK);
         QCOMPARE(closer.seen.size(), 1);
         QCOMPARE(closer.seen[0].text, QStringLiteral("Введите имя"));
         QCOMPARE(closer.seen[0].title.trimmed(), QString());
@@ -118,9 +140,9 @@ private slots:
     }
 
     void iconIs32x32InVgaColours() {
-        const QList<QSize> sizes = TApplication::ApplicationIcon().availableSizes();
+        const QList<QSize> sizes = ApplicationIcon().availableSizes();
         QCOMPARE(sizes, QList<QSize>{QSize(32, 32)});
-        const QImage image = TApplication::ApplicationIcon().pixmap(32, 32).toImage();
+        const QImage image = ApplicationIcon().pixmap(32, 32).toImage();
         const QSet<QRgb> vga = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000,
                                 0xFF000080, 0xFF800080, 0xFF008080, 0xFFC0C0C0,
                                 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
@@ -138,6 +160,20 @@ private slots:
 int RunApplicationTests(int argc, char** argv) {
     ApplicationTest test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// In the child: shows one default error report and prints its caption.
+bool IsTitleChild() {
+    return qEnvironmentVariableIsSet(kTitleChildVariable);
+}
+
+int RunTitleChild() {
+    BoxCloser closer;
+    Application->ShowException(std::runtime_error("x"));
+    if (closer.seen.size() != 1)
+        return 1;
+    std::fputs((closer.seen[0].title + u'\n').toUtf8().constData(), stdout);
+    return 0;
 }
 
 #include "application_test.moc"

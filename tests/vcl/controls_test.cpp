@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The controls on their own: the edit's character filter and limit, clearing a
 // radio group, the OK kind of the bitmap button, self-sizing labels and images.
-#include "box_closer.h"
-#include "platform/vcl/controls.h"
-#include "platform/vcl/fonts.h"
+#include "platform/vcl/bit_btn.h"
+#include "platform/vcl/edit.h"
+#include "platform/vcl/image.h"
+#include "platform/vcl/label.h"
+#include "platform/vcl/panel.h"
+#include "platform/vcl/radio_button.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QFontDatabase>
@@ -15,18 +17,26 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <stdexcept>
+#include <exception>
+#include <string>
 
 namespace {
 
-std::vector<std::uint8_t> BmpBytes(int width, int height) {
+// A red bitmap file of the given size in dir.
+std::string BmpFile(const QTemporaryDir& dir, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return {bytes.begin(), bytes.end()};
+    const QString path = dir.filePath(QStringLiteral("%1x%2.bmp").arg(width).arg(height));
+    image.save(path, "BMP");
+    return path.toStdString();
+}
+
+// A font of the face whose character height (em size) is pixels.
+QFont PixelFont(const QString& family, int pixels, bool bold = false) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
 }
 
 } // namespace
@@ -112,23 +122,23 @@ private slots:
 
     void editKeepsHeightWhateverItsFont() {
         TEdit edit;
-        edit.setFont(PixelFont("MS Sans Serif", 19));
+        edit.setDesignFont(PixelFont("MS Sans Serif", 19));
         edit.setGeometry(224, 176, 190, 20);
-        edit.setFont(PixelFont("MS Sans Serif", 40));
-        QCOMPARE(edit.height(), TEdit::kHeight);
+        edit.setDesignFont(PixelFont("MS Sans Serif", 40));
+        QCOMPARE(edit.height(), 20);
         QVERIFY(!edit.hasFrame());
     }
 
     void radioClearInExclusiveGroup() {
         QWidget parent;
         TRadioButton r1(&parent), r2(&parent), r3(&parent);
-        r2.SetChecked(true);
+        r2.setChecked(true);
         QVERIFY(r2.isChecked());
-        r2.SetChecked(false);
+        r2.Uncheck();
         QVERIFY(!r1.isChecked() && !r2.isChecked() && !r3.isChecked());
         // The group is still exclusive afterwards.
-        r1.SetChecked(true);
-        r3.SetChecked(true);
+        r1.setChecked(true);
+        r3.setChecked(true);
         QVERIFY(!r1.isChecked() && r3.isChecked());
         QVERIFY(r3.autoExclusive());
     }
@@ -137,7 +147,7 @@ private slots:
         TBitBtn button;
         button.setKind(TBitBtn::bkOK);
         QCOMPARE(button.text(), QStringLiteral("OK"));
-        QVERIFY(button.IsDefault());
+        QVERIFY(button.HasDefaultRole());
         QCOMPARE(button.iconSize(), QSize(18, 18));
         const QImage glyph = button.icon().pixmap(18, 18).toImage();
         QCOMPARE(glyph.size(), QSize(18, 18));
@@ -147,28 +157,13 @@ private slots:
                  qPrintable(centre.name()));
 
         button.setText(QStringLiteral("Выход"));
-        QVERIFY(button.IsDefault());
+        QVERIFY(button.HasDefaultRole());
         QVERIFY(!button.icon().isNull());
 
         TBitBtn captioned;
         captioned.setText(QStringLiteral("Далее"));
         captioned.setKind(TBitBtn::bkOK);
         QCOMPARE(captioned.text(), QStringLiteral("Далее"));
-    }
-
-    void clickHandlerErrorStaysInsideTheButton() {
-        BoxCloser closer;
-        TBitBtn button;
-        int runs = 0;
-        connect(&button, &TBitBtn::OnClick, [&runs] {
-            ++runs;
-            throw std::logic_error("");
-        });
-        button.click();
-        button.click();
-        QCOMPARE(runs, 2);
-        QCOMPARE(closer.seen.size(), 2);
-        QCOMPARE(closer.seen[0].text, QString());
     }
 
     void labelFitsItsText() {
@@ -178,11 +173,11 @@ private slots:
         panel.show(); // a label fits its text while it is on the screen
         QFont font("Arial Black");
         font.setBold(true);
-        label.setFont(font);
+        label.setDesignFont(font);
         label.setFontPixelSize(19);
-        label.setText(QStringLiteral(" ФАМИЛИЯ"));
+        label.setCaption(QStringLiteral(" ФАМИЛИЯ"));
         const QSize first = label.size();
-        label.setText(QStringLiteral("ИМЯ"));
+        label.setCaption(QStringLiteral("ИМЯ"));
         QVERIFY(label.width() < first.width());
         label.setFontPixelSize(30);
         QVERIFY(label.height() > first.height());
@@ -198,8 +193,8 @@ private slots:
         panel.hide();
         TLabel inside(&panel);
         for (TLabel* label : {&outside, &inside}) {
-            label->setFont(PixelFont("Arial Black", 19, true));
-            label->setText(QStringLiteral(" ФАМИЛИЯ"));
+            label->setDesignFont(PixelFont("Arial Black", 19, true));
+            label->setCaption(QStringLiteral(" ФАМИЛИЯ"));
         }
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -208,7 +203,7 @@ private slots:
 
         panel.hide();
         for (TLabel* label : {&outside, &inside}) {
-            label->setText(QStringLiteral("ИМЯ"));
+            label->setCaption(QStringLiteral("ИМЯ"));
         }
         panel.show();
         QCOMPARE(inside.size(), outside.size());
@@ -238,7 +233,7 @@ private slots:
         QFont font;
         font.setFamilies({"Arial Black"});
         font.setBold(true);
-        label.setFont(font);
+        label.setDesignFont(font);
         label.setFontPixelSize(19);
         // A machine that has the face uses it; else the one installed stand-in is
         // asked for alone, which spares Qt a search for fallbacks.
@@ -252,7 +247,7 @@ private slots:
                  QFontInfo(PixelFont("Arial Black", 19, true)).family());
 
         TEdit edit(&panel);
-        edit.setFont(PixelFont("DejaVu Serif", 19));
+        edit.setDesignFont(PixelFont("DejaVu Serif", 19));
         QCOMPARE(edit.font().families(), QStringList{"DejaVu Serif"});
     }
 
@@ -284,42 +279,32 @@ private slots:
         image.setPictureResource(path);
         QCOMPARE(image.geometry(), QRect(32, 96, 269, 114));
         QVERIFY_THROWS_EXCEPTION(std::exception, image.LoadFromFile("/nonexistent/pic02.jpg"));
-        QCOMPARE(image.Picture().Image(), decoded.Image());
-        QCOMPARE(image.grab().toImage().pixelColor(100, 50), decoded.Image().pixelColor(100, 50));
+        // What shows is the decoded picture, pixel for pixel, after the failed load too.
+        QCOMPARE(image.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                 decoded.Image().convertToFormat(QImage::Format_RGB32));
 
         TImage replaced(&panel);
         replaced.setPictureResource(path);
-        const auto bmp = BmpBytes(40, 30);
-        replaced.Picture().LoadFromBytes("bmp", bmp);
-        QCOMPARE(replaced.Picture().Width(), 40);
+        replaced.LoadFromFile(BmpFile(dir, 40, 30));
         QCOMPARE(replaced.size(), QSize(40, 30));
+        QCOMPARE(replaced.grab().toImage().pixelColor(20, 15), QColor(Qt::red));
     }
 
     void panelBevels_data() {
-        QTest::addColumn<int>("outer");
         QTest::addColumn<int>("inner");
         // The colour roles of the top-left, top-right, bottom-left and bottom-right
-        // pixels of the outer line, then of the inner line, then one inside.
+        // pixels of the outer line, then of the inner line, then one inside. The
+        // outer bevel is raised.
         QTest::addColumn<QString>("corners");
-        QTest::newRow("none") << int(TPanel::bvNone) << int(TPanel::bvNone) << "wwww wwww w";
-        QTest::newRow("raised") << int(TPanel::bvRaised) << int(TPanel::bvNone) << "lddd wwww w";
-        QTest::newRow("lowered") << int(TPanel::bvLowered) << int(TPanel::bvNone) << "dlll wwww w";
-        QTest::newRow("inner only")
-            << int(TPanel::bvNone) << int(TPanel::bvLowered) << "dlll wwww w";
-        QTest::newRow("raised round lowered")
-            << int(TPanel::bvRaised) << int(TPanel::bvLowered) << "lddd dlll w";
-        QTest::newRow("lowered round raised")
-            << int(TPanel::bvLowered) << int(TPanel::bvRaised) << "dlll lddd w";
-        QTest::newRow("raised twice")
-            << int(TPanel::bvRaised) << int(TPanel::bvRaised) << "lddd lddd w";
+        QTest::newRow("raised") << int(TPanel::bvNone) << "lddd wwww w";
+        QTest::newRow("raised round lowered") << int(TPanel::bvLowered) << "lddd dlll w";
+        QTest::newRow("raised twice") << int(TPanel::bvRaised) << "lddd lddd w";
     }
     void panelBevels() {
-        QFETCH(int, outer);
         QFETCH(int, inner);
         QFETCH(QString, corners);
         TPanel panel;
         panel.resize(12, 8);
-        panel.setBevelOuter(TPanel::TBevelCut(outer));
         panel.setBevelInner(TPanel::TBevelCut(inner));
         const QImage image = panel.grab().toImage();
         const auto role = [&](int x, int y) {
@@ -346,13 +331,13 @@ private slots:
         QWidget panel;
         TImage image(&panel);
         image.setGeometry(32, 96, 269, 114);
-        const auto bytes = BmpBytes(40, 30);
-        image.Picture().LoadFromBytes("bmp", bytes);
+        QTemporaryDir dir;
+        image.LoadFromFile(BmpFile(dir, 40, 30));
         QCOMPARE(image.geometry(), QRect(32, 96, 40, 30));
         // A failed load keeps the picture and the size.
         QVERIFY_THROWS_EXCEPTION(std::exception, image.LoadFromFile("/nonexistent/pic02.jpg"));
         QCOMPARE(image.geometry(), QRect(32, 96, 40, 30));
-        QCOMPARE(image.Picture().Width(), 40);
+        QCOMPARE(image.grab().toImage().pixelColor(39, 29), QColor(Qt::red));
         QVERIFY_THROWS_EXCEPTION(std::exception, image.setPictureResource(":/missing.jpg"));
     }
 };

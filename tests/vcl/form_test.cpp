@@ -4,21 +4,48 @@
 // a bottom-aligned panel with radio buttons and an OK button.
 #include "box_closer.h"
 #include "platform/vcl/application.h"
-#include "platform/vcl/controls.h"
-#include "platform/vcl/forms.h"
+#include "platform/vcl/bit_btn.h"
+#include "platform/vcl/edit.h"
+#include "platform/vcl/form.h"
+#include "platform/vcl/label.h"
+#include "platform/vcl/panel.h"
+#include "platform/vcl/radio_button.h"
+#include "platform/vcl/static_text.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 void TypeText(QWidget* widget, const QString& text);
 
+// A window class with handlers that count their runs and raise what they are
+// told to.
+class TTestForm : public TForm {
+    Q_OBJECT
+public:
+    int startPresses = 0, okPresses = 0, otherPresses = 0, activations = 0, closes = 0;
+    std::function<void()> raise = [] {};
+
+    void StartClick() { ++startPresses; }
+    void OkClick() {
+        ++okPresses;
+        raise();
+    }
+    void OtherClick() { ++otherPresses; }
+    void FormActivate() { ++activations; }
+    void FormClose() {
+        ++closes;
+        raise();
+    }
+};
+
 namespace {
 
 struct Window {
-    TForm form;
+    TTestForm form;
     TPanel* reg = new TPanel(&form);
     TEdit* name = new TEdit(reg); // created first, third in tab order
     TEdit* klass = new TEdit(reg);
@@ -33,7 +60,6 @@ struct Window {
     TRadioButton* r3 = new TRadioButton(bottom);
     TBitBtn* other = new TBitBtn(bottom);
     TBitBtn* ok = new TBitBtn(bottom);
-    int startPresses = 0, okPresses = 0, otherPresses = 0, activations = 0, closes = 0;
 
     Window() {
         form.resize(649, 601);
@@ -61,10 +87,11 @@ struct Window {
         QWidget::setTabOrder(surname, klass);
         QWidget::setTabOrder(klass, name);
         QWidget::setTabOrder(name, start);
-        QObject::connect(start, &TBitBtn::OnClick, [this] { ++startPresses; });
-        QObject::connect(ok, &TBitBtn::OnClick, [this] { ++okPresses; });
-        QObject::connect(other, &TBitBtn::OnClick, [this] { ++otherPresses; });
-        QObject::connect(&form, &TForm::OnActivate, [this] { ++activations; });
+        start->setOnClick(&TTestForm::StartClick);
+        ok->setOnClick(&TTestForm::OkClick);
+        other->setOnClick(&TTestForm::OtherClick);
+        form.setOnActivate(&TTestForm::FormActivate);
+        form.setOnClose(&TTestForm::FormClose);
     }
 
     bool Show() {
@@ -145,7 +172,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.ok);
         w.Key(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w.ok);
-        w.r2->SetChecked(true);
+        w.r2->setChecked(true);
         w.Key(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w.r2);
         w.Key(Qt::Key_Tab, Qt::ShiftModifier);
@@ -175,7 +202,7 @@ private slots:
                 QCOMPARE(r->isChecked(), r == move.checked);
         }
         // Focus given by the program, not by the keyboard, checks nothing.
-        w.r1->SetChecked(false);
+        w.r1->Uncheck();
         w.r2->setFocus(Qt::OtherFocusReason);
         QVERIFY(!w.r2->isChecked());
     }
@@ -202,7 +229,7 @@ private slots:
         w.Key(Qt::Key_Enter, Qt::KeypadModifier);
         w.Key(Qt::Key_Return, Qt::ShiftModifier);
         w.Key(Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(w.startPresses, 2);
+        QCOMPARE(w.form.startPresses, 2);
 
         w.SwitchToTestScreen();
         w.Key(Qt::Key_Return); // the window itself has the focus
@@ -210,16 +237,16 @@ private slots:
         w.Key(Qt::Key_Return);
         w.ok->setFocus();
         w.Key(Qt::Key_Return);
-        QCOMPARE(w.okPresses, 3);
-        QCOMPARE(w.startPresses, 2);
+        QCOMPARE(w.form.okPresses, 3);
+        QCOMPARE(w.form.startPresses, 2);
         // A focused button of another kind is pressed itself.
         w.other->setFocus();
         w.Key(Qt::Key_Return);
-        QCOMPARE(w.otherPresses, 1);
-        QCOMPARE(w.okPresses, 3);
+        QCOMPARE(w.form.otherPresses, 1);
+        QCOMPARE(w.form.okPresses, 3);
         // Space presses the focused button as well.
         w.Key(Qt::Key_Space);
-        QCOMPARE(w.otherPresses, 2);
+        QCOMPARE(w.form.otherPresses, 2);
     }
 
     void escapeDoesNothing() {
@@ -229,14 +256,14 @@ private slots:
         w.Key(Qt::Key_Escape);
         QCOMPARE(w.surname->text(), QStringLiteral("Ив"));
         QCOMPARE(QApplication::focusWidget(), w.surname);
-        QCOMPARE(w.startPresses, 0);
+        QCOMPARE(w.form.startPresses, 0);
         QVERIFY(w.form.isVisible());
     }
 
     void activationIsRaisedOnce() {
         Window w;
         QVERIFY(w.Show());
-        QCOMPARE(w.activations, 1);
+        QCOMPARE(w.form.activations, 1);
         w.Key(Qt::Key_Tab);
         {
             BoxCloser closer;
@@ -257,18 +284,50 @@ private slots:
         w.form.showNormal();
         w.form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w.form));
-        QCOMPARE(w.activations, 1);
+        QCOMPARE(w.form.activations, 1);
+    }
+
+    // An error that escapes a handler, whether a click, Space or Enter ran it,
+    // ends that handler only: it shows as the default error report, and the
+    // window and its loop go on.
+    void handlerErrorBecomesTheDefaultErrorReport() {
+        Window w;
+        QVERIFY(w.Show());
+        w.SwitchToTestScreen();
+        BoxCloser closer;
+        w.form.raise = [] { throw std::runtime_error("Cannot open file \"x\". No such file"); };
+        w.ok->click();
+        w.Key(Qt::Key_Return);
+        w.form.raise = [] { throw 42; };
+        w.ok->setFocus();
+        w.Key(Qt::Key_Space);
+        QCOMPARE(w.form.okPresses, 3);
+        QCOMPARE(closer.seen.size(), 3);
+        for (const SeenBox& report : closer.seen.mid(0, 2)) {
+            QCOMPARE(report.text, QStringLiteral("Cannot open file \"x\". No such file."));
+            QCOMPARE(report.title, QStringLiteral("vcl_tests"));
+            QCOMPARE(report.icon, QMessageBox::Critical);
+            QCOMPARE(report.buttonCount, 1);
+            QVERIFY(report.applicationModal);
+        }
+        QCOMPARE(closer.seen[2].text, QStringLiteral("Unknown exception."));
+        // The window goes on taking input.
+        w.form.raise = [] {};
+        w.Key(Qt::Key_Return);
+        QCOMPARE(w.form.okPresses, 4);
+        QCOMPARE(closer.seen.size(), 3);
+        QVERIFY(w.form.isVisible());
+    }
+
+    void handlerBoundOutsideItsWindowFailsAtOnce() {
+        TForm otherWindow;
+        TBitBtn button(&otherWindow);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, button.setOnClick(&TTestForm::OkClick));
     }
 
     void failedCloseKeepsTheWindowOpen() {
         Window w;
-        bool fail = true;
-        QObject::connect(&w.form, &TForm::OnClose, [&] {
-            ++w.closes;
-            if (fail) {
-                throw std::runtime_error("Stream write error");
-            }
-        });
+        w.form.raise = [] { throw std::runtime_error("Stream write error"); };
         QVERIFY(w.Show());
         {
             BoxCloser closer;
@@ -278,9 +337,9 @@ private slots:
             QCOMPARE(closer.seen[0].icon, QMessageBox::Critical);
         }
         QVERIFY(w.form.isVisible());
-        fail = false;
+        w.form.raise = [] {};
         QVERIFY(w.form.close());
-        QCOMPARE(w.closes, 2);
+        QCOMPARE(w.form.closes, 2);
         QVERIFY(!w.form.isVisible());
     }
 };

@@ -4,7 +4,7 @@
 // runs in a child copy of this test program, which reports the box it saw on
 // its standard output.
 #include "platform/vcl/application.h"
-#include "platform/vcl/forms.h"
+#include "platform/vcl/form.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

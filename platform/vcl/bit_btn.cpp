@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/vcl/controls.h"
-
-#include "platform/vcl/events.h"
+#include "platform/vcl/bit_btn.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -30,7 +28,9 @@ QIcon OkGlyph() {
 TBitBtn::TBitBtn(QWidget* parent) : TControl<QPushButton>(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] { Guarded([this] { emit OnClick(); }); });
+    // The handler runs here, where Qt delivers the click, so that its error
+    // stays out of Qt's signal code.
+    connect(this, &QPushButton::clicked, this, [this] { Fire(onClick_); });
 }
 
 void TBitBtn::setKind(TBitBtnKind kind) {

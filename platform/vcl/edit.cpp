@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/vcl/controls.h"
+#include "platform/vcl/edit.h"
 
 #include "platform/sysutils/codepage.h"
 
 #include <QValidator>
 
 namespace {
+
+constexpr int kHeight = 20;
 
 // Accepts a text only when every character fits the log's code page and none is
 // a control character. QLineEdit undoes any edit the validator calls invalid, so
