@@ -2,6 +2,7 @@
 #include "engine/log_reading.h"
 
 #include "engine/log_form.h"
+#include "engine/log_line_stream.h"
 #include "platform/sysutils/exceptions.h"
 #include "platform/sysutils/file_services.h"
 #include "platform/sysutils/record_lock.h"

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/result_log.h"
 
-#include "engine/log_file.h"
+#include "engine/lock_not_held.h"
+#include "engine/locked_log.h"
 #include "engine/log_form.h"
 #include "engine/log_rewrite.h"
-#include "engine/test_state.h"
+#include "engine/state.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/exceptions.h"
 #include "platform/sysutils/file_services.h"

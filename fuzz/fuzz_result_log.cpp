@@ -11,9 +11,10 @@
 // refused for a reason the reference sees too; no temporary file stays behind.
 #include "cp1251_reference.h"
 
-#include "engine/log_form.h"
+#include "engine/log_line_stream.h"
 #include "engine/log_reading.h"
 #include "engine/result_log.h"
+#include "engine/written_form_check.h"
 #include "platform/sysutils/exceptions.h"
 
 #include <cstdint>

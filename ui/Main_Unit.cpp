@@ -5,8 +5,8 @@
 #include "ui_Main_Unit.h"
 
 #include "engine/result_log.h"
+#include "engine/state.h"
 #include "engine/task_script.h"
-#include "engine/test_state.h"
 #include "platform/sysutils/exceptions.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/engine/log_fixture.h"
 
-#include "engine/log_form.h"
 #include "engine/log_reading.h"
+#include "engine/written_form_check.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/record_lock.h"
 

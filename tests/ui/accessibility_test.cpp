@@ -6,8 +6,8 @@
 
 #include "ui_test_support.h"
 
+#include "engine/state.h"
 #include "engine/task_script.h"
-#include "engine/test_state.h"
 #include "ui/Main_Unit.h"
 
 #include <QAccessible>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The state machine of the test: how presses advance Step, score against the task
 // that was on screen, and what the screen is told to do.
+#include "engine/state.h"
 #include "engine/task_script.h"
-#include "engine/test_state.h"
 
 #include <gtest/gtest.h>
 
