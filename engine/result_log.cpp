@@ -65,12 +65,13 @@ void ShareWithTheDirectorysGroup(int dir, int file) {
     (void)::fchmod(file, (made.st_mode & 07777) | S_IRGRP | S_IWGRP);
 }
 
-} // namespace
-
+// "<drive C:>/result".
 std::string ResultLogDirectory() {
     const std::string drive = DriveDirectory();
     return drive == "/" ? "/result" : drive + "/result";
 }
+
+} // namespace
 
 std::string ResultLogPath() {
     return ResultLogDirectory() + "/res.txt";

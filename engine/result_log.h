@@ -11,10 +11,7 @@
 #include <string>
 #include <string_view>
 
-// "<drive C:>/result", made absolute so that messages show the full path.
-std::string ResultLogDirectory();
-
-// "<drive C:>/result/res.txt".
+// "<drive C:>/result/res.txt", made absolute so that messages show the full path.
 std::string ResultLogPath();
 
 // Makes sure the log exists, creating its directory (one level, failures ignored)

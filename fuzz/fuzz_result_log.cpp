@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -112,7 +113,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (::mkdtemp(drive.data()) == nullptr)
         Mismatch("no scratch directory");
     ::setenv("FIZTEST_DRIVE_C", drive.c_str(), 1);
-    Directory = ResultLogDirectory();
+    Directory = std::filesystem::path(ResultLogPath()).parent_path();
     LogPath = ResultLogPath();
     ::mkdir(Directory.c_str(), 0755);
     return 0;
