@@ -4,9 +4,8 @@
 // of the program on this machine or any other that shares the file. A missing
 // log ends the process, one that can't be read is an open error, one that can
 // be read but not written a create error. Reading and writing the file under
-// the lock is left to the caller (log_rewrite.h, log_writer.h); the failures of
-// those reads and writes are named here, so that a refusal for another's lock
-// (lock_not_held.h) is told apart.
+// the lock is left to log_rewrite.h and log_writer.h; LockedLog names their
+// failures, so that a refusal for another's lock (lock_not_held.h) is told apart.
 #pragma once
 
 #include "platform/sysutils/file_services.h"

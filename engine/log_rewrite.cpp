@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include <dirent.h>
@@ -123,8 +122,9 @@ void RemoveCopy(const LockedLog& log, const std::string& name) {
 // Writes the copy's bytes over the log in place, flushes the log and removes the
 // copy.
 void ApplyCopy(const LockedLog& log, int copy, const std::string& name) {
-    ReserveSpace(log.File(), SizeOf(log.File()), SizeOf(copy));
-    LogWriter out(log.File(), 0, log);
+    const off_t logSize = SizeOf(log.File());
+    ReserveSpace(log.File(), logSize, SizeOf(copy));
+    LogWriter out(log.File(), 0, logSize, log);
     const std::unique_ptr<char[]> buffer = Piece();
     for (off_t at = 0;;) {
         const ssize_t got = ReadAt(copy, buffer.get(), LogPieceSize, at);
@@ -149,7 +149,7 @@ void ApplyCopy(const LockedLog& log, int copy, const std::string& name) {
 void RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
     const int fd = log.File();
     const off_t oldSize = SizeOf(fd);
-    LogWriter counter(-1, 0, log);
+    LogWriter counter(-1, 0, 0, log);
     PutNewContents(log, 0, line, counter);
     const off_t growth = counter.End() - oldSize;
     ReserveSpace(fd, oldSize, counter.End());
@@ -165,12 +165,12 @@ void RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
             const off_t start = end - static_cast<off_t>(size);
             if (ReadAt(fd, buffer.get(), size, start) != static_cast<ssize_t>(size))
                 throw EWriteError();
-            LogWriter moved(fd, start + growth, log);
+            LogWriter moved(fd, start + growth, counter.End(), log);
             moved.Put(std::string_view(buffer.get(), size));
             moved.Flush();
             end = start;
         }
-        LogWriter out(fd, 0, log);
+        LogWriter out(fd, 0, counter.End(), log);
         PutNewContents(log, growth, line, out);
         out.Finish();
     } catch (const ELockNotHeld& refused) {
@@ -194,7 +194,7 @@ void Rewrite(const LockedLog& log, std::string_view line) {
     if (::fstat(log.File(), &logInfo) == 0)
         (void)::fchmod(temporary.Fd(), logInfo.st_mode & 0666);
 
-    LogWriter out(temporary.Fd(), 0, log);
+    LogWriter out(temporary.Fd(), 0, 0, log);
     PutNewContents(log, 0, line, out);
     out.Finish();
     FlushToDisk(temporary.Fd());
@@ -280,7 +280,7 @@ void AddLine(const LockedLog& log, std::string_view line) {
     // at most this line. A write or flush that fails takes the line out again,
     // but for a write refused for another's lock: the end of the file may then
     // be the other holder's, so it is left alone.
-    LogWriter out(log.File(), size, log);
+    LogWriter out(log.File(), size, size, log);
     out.PutLine(line);
     try {
         out.Flush();

@@ -21,8 +21,8 @@ constexpr std::string_view LineBreak = "\r\n";
 
 // The buffers grow with use, so that the line of an append at the end costs no
 // piece-sized allocation.
-LogWriter::LogWriter(int fd, off_t offset, const LockedLog& log)
-    : fd_(fd), offset_(offset), log_(log) {}
+LogWriter::LogWriter(int fd, off_t offset, off_t fileEnd, const LockedLog& log)
+    : fd_(fd), offset_(offset), fileEnd_(fileEnd), log_(log) {}
 
 void LogWriter::Put(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -60,6 +60,11 @@ void LogWriter::Finish() {
 
 // Bytes past the file's end read as the zeros that Finish leaves there.
 bool LogWriter::AlreadyThere() {
+    const auto zeros = [](std::string_view bytes) {
+        return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
+    };
+    if (offset_ >= fileEnd_)
+        return zeros(buffer_);
     if (existing_.size() < buffer_.size())
         existing_.resize(buffer_.size());
     const ssize_t got = ReadAt(fd_, existing_.data(), buffer_.size(), offset_);
@@ -67,6 +72,5 @@ bool LogWriter::AlreadyThere() {
         return false;
     const std::size_t have = static_cast<std::size_t>(got);
     return std::memcmp(existing_.data(), buffer_.data(), have) == 0 &&
-           std::all_of(buffer_.begin() + static_cast<std::ptrdiff_t>(have), buffer_.end(),
-                       [](char c) { return c == '\0'; });
+           zeros(std::string_view(buffer_).substr(have));
 }

@@ -24,7 +24,9 @@ class LockedLog;
 // itself or to its copy: a refusal then starts the append over as well.
 class LogWriter {
 public:
-    LogWriter(int fd, off_t offset, const LockedLog& log);
+    // `fileEnd` is where the file ends when the writer starts: from there on it
+    // holds nothing to compare with, so the writer doesn't read it back.
+    LogWriter(int fd, off_t offset, off_t fileEnd, const LockedLog& log);
     LogWriter(const LogWriter&) = delete;
     LogWriter& operator=(const LogWriter&) = delete;
 
@@ -48,6 +50,7 @@ private:
 
     int fd_;
     off_t offset_;
+    off_t fileEnd_;
     const LockedLog& log_;
     std::string buffer_;
     std::string existing_; // what the file holds where a piece goes
