@@ -2,6 +2,7 @@
 #include "engine/log_reading.h"
 
 #include "engine/log_form.h"
+#include "engine/log_line_stream.h"
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/positional_io.h"

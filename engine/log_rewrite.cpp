@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/log_rewrite.h"
 
+#include "engine/lock_not_held.h"
 #include "engine/log_form.h"
+#include "engine/log_line_stream.h"
+#include "engine/log_writer.h"
+#include "engine/temporary_file.h"
+#include "engine/written_form_check.h"
 #include "platform/sysutils/e_f_create_error.h"
 #include "platform/sysutils/e_write_error.h"
 #include "platform/sysutils/exception.h"
@@ -10,9 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
-#include <random>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,12 +25,6 @@
 namespace {
 
 constexpr std::string_view LogName = "res.txt";
-constexpr std::string_view LineBreak = "\r\n";
-
-// The temporary file of a rewrite is ".res.txt.tmp." and six random letters: a
-// hidden name that tells a sweep what it may remove.
-const std::string TemporaryPrefix = "." + std::string(LogName) + ".tmp.";
-constexpr std::size_t TemporaryRandomLength = 6;
 
 std::unique_ptr<char[]> Piece() {
     return std::unique_ptr<char[]>(new char[LogPieceSize]);
@@ -47,83 +44,21 @@ std::string CopyName(int logFd) {
     return RewriteCopyName(LogName, info.st_ino);
 }
 
-// Puts a stream of bytes into a file from an offset on, through a buffer of one
-// piece. A piece that the file already holds there is not written again: a
-// rewrite leaves the bytes before its first change alone, a finished rewrite
-// done again costs only reading, and zeros where the file has a hole (a sparse
-// log, a new file) stay a hole. Without a file the writer only counts. A failed
-// write is reported as one of the log whose append this is, to the log itself
-// or to its copy: a refusal then starts the append over as well.
-class PieceWriter {
-public:
-    PieceWriter(int fd, off_t offset, const LockedLog& log)
-        : fd_(fd), offset_(offset), log_(log), existing_(fd >= 0 ? Piece() : nullptr) {
-        buffer_.reserve(LogPieceSize);
-    }
-
-    void Put(std::string_view bytes) {
-        while (!bytes.empty()) {
-            const std::size_t take = std::min(LogPieceSize - buffer_.size(), bytes.size());
-            buffer_.append(bytes.substr(0, take));
-            bytes.remove_prefix(take);
-            if (buffer_.size() == LogPieceSize)
-                Flush();
-        }
-    }
-
-    void Flush() {
-        if (fd_ >= 0 && !buffer_.empty() && !AlreadyThere()) {
-            if (const int error = WriteAllAt(fd_, buffer_, offset_); error != 0)
-                log_.ThrowWriteError(error);
-        }
-        offset_ += static_cast<off_t>(buffer_.size());
-        buffer_.clear();
-    }
-
-    // Flushes and makes the file end where the stream did.
-    void Finish() {
-        Flush();
-        if (fd_ >= 0 && ::ftruncate(fd_, offset_) != 0)
-            throw EWriteError();
-    }
-
-    off_t End() const { return offset_ + static_cast<off_t>(buffer_.size()); }
-
-private:
-    // Bytes past the file's end read as the zeros that Finish leaves there.
-    bool AlreadyThere() {
-        const ssize_t got = ReadAt(fd_, existing_.get(), buffer_.size(), offset_);
-        if (got < 0)
-            return false;
-        const std::size_t have = static_cast<std::size_t>(got);
-        return std::memcmp(existing_.get(), buffer_.data(), have) == 0 &&
-               std::all_of(buffer_.begin() + static_cast<std::ptrdiff_t>(have), buffer_.end(),
-                           [](char c) { return c == '\0'; });
-    }
-
-    int fd_;
-    off_t offset_;
-    const LockedLog& log_;
-    std::string buffer_;
-    std::unique_ptr<char[]> existing_;
-};
-
 // The log's new contents, from its bytes at `from` on: its lines by the reading
 // rules, each followed by CR LF, then the new line with its CR LF, then whatever
 // followed a NUL as it was.
-void PutNewContents(const LockedLog& log, off_t from, std::string_view line, PieceWriter& out) {
+void PutNewContents(const LockedLog& log, off_t from, std::string_view line, LogWriter& out) {
     struct Lines : LogLineStream::Sink {
-        PieceWriter& out;
-        explicit Lines(PieceWriter& writer) : out(writer) {}
+        LogWriter& out;
+        explicit Lines(LogWriter& writer) : out(writer) {}
         void Text(std::string_view bytes) override { out.Put(bytes); }
-        void LineEnd() override { out.Put(LineBreak); }
+        void LineEnd() override { out.PutLineBreak(); }
     } lines(out);
     LogLineStream stream;
     bool added = false;
     const auto addLine = [&] {
         stream.Finish(lines);
-        out.Put(line);
-        out.Put(LineBreak);
+        out.PutLine(line);
         added = true;
     };
     const std::unique_ptr<char[]> buffer = Piece();
@@ -191,8 +126,9 @@ void RemoveCopy(const LockedLog& log, const std::string& name) {
 // Writes the copy's bytes over the log in place, flushes the log and removes the
 // copy.
 void ApplyCopy(const LockedLog& log, int copy, const std::string& name) {
-    ReserveSpace(log.File(), SizeOf(log.File()), SizeOf(copy));
-    PieceWriter out(log.File(), 0, log);
+    const off_t logSize = SizeOf(log.File());
+    ReserveSpace(log.File(), logSize, SizeOf(copy));
+    LogWriter out(log.File(), 0, logSize, log);
     const std::unique_ptr<char[]> buffer = Piece();
     for (off_t at = 0;;) {
         const ssize_t got = ReadAt(copy, buffer.get(), LogPieceSize, at);
@@ -208,46 +144,6 @@ void ApplyCopy(const LockedLog& log, int copy, const std::string& name) {
     RemoveCopy(log, name);
 }
 
-// The temporary file, removed again unless it was given the copy's name.
-class TemporaryFile {
-public:
-    // Fd() is -1 and Error() the reason when the directory refuses the file.
-    explicit TemporaryFile(int dir) : dir_(dir) {
-        static constexpr char Letters[] =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-        std::random_device device;
-        std::uniform_int_distribution<std::size_t> pick(0, sizeof Letters - 2);
-        for (int tries = 0; tries != 100; ++tries) {
-            name_ = TemporaryPrefix;
-            for (std::size_t i = 0; i != TemporaryRandomLength; ++i)
-                name_ += Letters[pick(device)];
-            fd_ = UniqueFd(::openat(dir, name_.c_str(),
-                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-            error_ = fd_.Get() >= 0 ? 0 : errno;
-            if (error_ != EEXIST)
-                return;
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (fd_.Get() >= 0 && !kept_)
-            ::unlinkat(dir_, name_.c_str(), 0);
-    }
-
-    int Fd() const { return fd_.Get(); }
-    int Error() const { return error_; }
-    const std::string& Name() const { return name_; }
-    void Keep() { kept_ = true; }
-
-private:
-    int dir_;
-    std::string name_;
-    UniqueFd fd_;
-    int error_ = 0;
-    bool kept_ = false;
-};
-
 // Where the directory refuses the copy (a student who may write the log but not
 // its directory), the log is rewritten in place without one, as a plain rewrite
 // of the file would: a crash in the middle leaves it torn. The old bytes are
@@ -257,7 +153,7 @@ private:
 void RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
     const int fd = log.File();
     const off_t oldSize = SizeOf(fd);
-    PieceWriter counter(-1, 0, log);
+    LogWriter counter(-1, 0, 0, log);
     PutNewContents(log, 0, line, counter);
     const off_t growth = counter.End() - oldSize;
     ReserveSpace(fd, oldSize, counter.End());
@@ -273,12 +169,12 @@ void RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
             const off_t start = end - static_cast<off_t>(size);
             if (ReadAt(fd, buffer.get(), size, start) != static_cast<ssize_t>(size))
                 throw EWriteError();
-            PieceWriter moved(fd, start + growth, log);
+            LogWriter moved(fd, start + growth, counter.End(), log);
             moved.Put(std::string_view(buffer.get(), size));
             moved.Flush();
             end = start;
         }
-        PieceWriter out(fd, 0, log);
+        LogWriter out(fd, 0, counter.End(), log);
         PutNewContents(log, growth, line, out);
         out.Finish();
     } catch (const ELockNotHeld& refused) {
@@ -302,7 +198,7 @@ void Rewrite(const LockedLog& log, std::string_view line) {
     if (::fstat(log.File(), &logInfo) == 0)
         (void)::fchmod(temporary.Fd(), logInfo.st_mode & 0666);
 
-    PieceWriter out(temporary.Fd(), 0, log);
+    LogWriter out(temporary.Fd(), 0, 0, log);
     PutNewContents(log, 0, line, out);
     out.Finish();
     FlushToDisk(temporary.Fd());
@@ -352,8 +248,7 @@ void RemoveStaleTemporaryFiles(const LockedLog& log) {
     }
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        const bool temporary = name.size() == TemporaryPrefix.size() + TemporaryRandomLength &&
-                               name.starts_with(TemporaryPrefix);
+        const bool temporary = TemporaryFile::IsTemporaryName(name);
         // A copy for a log that has since been replaced by another file.
         const bool oldCopy = name.starts_with(copyPrefix) && name.ends_with(".copy") &&
                              name != copyName &&
@@ -385,19 +280,19 @@ void AddLine(const LockedLog& log, std::string_view line) {
         return;
     }
 
-    // One write at the end: the old bytes are never touched, and a crash costs
+    // The line at the end: the old bytes are never touched, and a crash costs
     // at most this line. A write or flush that fails takes the line out again,
     // but for a write refused for another's lock: the end of the file may then
     // be the other holder's, so it is left alone.
-    std::string bytes(line);
-    bytes += LineBreak;
-    const int written = WriteAllAt(log.File(), bytes, size);
-    if (written == EACCES)
-        log.ThrowWriteError(written);
-    if (written != 0 || ::fsync(log.File()) != 0) {
+    LogWriter out(log.File(), size, size, log);
+    out.PutLine(line);
+    try {
+        out.Flush();
+        FlushToDisk(log.File());
+    } catch (const EWriteError&) {
         // The report is the write's; a failed cut leaves a torn last line,
         // which the next append's reading rules end with a break.
         [[maybe_unused]] const int uncut = ::ftruncate(log.File(), size);
-        throw EWriteError();
+        throw;
     }
 }

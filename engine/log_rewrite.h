@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Changing the result log under its lock (log_file.h) so that no earlier line is
-// ever lost: a log in written form gains its line by one write at its end; any
-// other log is rewritten in place, after a complete copy of the new contents has
-// been written and flushed beside it, from which the next append finishes a
-// rewrite that a crash cut short. The log is never replaced by a rename, which
-// network file systems don't make coherent between machines. Every pass over the
-// file goes in pieces of bounded size. Which line to add is left to the caller.
+// Adding a line to the result log under its lock (locked_log.h) so that no
+// earlier line is ever lost: a log in written form gains it at its end; any
+// other log is rewritten in place from a complete, flushed copy of its new
+// contents kept beside it, which the next append applies if a crash cut the
+// rewrite short. The log is never replaced by a rename, which network file
+// systems don't make coherent between machines, and every byte goes through the
+// one writer (log_writer.h) in pieces of bounded size. Which line to add is left
+// to the caller (result_log.h).
 #pragma once
 
-#include "engine/log_file.h"
+#include "engine/locked_log.h"
 
 #include <string_view>
 

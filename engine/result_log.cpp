@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/result_log.h"
 
-#include "engine/log_file.h"
+#include "engine/lock_not_held.h"
+#include "engine/locked_log.h"
 #include "engine/log_form.h"
 #include "engine/log_rewrite.h"
-#include "engine/test_state.h"
+#include "engine/state.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/drive_c.h"
 #include "platform/sysutils/e_convert_error.h"
@@ -68,12 +69,13 @@ void ShareWithTheDirectorysGroup(int dir, int file) {
     (void)::fchmod(file, (made.st_mode & 07777) | S_IRGRP | S_IWGRP);
 }
 
-} // namespace
-
+// "<drive C:>/result".
 std::string ResultLogDirectory() {
     const std::string drive = DriveDirectory();
     return drive == "/" ? "/result" : drive + "/result";
 }
+
+} // namespace
 
 std::string ResultLogPath() {
     return ResultLogDirectory() + "/res.txt";

@@ -2,7 +2,7 @@
 // The result log: one text file that gains a line for every test that ends, kept
 // across runs and shared by every student at the machine, or by a classroom of
 // machines on a network share. This unit builds the lines from TestState,
-// encodes them to Windows-1251 and hands them to the append (log_file.h finds
+// encodes them to Windows-1251 and hands them to the append (locked_log.h finds
 // and locks the log, log_rewrite.h changes it). Failures are exceptions for the
 // window's default error report; a log that is missing when a line is due ends
 // the process.
@@ -11,10 +11,7 @@
 #include <string>
 #include <string_view>
 
-// "<drive C:>/result", made absolute so that messages show the full path.
-std::string ResultLogDirectory();
-
-// "<drive C:>/result/res.txt".
+// "<drive C:>/result/res.txt", made absolute so that messages show the full path.
 std::string ResultLogPath();
 
 // Makes sure the log exists, creating its directory (one level, failures ignored)

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/task_script.h"
 
+#include <array>
 #include <cassert>
 
-// Every text stands exactly as the test was written, odd blanks and missing full
-// stops included: they are what students have always seen.
+namespace {
+
+constexpr int TaskCount = 7;
+
+// Entry N-1 is task N. Every text stands exactly as the test was written, odd
+// blanks and missing full stops included: they are what students have always
+// seen.
 const std::array<TaskEntry, TaskCount> TaskScript{{
     {"Задача №1.",
      "В какой сосуд надо опустить тело, чтобы жидкость выталкивала его с наибольшей силой?",
@@ -62,6 +68,8 @@ const std::array<TaskEntry, TaskCount> TaskScript{{
      "",
      ""},
 }};
+
+} // namespace
 
 const TaskEntry& TaskEntryFor(int task) {
     assert(task >= 1 && task <= TaskCount);

@@ -21,10 +21,5 @@ struct TaskEntry {
     std::string_view PictureDescription;
 };
 
-inline constexpr int TaskCount = 7;
-
-// Entry N-1 is task N.
-extern const std::array<TaskEntry, TaskCount> TaskScript;
-
-// Task 1 to 7.
+// The entry of task 1 to 7 in the TaskScript.
 const TaskEntry& TaskEntryFor(int task);

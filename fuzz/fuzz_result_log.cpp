@@ -11,14 +11,16 @@
 // refused for a reason the reference sees too; no temporary file stays behind.
 #include "cp1251_reference.h"
 
-#include "engine/log_form.h"
+#include "engine/log_line_stream.h"
 #include "engine/log_reading.h"
 #include "engine/result_log.h"
+#include "engine/written_form_check.h"
 #include "platform/sysutils/e_convert_error.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -111,7 +113,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (::mkdtemp(drive.data()) == nullptr)
         Mismatch("no scratch directory");
     ::setenv("FIZTEST_DRIVE_C", drive.c_str(), 1);
-    Directory = ResultLogDirectory();
+    Directory = std::filesystem::path(ResultLogPath()).parent_path();
     LogPath = ResultLogPath();
     ::mkdir(Directory.c_str(), 0755);
     return 0;

@@ -5,8 +5,8 @@
 #include "ui_Main_Unit.h"
 
 #include "engine/result_log.h"
+#include "engine/state.h"
 #include "engine/task_script.h"
-#include "engine/test_state.h"
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/halt.h"
 #include "platform/vcl/accessibility.h"

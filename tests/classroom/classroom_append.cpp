@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -108,7 +109,8 @@ void WriteAll(int fd, std::string_view bytes) {
 std::string ReadLogLocked(bool control) {
     const std::string path = ResultLogPath();
     if (control) {
-        const Fd dir(open(ResultLogDirectory().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const Fd dir(open(std::filesystem::path(ResultLogPath()).parent_path().c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (dir.get() < 0)
             throw SystemError("open the result directory");
         WaitForLock([&] { return flock(dir.get(), LOCK_SH | LOCK_NB) == 0; }, "flock");
@@ -136,7 +138,8 @@ std::string ReadLogLocked(bool control) {
 // the directory. Not the program's code.
 void ControlAppend(const std::string& line) {
     const std::string path = ResultLogPath();
-    const Fd dir(open(ResultLogDirectory().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Fd dir(open(std::filesystem::path(ResultLogPath()).parent_path().c_str(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0)
         throw SystemError("open the result directory");
     WaitForLock([&] { return flock(dir.get(), LOCK_EX | LOCK_NB) == 0; }, "flock");

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/engine/log_fixture.h"
 
-#include "engine/log_form.h"
 #include "engine/log_reading.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/record_lock.h"
@@ -95,9 +94,15 @@ pid_t HoldLockInChild(const std::string& log, std::chrono::milliseconds hold,
 }
 
 bool InWrittenForm(std::string_view bytes) {
-    WrittenFormCheck form;
-    form.Feed(bytes);
-    return form.Holds();
+    if (!bytes.empty() && !bytes.ends_with("\r\n"))
+        return false;
+    for (std::size_t i = 0; i != bytes.size(); ++i) {
+        const bool pairedCr = bytes[i] == '\r' && i + 1 != bytes.size() && bytes[i + 1] == '\n';
+        const bool pairedLf = bytes[i] == '\n' && i != 0 && bytes[i - 1] == '\r';
+        if ((bytes[i] == '\r' && !pairedCr) || (bytes[i] == '\n' && !pairedLf) || bytes[i] == '\0')
+            return false;
+    }
+    return true;
 }
 
 std::string Cp1251(std::string_view utf8) {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/result_log.h"
-#include "engine/test_state.h"
+#include "engine/state.h"
 
 #include <gtest/gtest.h>
 

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -71,7 +72,7 @@ void WriteLog(const std::string& bytes) {
 }
 
 int Entries() {
-    DIR* dir = ::opendir(ResultLogDirectory().c_str());
+    DIR* dir = ::opendir(std::filesystem::path(ResultLogPath()).parent_path().c_str());
     int count = 0;
     while (const dirent* entry = ::readdir(dir))
         count += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0;
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
     if (::mkdtemp(drive) == nullptr)
         return 2;
     ::setenv("FIZTEST_DRIVE_C", drive, 1);
-    ::mkdir(ResultLogDirectory().c_str(), 0755);
+    ::mkdir(std::filesystem::path(ResultLogPath()).parent_path().c_str(), 0755);
     const std::vector<Logs> logs = MakeLogs();
 
     if (argc > 1 && std::strcmp(argv[1], "--once") == 0) {
@@ -248,7 +249,7 @@ int main(int argc, char** argv) {
     }
 
     ::unlink(ResultLogPath().c_str());
-    ::rmdir(ResultLogDirectory().c_str());
+    ::rmdir(std::filesystem::path(ResultLogPath()).parent_path().c_str());
     ::rmdir(drive);
     std::printf("%d fault cases, %d wrong\n", cases, failures);
     return failures == 0 ? 0 : 1;

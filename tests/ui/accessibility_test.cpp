@@ -6,8 +6,8 @@
 
 #include "ui_test_support.h"
 
+#include "engine/state.h"
 #include "engine/task_script.h"
-#include "engine/test_state.h"
 #include "ui/Main_Unit.h"
 
 #include <QAccessible>
@@ -129,7 +129,7 @@ void AccessibilityTest::eachTaskStartsOnItsFirstOptionWhichTellsTheTask() {
                                        form.RadioButton4};
     const QString picture2 = QString::fromUtf8(TaskEntryFor(2).PictureDescription.data(),
                                                TaskEntryFor(2).PictureDescription.size());
-    for (int task = 1; task <= TaskCount; ++task) {
+    for (int task = 1; task <= answers.size(); ++task) {
         const TaskEntry& entry = TaskEntryFor(task);
         QString heading = QString::fromUtf8(entry.Heading.data(), entry.Heading.size());
         if (!heading.endsWith('.'))

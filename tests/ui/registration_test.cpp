@@ -4,8 +4,8 @@
 
 #include "ui_test_support.h"
 
+#include "engine/state.h"
 #include "engine/task_script.h"
-#include "engine/test_state.h"
 #include "platform/vcl/application.h"
 #include "ui/Main_Unit.h"
 

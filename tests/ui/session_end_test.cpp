@@ -7,7 +7,7 @@
 
 #include "ui_test_support.h"
 
-#include "engine/test_state.h"
+#include "engine/state.h"
 #include "platform/vcl/application.h"
 #include "ui/Main_Unit.h"
 

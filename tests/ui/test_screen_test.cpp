@@ -5,7 +5,7 @@
 
 #include "ui_test_support.h"
 
-#include "engine/test_state.h"
+#include "engine/state.h"
 #include "ui/Main_Unit.h"
 
 #include <QDir>

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The state machine of the test: how presses advance Step, score against the task
 // that was on screen, and what the screen is told to do.
+#include "engine/state.h"
 #include "engine/task_script.h"
-#include "engine/test_state.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -123,7 +124,7 @@ TEST(TestStateIdentity, ResetKeepsTheIdentityAndSetIdentityKeepsBlanks) {
 
 TEST(TaskScript, EveryTaskHasItsCorrectOptionAndPictureDirective) {
     const int correct[] = {2, 2, 3, 4, 1, 1, 3};
-    for (int task = 1; task <= TaskCount; ++task) {
+    for (int task = 1; task <= static_cast<int>(std::size(correct)); ++task) {
         const TaskEntry& entry = TaskEntryFor(task);
         EXPECT_EQ(entry.CorrectOption, correct[task - 1]) << task;
         EXPECT_EQ(entry.Picture == PictureAction::LoadPicture, !entry.PictureFile.empty()) << task;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/log_file.h"
+#include "engine/locked_log.h"
 
+#include "engine/lock_not_held.h"
 #include "platform/sysutils/e_f_create_error.h"
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/e_os_error.h"
@@ -122,13 +123,4 @@ void LockedLog::ThrowWriteError(int error) const {
     if (error == EACCES)
         throw ELockNotHeld(path_, true);
     throw EWriteError();
-}
-
-ELockNotHeld::ELockNotHeld(const std::string& path, bool writing)
-    : Exception("The lock on \"" + path + "\" is not held"), path_(path), writing_(writing) {}
-
-void ELockNotHeld::Report() const {
-    if (writing_)
-        throw EWriteError();
-    throw EFOpenError(path_, EACCES);
 }

@@ -4,8 +4,8 @@
 // of the program on this machine or any other that shares the file. A missing
 // log ends the process, one that can't be read is an open error, one that can
 // be read but not written a create error. Reading and writing the file under
-// the lock is left to the caller; the failures of those reads and writes are
-// named here, so that a refusal for another's lock is told apart.
+// the lock is left to log_rewrite.h and log_writer.h; LockedLog names their
+// failures, so that a refusal for another's lock (lock_not_held.h) is told apart.
 #pragma once
 
 #include "platform/sysutils/exception.h"
@@ -13,26 +13,6 @@
 
 #include <chrono>
 #include <string>
-
-// A read or a write of the log (or of its copy) refused with EACCES where the
-// append can still start over: nothing of the log has been changed yet, or a
-// complete copy of its new contents stands for it. The log is open for reading
-// and writing, so no missing right can be the cause: another holds a byte-range
-// lock on it, as the Linux SMB client reports after granting a lock from its
-// own cache while another machine holds it on the server (the client's own
-// check of its locks and the server's STATUS_FILE_LOCK_CONFLICT and
-// STATUS_LOCK_NOT_GRANTED all give EACCES). The lock is then not really held:
-// the caller lets it go and starts the append over. Report() throws the error
-// the append gives once it can't start over any more.
-class ELockNotHeld : public Exception {
-public:
-    ELockNotHeld(const std::string& path, bool writing);
-    [[noreturn]] void Report() const;
-
-private:
-    std::string path_;
-    bool writing_;
-};
 
 class LockedLog {
 public:

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/test_state.h"
+#include "engine/state.h"
 
 #include "engine/task_script.h"
 

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/temporary_file.h"
+
+#include <cerrno>
+#include <random>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// ".res.txt.tmp." and six random letters: a hidden name that tells a sweep what
+// it may remove.
+constexpr std::string_view Prefix = ".res.txt.tmp.";
+constexpr std::size_t RandomLength = 6;
+
+} // namespace
+
+TemporaryFile::TemporaryFile(int dir) : dir_(dir) {
+    static constexpr char Letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof Letters - 2);
+    for (int tries = 0; tries != 100; ++tries) {
+        name_ = Prefix;
+        for (std::size_t i = 0; i != RandomLength; ++i)
+            name_ += Letters[pick(device)];
+        fd_ = UniqueFd(
+            ::openat(dir, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        error_ = fd_.Get() >= 0 ? 0 : errno;
+        if (error_ != EEXIST)
+            return;
+    }
+}
+
+TemporaryFile::~TemporaryFile() {
+    if (fd_.Get() >= 0 && !kept_)
+        ::unlinkat(dir_, name_.c_str(), 0);
+}
+
+bool TemporaryFile::IsTemporaryName(std::string_view name) {
+    return name.size() == Prefix.size() + RandomLength && name.starts_with(Prefix);
+}
