@@ -223,6 +223,34 @@ expect_exit() {
     [ "$got" = "$want" ] || fail "exit code $got, expected $want"
 }
 
+# ------------------------------------------------------------ the window's map
+
+# Where things stand in the window, in client pixels at 100 % as its description
+# lays them out (the test screen's lower panel starts at row 180), and the answer
+# key: the one table that every script driving the real window uses.
+# shellcheck disable=SC2034 # read by the scripts
+E2E_CLIENT_SIZE=(649 601)  # the client area
+# shellcheck disable=SC2034 # read by the scripts
+E2E_FRAME_AT=(257 117)     # the frame's top-left corner on the screen
+E2E_START_OK=(324 388)     # the middle of Start_BitBtn, the registration screen's OK
+E2E_TEST_OK=(565 560)      # the middle of BitBtn1, the test screen's OK (at the end "Выход")
+# The options: their left edge beside a picture (tasks 1 and 2) and without one
+# (task 3 on), and the tops of options 1 to 4; a click lands on the circle, 8
+# pixels in from both.
+E2E_OPTION_LEFT_BY_PICTURE=352
+E2E_OPTION_LEFT=260
+E2E_OPTION_TOPS=(260 308 356 404)
+# The right option of tasks 1 to 7.
+E2E_KEY=(2 2 3 4 1 1 3)
+
+# right_option TASK: the right option's number, 1 to 4.
+right_option() { echo "${E2E_KEY[$1 - 1]}"; }
+
+# option_left TASK: the options' left edge on the task's screen.
+option_left() {
+    if [ "$1" -le 2 ]; then echo "$E2E_OPTION_LEFT_BY_PICTURE"; else echo "$E2E_OPTION_LEFT"; fi
+}
+
 # --------------------------------------------------------------------- input
 
 # Key presses and typing go through XTEST to the window that has the focus, as
@@ -230,14 +258,26 @@ expect_exit() {
 keys() { xdotool key --delay 40 "$@"; }
 type_text() { xdotool type --delay 60 -- "$1"; }
 
-# fill_registration: types Иванов, 7А and Пётр into the registration screen's
-# fields by Tab, leaving the focus in the first-name field.
-fill_registration() {
-    type_text "Иванов"
+# type_registration SURNAME CLASS FIRST-NAME: types them into the registration
+# screen's fields in their Tab order (surname, class, first name), leaving the
+# focus in the first-name field.
+type_registration() {
+    type_text "$1"
     keys Tab
-    type_text "7А"
+    type_text "$2"
     keys Tab
-    type_text "Пётр"
+    type_text "$3"
+}
+
+# fill_registration: types Иванов, 7А and Пётр.
+fill_registration() { type_registration "Иванов" "7А" "Пётр"; }
+
+# register: registers "Petrov", class "10", "Ivan" by keyboard and waits for the
+# test screen.
+register() {
+    type_registration "Petrov" "10" "Ivan"
+    keys Return
+    settle
 }
 
 # click X Y: a left click at client pixel X, Y of the main window.
@@ -245,16 +285,22 @@ click() {
     xdotool mousemove --window "$E2E_WIN" "$1" "$2" click 1
 }
 
-# register: registers "Petrov", class "10", "Ivan" by keyboard and waits for the
-# test screen.
-register() {
-    type_text "Petrov"
-    keys Tab
-    type_text "10"
-    keys Tab
-    type_text "Ivan"
-    keys Return
-    settle
+# click_start_ok, click_test_ok: a click on the registration screen's OK, on the
+# test screen's.
+click_start_ok() { click "${E2E_START_OK[@]}"; }
+click_test_ok() { click "${E2E_TEST_OK[@]}"; }
+
+# click_option TASK OPTION: a click on the circle of option 1 to 4 on the task's
+# screen.
+click_option() {
+    click $(($(option_left "$1") + 8)) $((E2E_OPTION_TOPS[$2 - 1] + 8))
+}
+
+# answer_by_click TASK [OPTION]: a click on the option (the right one unless
+# given), then on OK.
+answer_by_click() {
+    click_option "$1" "${2:-$(right_option "$1")}"
+    click_test_ok
 }
 
 # Closing as a user does: a close request through the window manager
@@ -395,14 +441,14 @@ ink_line() {
 # title bar, no icon and the one line TEXT, drawn as this display draws it; Enter
 # closes it and the main window takes the input again.
 expect_box() {
-    local want=$1 name r g b sat bw bh bx by ww wh
+    local want=$1 name r g b sat bw bh by ww wh
     wait_box
     xprop -id "$E2E_BOX" WM_NAME | grep -q '=' || fail "the message box has no title"
     while IFS= read -r name; do
         [[ "$name" =~ ^[[:space:]]*$ ]] || fail "the message box is titled \"$name\", not blank"
     done < <(xprop -id "$E2E_BOX" WM_NAME _NET_WM_NAME | sed -n 's/^[^=]*= "\(.*\)"$/\1/p')
     window_shot "$E2E_BOX" "$E2E_TMP/box.png"
-    read -r bw bh bx by < <(ink_line "$E2E_TMP/box.png")
+    read -r bw bh _ by < <(ink_line "$E2E_TMP/box.png")
     [ "$bw" -gt 0 ] || fail "the message box shows no text"
     # An icon would stand beside the text, in colour.
     sat=$("$IM_CONVERT" "$E2E_TMP/box.png" -crop "x$((bh + 16))+0+$((by > 8 ? by - 8 : 0))" \
@@ -411,9 +457,9 @@ expect_box() {
     IFS=, read -r r g b < <(pixel "$E2E_TMP/box.png" 2 2)
     "$E2E_TEXT_IMAGE" "$want" "$(printf '#%02x%02x%02x' "$r" "$g" "$b")" "$E2E_TMP/want.png"
     read -r ww wh _ < <(ink_line "$E2E_TMP/want.png")
-    [ $((bw - ww)) -ge -1 ] && [ $((bw - ww)) -le 1 ] && [ $((bh - wh)) -ge -1 ] &&
-        [ $((bh - wh)) -le 1 ] ||
+    if ((bw - ww < -1 || bw - ww > 1 || bh - wh < -1 || bh - wh > 1)); then
         fail "the message box's text is ${bw}x${bh} pixels, \"$want\" would be ${ww}x${wh}"
+    fi
     keys Return
     wait_for 10 "the message box to close" no_other_window
     wait_for 10 "the window to take the input again" is_active "$E2E_WIN"
