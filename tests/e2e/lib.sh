@@ -36,7 +36,6 @@ for tool in Xvfb setxkbmap openbox wmctrl xdotool xwininfo xprop iconv timeout c
     command -v "$tool" >/dev/null ||
         { echo "missing tool: $tool (tools/install-deps --test installs it)" >&2; exit 2; }
 done
-[ -x "$E2E_TEXT_IMAGE" ] || { echo "missing text drawer: $E2E_TEXT_IMAGE" >&2; exit 2; }
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/fiztest-e2e.XXXXXX")
 E2E_PIDS=()     # helpers (X server, window manager), stopped last to first
@@ -108,18 +107,22 @@ wait_for() {
 # ---------------------------------------------------------------- the session
 
 # start_session: starts Xvfb on a free display (it picks the number itself) with
-# a screen of E2E_SCREEN (WIDTHxHEIGHT, 1024x768 unless set), and openbox on it.
+# a screen of E2E_SCREEN (WIDTHxHEIGHT, 1024x768 unless set) and the further
+# server options of E2E_XVFB_OPTIONS (words), and openbox on it.
 start_session() {
     local fdfile="$E2E_TMP/display"
     : >"$fdfile"
+    # shellcheck disable=SC2086 # a list of words
     Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -dpi 96 -nolisten tcp -noreset \
-        3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+        ${E2E_XVFB_OPTIONS:-} 3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     wait_for 20 "the X server" grep -q '^[0-9]' "$fdfile"
     DISPLAY=":$(head -n1 "$fdfile")"
     export DISPLAY
-    # E2E_WM=xfwm4 asks for xfwm4 instead, with its default settings.
+    # E2E_WM=xfwm4 asks for xfwm4 instead, with its default settings; E2E_WM=none
+    # for no window manager at all.
     case ${E2E_WM:-openbox} in
+    none) ;;
     openbox) openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 & ;;
     xfwm4)
         command -v xfwm4 >/dev/null || fail "missing tool: xfwm4 (tools/install-deps --test installs it)"
@@ -134,8 +137,10 @@ start_session() {
         ;;
     *) fail "no such window manager for the tests: $E2E_WM" ;;
     esac
-    E2E_PIDS+=($!)
-    wait_for 20 "the window manager" eval 'wmctrl -m >/dev/null 2>&1'
+    if [ "${E2E_WM:-openbox}" != none ]; then
+        E2E_PIDS+=($!)
+        wait_for 20 "the window manager" eval 'wmctrl -m >/dev/null 2>&1'
+    fi
     # Russian beside US English, as on a school machine: xdotool finds every
     # letter typed in the keymap and has no key code to rebind while the program
     # reads the keys (a rebinding races with the program under load and loses
@@ -455,6 +460,7 @@ expect_box() {
         +repage -colorspace HSL -channel G -separate +channel -format '%[fx:maxima]' info:)
     awk -v s="$sat" 'BEGIN { exit !(s < 0.2) }' || fail "the message box shows colour: an icon?"
     IFS=, read -r r g b < <(pixel "$E2E_TMP/box.png" 2 2)
+    [ -x "$E2E_TEXT_IMAGE" ] || fail "missing text drawer: $E2E_TEXT_IMAGE"
     "$E2E_TEXT_IMAGE" "$want" "$(printf '#%02x%02x%02x' "$r" "$g" "$b")" "$E2E_TMP/want.png"
     read -r ww wh _ < <(ink_line "$E2E_TMP/want.png")
     if ((bw - ww < -1 || bw - ww > 1 || bh - wh < -1 || bh - wh > 1)); then
