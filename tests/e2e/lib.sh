@@ -3,7 +3,10 @@
 # Harness for the end-to-end tests: the real program in a real X session (Xvfb
 # with openbox as window manager, or xfwm4 where a test sets E2E_WM), driven by real
 # key presses and clicks through XTEST (xdotool), looked at through screenshots
-# (ImageMagick).
+# (ImageMagick). It holds the one map of where the window's controls stand and
+# the one answer key, for every script that drives the real window: the
+# end-to-end tests, the soak, the package test; bench/run takes its session.
+# What a scenario checks is the scenario's own.
 #
 # A scenario script sources this file with the program's path as $1:
 #
