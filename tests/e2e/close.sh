@@ -19,18 +19,8 @@
 #   directory_log          a directory where res.txt should be, a close on the
 #                          registration screen: the same
 E2E_CASE=${2:?usage: $0 FIZTEST CASE}
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh" "$1"
-
-# Client coordinates of the options' circles (left 352 up to task 2, 260 from
-# task 3 on) and of the test screen's OK button.
-option_top=(0 268 316 364 412)
-test_ok=(565 560)
-answer_by_click() { # TASK OPTION
-    local left=360
-    [ "$1" -ge 3 ] && left=268
-    click "$left" "${option_top[$2]}"
-    click "${test_ok[@]}"
-}
 
 # An earlier line in the log, which every append keeps.
 earlier_log() {
@@ -56,11 +46,7 @@ case $E2E_CASE in
 mid_test)
     earlier_log "$drive"
     start_app "$drive"
-    type_text " Петров "
-    keys Tab
-    type_text "10"
-    keys Tab
-    type_text "Анна Мария"
+    type_registration " Петров " "10" "Анна Мария"
     keys Return
     settle
     answer_by_click 1 2
@@ -74,11 +60,7 @@ mid_test)
     ;;
 after_result)
     start_app "$drive"
-    type_text "Smirnova"
-    keys Tab
-    type_text "11"
-    keys Tab
-    type_text "Olga"
+    type_registration "Smirnova" "11" "Olga"
     keys Return
     settle
     # Each task: Tab to OK (no option is checked, so none is a tab stop), an
@@ -105,11 +87,7 @@ registration_no_log)
 registration_with_log)
     earlier_log "$drive"
     start_app "$drive"
-    type_text "Иванов"
-    keys Tab
-    type_text "7А"
-    keys Tab
-    type_text "Пётр"
+    fill_registration
     # Empty surname, name and class: "" " " "" " " "" " -- " "test fail".
     cp1251_line "   -- test fail" >>"$E2E_TMP/expected"
     close_by_alt_f4

@@ -4,6 +4,7 @@
 # leave the window as it is (caption, pixels, the test going on) and end
 # nothing, --help included. Without a graphical session the program says so on
 # standard error and ends with exit code 1, never with an abort.
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh" "$1"
 
 # No session at all, no display named, a display that isn't there.

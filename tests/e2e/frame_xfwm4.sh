@@ -9,6 +9,7 @@
 # 257, 117.
 #
 #     frame_xfwm4.sh FIZTEST [SCREENSHOT]    (keeps the framed window there)
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh" "$1"
 
 E2E_WM=xfwm4 start_session
@@ -22,8 +23,8 @@ framed_shot "$E2E_WIN" "$framed"
 read -r x y < <(client_origin "$E2E_WIN")
 read -r w _ < <(client_size "$E2E_WIN")
 read -r l r t _ < <(frame_extents "$E2E_WIN")
-[ "$((x - l)),$((y - t))" = "257,117" ] ||
-    fail "the frame's top-left corner is at $((x - l)), $((y - t)), not 257, 117"
+[ "$((x - l)) $((y - t))" = "${E2E_FRAME_AT[*]}" ] ||
+    fail "the frame's top-left corner is at $((x - l)), $((y - t)), not ${E2E_FRAME_AT[0]}, ${E2E_FRAME_AT[1]}"
 
 # The marks on the caption: runs of columns, less than 8 apart, where a pixel of
 # the bar's middle rows is not the bar's own colour; the frame's sides excluded.
@@ -39,7 +40,7 @@ mapfile -t runs <<<"$marks"
 [ ${#runs[@]} = 3 ] ||
     fail "the caption carries ${#runs[@]} marks (columns: $(tr '\n' ';' <<<"$marks")), not the title, the shade and the close button"
 read -r title_from title_to <<<"${runs[0]}"
-[ "$title_from" -lt $((width / 2)) ] && [ "$title_to" -gt $((width / 2)) ] ||
+((title_from < width / 2 && title_to > width / 2)) ||
     fail "the caption's first mark (columns $title_from to $title_to) is not the centred title: an icon at its left?"
 read -r close_from close_to <<<"${runs[2]}"
 [ $((width - r - close_to)) -le 16 ] || fail "the caption's last mark ends $((width - r - close_to)) pixels in from the right"

@@ -6,14 +6,15 @@
 # option it reaches, so arrows and Enter score 7.
 #
 #     keyboard.sh FIZTEST CASE    CASE: arrows, arrows_back, space, enter
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh" "$1"
 case_name=${2:?usage: $0 FIZTEST CASE}
 E2E_NAME="keyboard $case_name"
 
-correct=(0 2 2 3 4 1 1 3)
 # answer TASK: the keys that answer the task in this case.
 answer() {
-    local k=${correct[$1]} i
+    local k i
+    k=$(right_option "$1")
     case $case_name in
     arrows) # Down to the right option; to the first one by Down and Up
         if ((k == 1)); then keys Down Up; fi

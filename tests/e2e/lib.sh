@@ -3,7 +3,10 @@
 # Harness for the end-to-end tests: the real program in a real X session (Xvfb
 # with openbox as window manager, or xfwm4 where a test sets E2E_WM), driven by real
 # key presses and clicks through XTEST (xdotool), looked at through screenshots
-# (ImageMagick).
+# (ImageMagick). It holds the one map of where the window's controls stand and
+# the one answer key, for every script that drives the real window: the
+# end-to-end tests, the soak, the package test; bench/run takes its session.
+# What a scenario checks is the scenario's own.
 #
 # A scenario script sources this file with the program's path as $1:
 #
@@ -36,7 +39,6 @@ for tool in Xvfb setxkbmap openbox wmctrl xdotool xwininfo xprop iconv timeout c
     command -v "$tool" >/dev/null ||
         { echo "missing tool: $tool (tools/install-deps --test installs it)" >&2; exit 2; }
 done
-[ -x "$E2E_TEXT_IMAGE" ] || { echo "missing text drawer: $E2E_TEXT_IMAGE" >&2; exit 2; }
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/fiztest-e2e.XXXXXX")
 E2E_PIDS=()     # helpers (X server, window manager), stopped last to first
@@ -108,18 +110,22 @@ wait_for() {
 # ---------------------------------------------------------------- the session
 
 # start_session: starts Xvfb on a free display (it picks the number itself) with
-# a screen of E2E_SCREEN (WIDTHxHEIGHT, 1024x768 unless set), and openbox on it.
+# a screen of E2E_SCREEN (WIDTHxHEIGHT, 1024x768 unless set) and the further
+# server options of E2E_XVFB_OPTIONS (words), and openbox on it.
 start_session() {
     local fdfile="$E2E_TMP/display"
     : >"$fdfile"
+    # shellcheck disable=SC2086 # a list of words
     Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -dpi 96 -nolisten tcp -noreset \
-        3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+        ${E2E_XVFB_OPTIONS:-} 3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     wait_for 20 "the X server" grep -q '^[0-9]' "$fdfile"
     DISPLAY=":$(head -n1 "$fdfile")"
     export DISPLAY
-    # E2E_WM=xfwm4 asks for xfwm4 instead, with its default settings.
+    # E2E_WM=xfwm4 asks for xfwm4 instead, with its default settings; E2E_WM=none
+    # for no window manager at all.
     case ${E2E_WM:-openbox} in
+    none) ;;
     openbox) openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 & ;;
     xfwm4)
         command -v xfwm4 >/dev/null || fail "missing tool: xfwm4 (tools/install-deps --test installs it)"
@@ -134,8 +140,10 @@ start_session() {
         ;;
     *) fail "no such window manager for the tests: $E2E_WM" ;;
     esac
-    E2E_PIDS+=($!)
-    wait_for 20 "the window manager" eval 'wmctrl -m >/dev/null 2>&1'
+    if [ "${E2E_WM:-openbox}" != none ]; then
+        E2E_PIDS+=($!)
+        wait_for 20 "the window manager" eval 'wmctrl -m >/dev/null 2>&1'
+    fi
     # Russian beside US English, as on a school machine: xdotool finds every
     # letter typed in the keymap and has no key code to rebind while the program
     # reads the keys (a rebinding races with the program under load and loses
@@ -223,6 +231,34 @@ expect_exit() {
     [ "$got" = "$want" ] || fail "exit code $got, expected $want"
 }
 
+# ------------------------------------------------------------ the window's map
+
+# Where things stand in the window, in client pixels at 100 % as its description
+# lays them out (the test screen's lower panel starts at row 180), and the answer
+# key: the one table that every script driving the real window uses.
+# shellcheck disable=SC2034 # read by the scripts
+E2E_CLIENT_SIZE=(649 601)  # the client area
+# shellcheck disable=SC2034 # read by the scripts
+E2E_FRAME_AT=(257 117)     # the frame's top-left corner on the screen
+E2E_START_OK=(324 388)     # the middle of Start_BitBtn, the registration screen's OK
+E2E_TEST_OK=(565 560)      # the middle of BitBtn1, the test screen's OK (at the end "Выход")
+# The options: their left edge beside a picture (tasks 1 and 2) and without one
+# (task 3 on), and the tops of options 1 to 4; a click lands on the circle, 8
+# pixels in from both.
+E2E_OPTION_LEFT_BY_PICTURE=352
+E2E_OPTION_LEFT=260
+E2E_OPTION_TOPS=(260 308 356 404)
+# The right option of tasks 1 to 7.
+E2E_KEY=(2 2 3 4 1 1 3)
+
+# right_option TASK: the right option's number, 1 to 4.
+right_option() { echo "${E2E_KEY[$1 - 1]}"; }
+
+# option_left TASK: the options' left edge on the task's screen.
+option_left() {
+    if [ "$1" -le 2 ]; then echo "$E2E_OPTION_LEFT_BY_PICTURE"; else echo "$E2E_OPTION_LEFT"; fi
+}
+
 # --------------------------------------------------------------------- input
 
 # Key presses and typing go through XTEST to the window that has the focus, as
@@ -230,14 +266,26 @@ expect_exit() {
 keys() { xdotool key --delay 40 "$@"; }
 type_text() { xdotool type --delay 60 -- "$1"; }
 
-# fill_registration: types Иванов, 7А and Пётр into the registration screen's
-# fields by Tab, leaving the focus in the first-name field.
-fill_registration() {
-    type_text "Иванов"
+# type_registration SURNAME CLASS FIRST-NAME: types them into the registration
+# screen's fields in their Tab order (surname, class, first name), leaving the
+# focus in the first-name field.
+type_registration() {
+    type_text "$1"
     keys Tab
-    type_text "7А"
+    type_text "$2"
     keys Tab
-    type_text "Пётр"
+    type_text "$3"
+}
+
+# fill_registration: types Иванов, 7А and Пётр.
+fill_registration() { type_registration "Иванов" "7А" "Пётр"; }
+
+# register: registers "Petrov", class "10", "Ivan" by keyboard and waits for the
+# test screen.
+register() {
+    type_registration "Petrov" "10" "Ivan"
+    keys Return
+    settle
 }
 
 # click X Y: a left click at client pixel X, Y of the main window.
@@ -245,16 +293,22 @@ click() {
     xdotool mousemove --window "$E2E_WIN" "$1" "$2" click 1
 }
 
-# register: registers "Petrov", class "10", "Ivan" by keyboard and waits for the
-# test screen.
-register() {
-    type_text "Petrov"
-    keys Tab
-    type_text "10"
-    keys Tab
-    type_text "Ivan"
-    keys Return
-    settle
+# click_start_ok, click_test_ok: a click on the registration screen's OK, on the
+# test screen's.
+click_start_ok() { click "${E2E_START_OK[@]}"; }
+click_test_ok() { click "${E2E_TEST_OK[@]}"; }
+
+# click_option TASK OPTION: a click on the circle of option 1 to 4 on the task's
+# screen.
+click_option() {
+    click $(($(option_left "$1") + 8)) $((E2E_OPTION_TOPS[$2 - 1] + 8))
+}
+
+# answer_by_click TASK [OPTION]: a click on the option (the right one unless
+# given), then on OK.
+answer_by_click() {
+    click_option "$1" "${2:-$(right_option "$1")}"
+    click_test_ok
 }
 
 # Closing as a user does: a close request through the window manager
@@ -395,25 +449,26 @@ ink_line() {
 # title bar, no icon and the one line TEXT, drawn as this display draws it; Enter
 # closes it and the main window takes the input again.
 expect_box() {
-    local want=$1 name r g b sat bw bh bx by ww wh
+    local want=$1 name r g b sat bw bh by ww wh
     wait_box
     xprop -id "$E2E_BOX" WM_NAME | grep -q '=' || fail "the message box has no title"
     while IFS= read -r name; do
         [[ "$name" =~ ^[[:space:]]*$ ]] || fail "the message box is titled \"$name\", not blank"
     done < <(xprop -id "$E2E_BOX" WM_NAME _NET_WM_NAME | sed -n 's/^[^=]*= "\(.*\)"$/\1/p')
     window_shot "$E2E_BOX" "$E2E_TMP/box.png"
-    read -r bw bh bx by < <(ink_line "$E2E_TMP/box.png")
+    read -r bw bh _ by < <(ink_line "$E2E_TMP/box.png")
     [ "$bw" -gt 0 ] || fail "the message box shows no text"
     # An icon would stand beside the text, in colour.
     sat=$("$IM_CONVERT" "$E2E_TMP/box.png" -crop "x$((bh + 16))+0+$((by > 8 ? by - 8 : 0))" \
         +repage -colorspace HSL -channel G -separate +channel -format '%[fx:maxima]' info:)
     awk -v s="$sat" 'BEGIN { exit !(s < 0.2) }' || fail "the message box shows colour: an icon?"
     IFS=, read -r r g b < <(pixel "$E2E_TMP/box.png" 2 2)
+    [ -x "$E2E_TEXT_IMAGE" ] || fail "missing text drawer: $E2E_TEXT_IMAGE"
     "$E2E_TEXT_IMAGE" "$want" "$(printf '#%02x%02x%02x' "$r" "$g" "$b")" "$E2E_TMP/want.png"
     read -r ww wh _ < <(ink_line "$E2E_TMP/want.png")
-    [ $((bw - ww)) -ge -1 ] && [ $((bw - ww)) -le 1 ] && [ $((bh - wh)) -ge -1 ] &&
-        [ $((bh - wh)) -le 1 ] ||
+    if ((bw - ww < -1 || bw - ww > 1 || bh - wh < -1 || bh - wh > 1)); then
         fail "the message box's text is ${bw}x${bh} pixels, \"$want\" would be ${ww}x${wh}"
+    fi
     keys Return
     wait_for 10 "the message box to close" no_other_window
     wait_for 10 "the window to take the input again" is_active "$E2E_WIN"

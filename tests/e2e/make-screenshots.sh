@@ -13,6 +13,7 @@
 #   task3.png         no picture; the options moved to left 260
 #
 #     make-screenshots.sh FIZTEST [DIRECTORY]    (docs/screenshots by default)
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh" "$1"
 out=${2:-$E2E_ROOT/docs/screenshots}
 mkdir -p "$out"
@@ -58,19 +59,20 @@ expect_picture() {
 # expect_options_at LEFT: the four option circles start at column LEFT.
 expect_options_at() {
     local top
-    for top in 80 128 176 224; do
-        expect_colour_in $(($1 - 4)) $((180 + top)) 4 17 "$face" "left of the option at $1, $top"
-        expect_ink_in "$1" $((180 + top)) 14 17 "the option circle at $1, $top"
+    for top in "${E2E_OPTION_TOPS[@]}"; do
+        expect_colour_in $(($1 - 4)) "$top" 4 17 "$face" "left of the option at $1, $top"
+        expect_ink_in "$1" "$top" 14 17 "the option circle at $1, $top"
     done
 }
 
 # ---------------------------------------------------------------- registration
 read -r w h < <(client_size "$E2E_WIN")
-[ "$w $h" = "649 601" ] || fail "the client area is $w x $h, expected 649 x 601"
+[ "$w $h" = "${E2E_CLIENT_SIZE[*]}" ] ||
+    fail "the client area is $w x $h, expected ${E2E_CLIENT_SIZE[0]} x ${E2E_CLIENT_SIZE[1]}"
 read -r x y < <(client_origin "$E2E_WIN")
-read -r l r t b < <(frame_extents "$E2E_WIN")
-[ "$((x - l)) $((y - t))" = "257 117" ] ||
-    fail "the window's top-left is at $((x - l)), $((y - t)), expected 257, 117"
+read -r l _ t _ < <(frame_extents "$E2E_WIN")
+[ "$((x - l)) $((y - t))" = "${E2E_FRAME_AT[*]}" ] ||
+    fail "the window's top-left is at $((x - l)), $((y - t)), expected ${E2E_FRAME_AT[0]}, ${E2E_FRAME_AT[1]}"
 
 client_shot "$shot"
 face=$(pixel "$shot" 100 100)
@@ -86,38 +88,32 @@ done
 framed_shot "$E2E_WIN" "$out/registration.png"
 
 # ---------------------------------------------------------------- task 1
-type_text "Иванов"
-keys Tab
-type_text "7А"
-keys Tab
-type_text "Пётр"
+fill_registration
 keys Return
 settle
 client_shot "$shot"
 expect_picture "$E2E_ROOT/ui/task1.jpg"
-expect_options_at 352
+expect_options_at "$(option_left 1)"
 framed_shot "$E2E_WIN" "$out/task1.png"
 
 # ---------------------------------------------------------------- task 2
-click 360 316
-click 565 560
+answer_by_click 1
 away
 settle
 client_shot "$shot"
 expect_picture "$E2E_ROOT/pic/pic02.jpg"
-expect_options_at 352
+expect_options_at "$(option_left 2)"
 framed_shot "$E2E_WIN" "$out/task2.png"
 
 # ---------------------------------------------------------------- task 3
-click 360 316
-click 565 560
+answer_by_click 2
 away
 settle
 client_shot "$shot"
 read -r pw ph < <("$IM_IDENTIFY" -format '%w %h\n' "$E2E_ROOT/pic/pic02.jpg")
 # Left of the options, which now stand at 260.
 expect_colour_in 32 276 $((pw < 224 ? pw : 224)) "$ph" "$face" "where the picture was"
-expect_options_at 260
+expect_options_at "$(option_left 3)"
 framed_shot "$E2E_WIN" "$out/task3.png"
 
 close_by_wm

@@ -11,27 +11,17 @@
 # - the first answer creates the empty log; the seventh appends the result line
 #   in Windows-1251 with CR LF; the exit press then ends the program with exit
 #   code 0 and adds nothing.
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh" "$1"
 
 start_session
 drive=$(new_drive)
 start_app "$drive"
 
-# Client coordinates: Start_BitBtn, then on the test screen the options (their
-# circles; left 352 for tasks 1 and 2, 260 from task 3 on) and BitBtn1.
-start_ok=(324 388)
-test_ok=(565 560)
-option_top=(0 268 316 364 412)
-option_at() { # TASK OPTION
-    local left=360
-    [ "$1" -ge 3 ] && left=268
-    click "$left" "${option_top[$2]}"
-}
-
 # Nothing typed yet: the focus is in the surname field.
 keys Return
 expect_box "Введите фамилию"
-click "${start_ok[@]}"
+click_start_ok
 expect_box "Введите фамилию"
 
 # The click left the focus on OK; Tab wraps round to the surname field.
@@ -56,16 +46,14 @@ keys Tab Tab space
 settle
 [ ! -e "$drive/result" ] || fail "the log directory exists before the first answer"
 
-correct=(0 2 2 3 4 1 1 3)
-option_at 1 "${correct[1]}"
-click "${test_ok[@]}"
+answer_by_click 1
 wait_for 10 "the log to be created" test -f "$drive/result/res.txt"
 [ ! -s "$drive/result/res.txt" ] || fail "the log is not empty after the first answer"
 
 # Tasks 2 to 7: OK by click and by Enter in turn (Enter with an option focused).
 for task in 2 3 4 5 6 7; do
-    option_at "$task" "${correct[$task]}"
-    if ((task % 2)); then click "${test_ok[@]}"; else keys Return; fi
+    click_option "$task" "$(right_option "$task")"
+    if ((task % 2)); then click_test_ok; else keys Return; fi
 done
 
 cp1251_line "Иванов Пётр 7А -- 7" >"$E2E_TMP/expected"
@@ -75,7 +63,7 @@ expect_log "$drive" "$E2E_TMP/expected"
 
 # The button now reads "Выход": pressing it ends the program, writing nothing.
 app_running || fail "the program ended before the exit press"
-click "${test_ok[@]}"
+click_test_ok
 expect_exit 0
 expect_log "$drive" "$E2E_TMP/expected"
 echo "PASS ($E2E_NAME)"

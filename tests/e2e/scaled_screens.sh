@@ -9,6 +9,7 @@
 # case also answers task 1 by its OK button, which must be on the screen.
 #
 #     scaled_screens.sh FIZTEST [DIRECTORY]    screenshots kept there, if given
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh" "$1"
 out=${2:-}
 [ -z "$out" ] || mkdir -p "$out"
@@ -35,12 +36,13 @@ check() {
     ((x - l >= 0 && y - t >= 0 && x + w + r <= sw && y + h + b <= sh)) ||
         fail "the window, frame included, at $((x - l)),$((y - t)) size $((w + l + r))x$((h + t + b)) is not inside the screen"
     # The scale the window is drawn at, in hundredths.
-    scale=$((w * 100 / 649))
+    scale=$((w * 100 / E2E_CLIENT_SIZE[0]))
     ((scale >= 99 && scale <= percent + 1)) || fail "drawn at ${scale}%, asked for ${percent}%"
     if ((scale >= percent - 1)); then
         # Qt places a window in whole pixels of its own scale: 257 is 205.6 at 125 %.
-        ((x - l - 257 >= -1 && x - l - 257 <= 1 && y - t - 117 >= -1 && y - t - 117 <= 1)) ||
-            fail "drawn at the scale asked for, but at $((x - l)),$((y - t)), not 257,117"
+        local dx=$((x - l - E2E_FRAME_AT[0])) dy=$((y - t - E2E_FRAME_AT[1]))
+        ((dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1)) ||
+            fail "drawn at the scale asked for, but at $((x - l)),$((y - t)), not ${E2E_FRAME_AT[0]},${E2E_FRAME_AT[1]}"
     else
         # Scaled down only as far as it takes: a little more would not fit.
         ((h * 105 / 100 + t + b > sh || w * 105 / 100 + l + r > sw)) ||
@@ -51,8 +53,8 @@ check() {
     keys Return
     settle
     [ -z "$out" ] || shot "$out/scaled-${screen}-${percent}${3:+-$3}.png"
-    # BitBtn1 spans client 528..603, 548..573 at 100 %: its middle, scaled.
-    click $((565 * w / 649)) $((560 * h / 601))
+    # BitBtn1's middle, scaled.
+    click $((E2E_TEST_OK[0] * w / E2E_CLIENT_SIZE[0])) $((E2E_TEST_OK[1] * h / E2E_CLIENT_SIZE[1]))
     wait_for 10 "the answer to create the log" test -f "$drive/result/res.txt"
     close_by_wm
     expect_exit 0

@@ -9,6 +9,7 @@
 #   option or was on it already (Space, then Enter, keeps it there);
 # - every raised score, and the end of the test with the final score;
 # - options chosen by the arrow keys and by Space score 7 of 7.
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh" "$1"
 
 for tool in dbus-daemon dbus-send /usr/bin/orca; do
@@ -106,10 +107,9 @@ choose() {
         for ((i = 1; i < $1; i++)); do keys Down; done
     fi
 }
-correct=(0 2 2 3 4 1 1 3)
 for task in 1 2 3 4 5 6 7; do
     expect_said "${announced[$task]}"
-    choose "${correct[$task]}"
+    choose "$(right_option "$task")"
     settle
     keys Return
 done

@@ -22,9 +22,8 @@
 #                        and the error box is up: the signal ends the program
 #                        all the same, the close's own error on stderr
 E2E_CASE=${2:?usage: $0 FIZTEST CASE}
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh" "$1"
-
-test_ok=(565 560)
 
 earlier_log() {
     mkdir -p "$1/result"
@@ -57,7 +56,7 @@ case $E2E_CASE in
     earlier_log "$drive"
     start_app "$drive"
     register
-    click "${test_ok[@]}"
+    click_test_ok
     settle
     cp1251_line "Petrov Ivan 10 -- test fail" >>"$E2E_TMP/expected"
     end_session "$cause"
@@ -101,7 +100,7 @@ error_box)
     mkdir -p "$drive/result/res.txt"
     start_app "$drive"
     register
-    click "${test_ok[@]}"
+    click_test_ok
     wait_box
     kill -TERM "$E2E_APP"
     expect_exit 0

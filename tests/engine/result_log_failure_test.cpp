@@ -2,8 +2,8 @@
 // A rewrite of the log that fails part-way, and the lock that keeps two copies of
 // the program apart: each failure names its cause, and leaves the old log byte for
 // byte with no temporary file beside it.
-#include "tests/engine/fault_injection.h"
 #include "tests/engine/log_fixture.h"
+#include "tests/faults/fault_injection.h"
 
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/e_write_error.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Drives the log's append through every I/O failure the shim in io_faults.c can
-// make: the N-th write, file fsync, rename or directory fsync fails with ENOSPC,
+// Drives the log's append through every I/O failure of fault_injection.h: the
+// N-th write, file fsync, rename or directory fsync fails with ENOSPC,
 // EIO or EFBIG, for every N until the append gets through without reaching it,
 // once for a log in written form (its line written at the end) and once for one
 // whose breaks are lone LFs (rewritten in place from a copy). An append that
@@ -11,16 +11,19 @@
 // writes refused with EACCES, as an SMB server refuses them while another
 // machine holds the lock: once, at every N, the append starts over and gets its
 // line in; lasting, it gives up at the end of its wait with the message of the
-// failure and the log untouched. Runs under LD_PRELOAD=libio_faults.so.
+// failure and the log untouched.
 //
 //     log_faults          every case; exit 1 on the first wrong one
 //     log_faults --once   one plain append that rewrites, for strace
+#include "fault_injection.h"
+
 #include "engine/log_reading.h"
 #include "engine/result_log.h"
 #include "platform/sysutils/exception.h"
 #include "platform/sysutils/sys_error_message.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,29 +34,28 @@
 #include <vector>
 
 #include <dirent.h>
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-enum Op { OpWrite, OpFsync, OpRename, OpDirSync, OpRead };
-
 struct Case {
-    Op op;
+    Fault fault;
     const char* name;
 };
-constexpr Case Ops[] = {
-    {OpWrite, "write"}, {OpFsync, "fsync"}, {OpRename, "rename"}, {OpDirSync, "directory fsync"}};
+constexpr Case Ops[] = {{Fault::Write, "write"},
+                        {Fault::Fsync, "fsync"},
+                        {Fault::Rename, "rename"},
+                        {Fault::DirSync, "directory fsync"}};
 constexpr int Errors[] = {ENOSPC, EIO, EFBIG};
 
-using ArmFn = void (*)(int, long, int);
-using DisarmFn = void (*)();
-using CallsFn = long (*)(int);
-ArmFn Arm;
-ArmFn ArmLasting;
-DisarmFn Disarm;
-CallsFn Calls;
+// The n-th call alone fails.
+FaultPlan Once(long n) {
+    return {.nth = n, .lasting = false};
+}
+// Every call fails, and each failure moves the clock on by 5 s, so that the
+// append's minute of retries runs out after a dozen.
+constexpr FaultPlan Lasting{.nth = 1, .lasting = true, .clockStep = std::chrono::seconds(5)};
 
 // "Иванов Пётр 8б -- 6"
 const std::string Line = "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2 "
@@ -125,19 +127,18 @@ struct Outcome {
     long calls = 0; // of the armed kind
 };
 
-// One append of the line to the old log with a fault armed by `arm`.
-Outcome AppendWithFault(const Logs& log, ArmFn arm, const Case& c, long n, int error) {
+// One append of the line to the old log with the fault armed as planned.
+Outcome AppendWithFault(const Logs& log, const Case& c, const FaultPlan& plan, int error) {
     WriteLog(log.old);
     Outcome outcome;
-    arm(c.op, n, error);
+    const ScopedFault fault(c.fault, error, plan);
     try {
         AppendLogLine(Line);
     } catch (const Exception& e) {
         outcome.threw = true;
         outcome.message = e.what();
     }
-    outcome.calls = Calls(c.op);
-    Disarm();
+    outcome.calls = fault.Calls();
     return outcome;
 }
 
@@ -180,24 +181,15 @@ int main(int argc, char** argv) {
         return ok ? 0 : 1;
     }
 
-    Arm = reinterpret_cast<ArmFn>(::dlsym(RTLD_DEFAULT, "io_fault_arm"));
-    ArmLasting = reinterpret_cast<ArmFn>(::dlsym(RTLD_DEFAULT, "io_fault_arm_lasting"));
-    Disarm = reinterpret_cast<DisarmFn>(::dlsym(RTLD_DEFAULT, "io_fault_disarm"));
-    Calls = reinterpret_cast<CallsFn>(::dlsym(RTLD_DEFAULT, "io_fault_calls"));
-    if (Arm == nullptr || ArmLasting == nullptr || Disarm == nullptr || Calls == nullptr) {
-        std::fprintf(stderr, "run me with LD_PRELOAD=<path of libio_faults.so>\n");
-        return 2;
-    }
-
     int cases = 0;
     for (const Logs& log : logs) {
         for (const Case& c : Ops) {
             for (const int error : Errors) {
                 for (long n = 1;; ++n) {
-                    const Outcome got = AppendWithFault(log, Arm, c, n, error);
+                    const Outcome got = AppendWithFault(log, c, Once(n), error);
                     ++cases;
                     if (got.threw) {
-                        const std::string want = c.op == OpRename
+                        const std::string want = c.fault == Fault::Rename
                                                      ? "Cannot create file \"" + ResultLogPath() +
                                                            "\". " + SysErrorMessage(error)
                                                      : "Stream write error";
@@ -218,11 +210,11 @@ int main(int argc, char** argv) {
 
     // Refused for another's lock, once: the append starts over, whichever read
     // or write of it is refused.
-    constexpr Case Refusable[] = {{OpRead, "read"}, {OpWrite, "write"}};
+    constexpr Case Refusable[] = {{Fault::Read, "read"}, {Fault::Write, "write"}};
     for (const Logs& log : logs) {
         for (const Case& c : Refusable) {
             for (long n = 1;; ++n) {
-                const Outcome got = AppendWithFault(log, Arm, c, n, EACCES);
+                const Outcome got = AppendWithFault(log, c, Once(n), EACCES);
                 ++cases;
                 Check(!got.threw, log, c, EACCES, n, "append failed: " + got.message);
                 CheckGotThrough(log, c, EACCES, n);
@@ -241,7 +233,7 @@ int main(int argc, char** argv) {
     } lastingRefusals[] = {{Refusable[0], openError}, {Refusable[1], "Stream write error"}};
     for (const Logs& log : logs) {
         for (const auto& [c, want] : lastingRefusals) {
-            const Outcome got = AppendWithFault(log, ArmLasting, c, 1, EACCES);
+            const Outcome got = AppendWithFault(log, c, Lasting, EACCES);
             ++cases;
             CheckFailedCleanly(log, c, EACCES, 0, got, want);
             Check(got.calls > 2, log, c, EACCES, 0, "the append did not start over");

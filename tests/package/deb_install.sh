@@ -46,7 +46,7 @@ DEBFULLNAME="fiztest package test" DEBEMAIL=package-test@example.org \
     cpack --config "$build/CPackConfig.cmake" -B "$pkg" >"$pkg/cpack.log" 2>&1 ||
     { cat "$pkg/cpack.log" >&2; die "cpack"; }
 debs=("$pkg"/fiztest_0.8.*_amd64.deb)
-[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] ||
+{ [ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ]; } ||
     die "cpack made no fiztest_0.8.x_amd64.deb: $(ls "$pkg")"
 deb=${debs[0]}
 
@@ -87,12 +87,12 @@ launcher=$(dpkg -L fiztest | grep '^/usr/share/applications/.*\.desktop$' |
 [ -n "$launcher" ] || die "no launcher in the package runs fiztest"
 command=$(sed -n 's/^Exec=//p' "$launcher")
 workdir=$(sed -n 's/^Path=//p' "$launcher")
-[ "$command" = fiztest ] && [ "$workdir" = /usr/share/fiztest ] ||
+{ [ "$command" = fiztest ] && [ "$workdir" = /usr/share/fiztest ]; } ||
     die "the launcher runs \"$command\" in \"$workdir\""
 program=$(command -v "$command") || die "$command is not on the PATH"
 
 # The installed program in an X session; the harness's own clean-up runs first.
-# shellcheck source=../e2e/lib.sh
+# shellcheck source=tests/e2e/lib.sh
 source "$here/../e2e/lib.sh" "$program"
 trap 'e2e_cleanup; remove_package' EXIT
 start_session
@@ -105,27 +105,17 @@ settle
 xprop -id "$E2E_WIN" WM_CLASS | grep -qF "\"$(sed -n 's/^StartupWMClass=//p' "$launcher")\"" ||
     fail "the window's WM_CLASS ($(xprop -id "$E2E_WIN" WM_CLASS)) does not match the launcher"
 
-# Registration (Tab order: surname, class, first name), then the seven correct
-# options; the options stand at x 352 of the panel below client row 180 for
-# tasks 1 and 2, at x 260 from task 3 on.
-type_text "Иванов"
-keys Tab
-type_text "8Б"
-keys Tab
-type_text "Пётр"
+# Registration, then the seven right options.
+type_registration "Иванов" "8Б" "Пётр"
 keys Return
 settle
-task=0
-for option in 2 2 3 4 1 1 3; do
-    task=$((task + 1))
-    x=$((task <= 2 ? 360 : 268))
-    click "$x" $((180 + 80 + 48 * (option - 1) + 8))
-    click 565 560
+for task in 1 2 3 4 5 6 7; do
+    answer_by_click "$task"
     settle
     no_other_window || fail "a message box came up after task $task"
 done
 cp1251_line "Иванов Пётр 8Б -- 7" >"$E2E_TMP/expected"
 expect_log "$HOME" "$E2E_TMP/expected"
-click 565 560
+click_test_ok
 expect_exit 0
 echo "package $(basename "$deb"): installed, full test from the launcher, removed"

@@ -23,7 +23,7 @@ cmp -s "$data/pic/pic02.jpg" "$source/pic/pic02.jpg" || fail "share/fiztest/pic/
 # Launcher and metainfo: one id, both valid, the launcher starting the program
 # from the PATH in the data directory of this prefix.
 metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
-[ ${#metainfo[@]} = 1 ] && [ -f "${metainfo[0]}" ] || fail "not exactly one metainfo file"
+{ [ ${#metainfo[@]} = 1 ] && [ -f "${metainfo[0]}" ]; } || fail "not exactly one metainfo file"
 id=$(basename "${metainfo[0]}" .metainfo.xml)
 grep -qF "<id>$id</id>" "${metainfo[0]}" || fail "the metainfo's id is not $id"
 grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "${metainfo[0]}" ||
@@ -42,7 +42,7 @@ grep -qx "Icon=$id" "$desktop" || fail "the launcher's icon is not $id"
 icons="$prefix/share/icons/hicolor"
 small="$icons/32x32/apps/$id.png"
 colours=$(identify -format '%k' "$small")
-[ "$colours" -ge 4 ] && [ "$colours" -le 16 ] || fail "the 32 x 32 icon has $colours colours"
+((colours >= 4 && colours <= 16)) || fail "the 32 x 32 icon has $colours colours"
 for size in 48 64 128 256; do
     icon="$icons/${size}x$size/apps/$id.png"
     [ "$(identify -format '%wx%h' "$icon")" = "${size}x$size" ] || fail "$icon is not $size x $size"
@@ -69,7 +69,7 @@ for entry in "man1 FILES ENVIRONMENT" "ru/man1 ФАЙЛЫ ОКРУЖЕНИЕ"; d
     for want in FIZTEST_DRIVE_C "result/res.txt" "$data/pic/pic02.jpg"; do
         grep -qF -- "$want" "$tmp/page.txt" || fail "the $dir manual page does not mention $want"
     done
-    grep -q "^$files" "$tmp/page.txt" && grep -q "^$environment" "$tmp/page.txt" ||
+    { grep -q "^$files" "$tmp/page.txt" && grep -q "^$environment" "$tmp/page.txt"; } ||
         fail "the $dir manual page lacks $files or $environment"
 done
 

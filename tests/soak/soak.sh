@@ -12,6 +12,7 @@
 if [ "$(ps -o sid= -p $$ | tr -d ' ')" != "$$" ]; then
     exec setsid --wait "$BASH" "$0" "$@"
 fi
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/../e2e/lib.sh" "$1"
 copies=${SOAK_COPIES:-4} runs=${SOAK_RUNS:-50}
 here=$(cd "$(dirname "$0")" && pwd)

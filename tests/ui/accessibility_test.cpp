@@ -26,16 +26,6 @@ QString NameOf(QWidget* widget) {
     return iface ? iface->text(QAccessible::Name) : QString("<no interface>");
 }
 
-// Shows the window and registers a student: task 1 is on the screen.
-void Register(TMain_Form& form) {
-    form.show();
-    (void)QTest::qWaitForWindowActive(&form);
-    form.SecondName_Edit->setText("Иванов");
-    form.Name_Edit->setText("Пётр");
-    form.Klass_Edit->setText("7А");
-    form.Start_BitBtn->click();
-}
-
 } // namespace
 
 void AccessibilityTest::everyControlIsNamed() {
@@ -96,6 +86,7 @@ void AccessibilityTest::counterNameFollowsTheScore() {
     TempDriveC drive;
     TestState = TTestState{};
     TMain_Form form;
+    ShowActive(form);
     Register(form);
     // Task 1: option 2 is right, option 1 wrong for task 2.
     for (const auto& [option, name] :
@@ -119,6 +110,7 @@ void AccessibilityTest::eachTaskStartsOnItsFirstOptionWhichTellsTheTask() {
     QCOMPARE(description(form.BitBtn1), QString("ответить"));
     const QString picture1 = description(form.BigImage);
     QVERIFY(picture1.startsWith("Слева на нити висит тело неправильной формы."));
+    ShowActive(form);
     Register(form);
 
     // Right, wrong, right, then wrong: a score raised by the press before comes first.

@@ -15,20 +15,6 @@
 
 #include <memory>
 
-namespace {
-
-std::unique_ptr<TMain_Form> ShownForm() {
-    TestState = TTestState{};
-    auto form = std::make_unique<TMain_Form>();
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        qWarning("window did not become active");
-    return form;
-}
-
-} // namespace
-
 void RegistrationTest::startsOnTheRegistrationScreenWithTask1Behind() {
     TempDriveC drive;
     auto form = ShownForm();

@@ -5,6 +5,7 @@
 // of this test program (see RunSessionEndScenario in main).
 #include "session_end_test.h"
 
+#include "child_copy.h"
 #include "ui_test_support.h"
 
 #include "engine/state.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QHash>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -26,23 +26,6 @@
 namespace {
 
 const QByteArray kEarlier = "earlier\r\n";
-
-std::unique_ptr<TMain_Form> ShownForm() {
-    TestState = TTestState{};
-    auto form = std::make_unique<TMain_Form>();
-    form->show();
-    (void)QTest::qWaitForWindowActive(form.get());
-    return form;
-}
-
-std::unique_ptr<TMain_Form> RegisteredForm() {
-    auto form = ShownForm();
-    form->SecondName_Edit->setText("Иванов");
-    form->Name_Edit->setText("Пётр");
-    form->Klass_Edit->setText("7А");
-    form->Start_BitBtn->click();
-    return form;
-}
 
 // Ends the session by the cause a scenario names first: a signal, the session
 // manager's quit, or the exit(1) with which Qt's xcb plugin ends the process
@@ -132,24 +115,17 @@ void SessionEndTest::endsWithOneCloseHandling() {
     else if (!logBefore.isEmpty())
         drive.WriteLog(logBefore);
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("FIZTEST_UI_SESSION_SCENARIO", scenario);
-    child.setProcessEnvironment(env);
     // SIGQUIT's default action would leave a core file behind.
     const bool ignoreSigint = scenario.startsWith("ignored-sigint ");
-    child.setChildProcessModifier([ignoreSigint] {
+    const ChildEnd end = RunChildCopy("FIZTEST_UI_SESSION_SCENARIO", scenario, [ignoreSigint] {
         const rlimit none = {0, 0};
         ::setrlimit(RLIMIT_CORE, &none);
         if (ignoreSigint) // as a shell starts a job in the background
             std::signal(SIGINT, SIG_IGN);
     });
-    child.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(child.waitForFinished(30000)); // no box keeps it waiting
-    const QString errors = QString::fromUtf8(child.readAllStandardError());
-    const int ended =
-        child.exitStatus() == QProcess::CrashExit ? 128 + child.exitCode() : child.exitCode();
-    QVERIFY2(ended == endsWith, qPrintable(QString::number(ended) + "\n" + errors));
+    QVERIFY(end.finished); // no box keeps it waiting
+    const QString errors = QString::fromUtf8(end.err);
+    QVERIFY2(end.status == endsWith, qPrintable(QString::number(end.status) + "\n" + errors));
     if (logBefore == "dir")
         QVERIFY(QFileInfo(drive.LogPath()).isDir());
     else if (logBefore.isEmpty() && logAfter.isEmpty())
@@ -186,12 +162,8 @@ int RunSessionEndScenario(const QString& scenario) {
     } else {
         form = RegisteredForm();
         if (point == "after-result") {
-            TRadioButton* options[] = {form->RadioButton1, form->RadioButton2, form->RadioButton3,
-                                       form->RadioButton4};
-            for (int option : {2, 2, 3, 4, 1, 1, 3}) {
-                options[option - 1]->click();
-                WithBoxesClosed([&] { form->BitBtn1->click(); });
-            }
+            for (int option : kRightOptions)
+                Answer(*form, option);
         } else {
             WithBoxesClosed([&] { form->BitBtn1->click(); }); // on to task 2
         }

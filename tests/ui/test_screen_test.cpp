@@ -3,6 +3,7 @@
 // that halt the process (run in a child copy of this test program).
 #include "test_screen_test.h"
 
+#include "child_copy.h"
 #include "ui_test_support.h"
 
 #include "engine/state.h"
@@ -10,44 +11,14 @@
 
 #include <QDir>
 #include <QImageReader>
-#include <QProcess>
 #include <QTest>
 
 #include <memory>
 
-namespace {
-
-std::unique_ptr<TMain_Form> RegisteredForm(const QString& surname = "Иванов") {
-    TestState = TTestState{};
-    auto form = std::make_unique<TMain_Form>();
-    form->show();
-    (void)QTest::qWaitForWindowActive(form.get());
-    form->SecondName_Edit->setText(surname);
-    form->Name_Edit->setText("Пётр");
-    form->Klass_Edit->setText("7А");
-    form->Start_BitBtn->click();
-    return form;
-}
-
-TRadioButton* Option(TMain_Form& form, int option) {
-    TRadioButton* options[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3,
-                               form.RadioButton4};
-    return option >= 1 && option <= 4 ? options[option - 1] : nullptr;
-}
-
-// One press of OK with the option checked (0: none); returns the boxes it raised.
-QList<SeenBox> Answer(TMain_Form& form, int option) {
-    if (TRadioButton* button = Option(form, option))
-        button->click();
-    return WithBoxesClosed([&] { form.BitBtn1->click(); });
-}
-
-} // namespace
-
 void TestScreenTest::wholeRuns_data() {
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<QString>("count");
-    QTest::newRow("all correct") << QList<int>{2, 2, 3, 4, 1, 1, 3} << "7";
+    QTest::newRow("all correct") << kRightOptions << "7";
     QTest::newRow("always option 2") << QList<int>{2, 2, 2, 2, 2, 2, 2} << "2";
     QTest::newRow("nothing checked") << QList<int>{0, 0, 0, 0, 0, 0, 0} << "0";
     QTest::newRow("all wrong") << QList<int>{1, 1, 1, 1, 2, 2, 1} << "0";
@@ -151,14 +122,9 @@ void TestScreenTest::exitPressAndCloseWithoutLogHalt() {
     QFETCH(QString, scenario);
     QFETCH(bool, logExpected);
     TempDriveC drive;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("FIZTEST_UI_HALT_SCENARIO", scenario);
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(child.waitForFinished(30000));
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
+    const ChildEnd end = RunChildCopy("FIZTEST_UI_HALT_SCENARIO", scenario);
+    QVERIFY(end.finished);
+    QCOMPARE(end.status, 0);
     QCOMPARE(drive.LogExists(), logExpected);
     QDir result(drive.Path() + "/result");
     QCOMPARE(result.exists(), logExpected);
@@ -170,15 +136,12 @@ void TestScreenTest::exitPressAndCloseWithoutLogHalt() {
 int RunHaltScenario(const QString& scenario) {
     if (scenario == "exit-press") {
         auto form = RegisteredForm();
-        for (int option : {2, 2, 3, 4, 1, 1, 3})
+        for (int option : kRightOptions)
             Answer(*form, option);
         Answer(*form, 4); // "Выход": the process ends here
     } else if (scenario == "close-without-log") {
-        TestState = TTestState{};
-        TMain_Form form;
-        form.show();
-        (void)QTest::qWaitForWindowActive(&form);
-        form.close(); // no log: the process ends here with nothing written
+        auto form = ShownForm();
+        form->close(); // no log: the process ends here with nothing written
     }
     return 3;
 }

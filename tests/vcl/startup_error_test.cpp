@@ -3,12 +3,13 @@
 // box titled "Application Error" and exit code 1. That ends the process, so it
 // runs in a child copy of this test program, which reports the box it saw on
 // its standard output.
+#include "child_copy.h"
+
 #include "platform/vcl/application.h"
 #include "platform/vcl/form.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -31,15 +32,10 @@ class StartupErrorTest : public QObject {
     Q_OBJECT
 private slots:
     void failedConstructionShowsTheStopBoxAndExits1() {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChildVariable, "1");
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForFinished(30000));
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 1);
-        const QStringList seen = QString::fromUtf8(child.readAllStandardOutput()).split('\n');
+        const ChildEnd end = RunChildCopy(kChildVariable, "1");
+        QVERIFY(end.finished);
+        QCOMPARE(end.status, 1);
+        const QStringList seen = QString::fromUtf8(end.out).split('\n');
         QCOMPARE(seen.first(), QStringLiteral("Application Error|Resource \":/missing.jpg\" not "
                                               "found|%1|1")
                                    .arg(int(QMessageBox::Critical)));
