@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui_test_support.h"
 
-#include "engine/test_state.h"
+#include "engine/state.h"
 #include "platform/sysutils/codepage.h"
 #include "ui/Main_Unit.h"
 
