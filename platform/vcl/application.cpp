@@ -71,7 +71,7 @@ int ResultOf(int button) {
 
 TApplication::TApplication(int argc, char** argv)
     : QApplication(BeginQtStart(qtCommandLine, argc > 0 ? argv[0] : nullptr), qtCommandLine.argv) {
-    EndQtStart(*this);
+    EndQtStart();
     QString path = applicationFilePath();
     if (path.isEmpty()) {
         path = QString::fromLocal8Bit(qtCommandLine.argv[0]);
@@ -99,6 +99,7 @@ QString TApplication::TitleFromPath(const QString& executablePath) {
 }
 
 int TApplication::MessageBox(const QString& text, const QString& caption, unsigned flags) {
+    EnsureQtTranslation();
     QPointer<QWidget> window = activeWindow();
     QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
 
@@ -148,6 +149,7 @@ void TApplication::ScaleBy(double factor) {
 }
 
 void TApplication::StartupError(const QString& text) {
+    EnsureQtTranslation();
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text,
                     QMessageBox::Ok);
     box.exec();

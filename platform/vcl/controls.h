@@ -118,6 +118,10 @@ class TEdit : public TControl<QLineEdit> {
 public:
     static constexpr int kHeight = 20;
     explicit TEdit(QWidget* parent = nullptr);
+
+protected:
+    // Qt's menu, in Russian (see EnsureQtTranslation).
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 // Radio button whose caption is clipped at its right edge. The buttons of one
