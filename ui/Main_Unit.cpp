@@ -3,6 +3,7 @@
 
 #include "ui/task_pictures.h"
 #include "ui_Main_Unit.h"
+#include "ui_Task_Screen.h"
 
 #include "engine/result_log.h"
 #include "engine/state.h"
@@ -35,7 +36,6 @@ static void InitResources() {
 }
 
 TMain_Form::TMain_Form(QWidget* parent) : TForm(parent) {
-    InitResources(); // the task-1 picture lives in this static library
     Ui::TMain_Form controls;
     controls.setupUi(this);
     About_Panel = controls.About_Panel;
@@ -46,6 +46,12 @@ TMain_Form::TMain_Form(QWidget* parent) : TForm(parent) {
     Name_Label = controls.Name_Label;
     Klass_Label = controls.Klass_Label;
     Start_BitBtn = controls.Start_BitBtn;
+}
+
+void TMain_Form::BuildTaskScreen() {
+    InitResources(); // the task-1 picture lives in this static library
+    Ui::TTask_Screen controls;
+    controls.setupUi(this);
     Panel1 = controls.Panel1;
     Panel2 = controls.Panel2;
     ZagLabel = controls.ZagLabel;
@@ -58,6 +64,7 @@ TMain_Form::TMain_Form(QWidget* parent) : TForm(parent) {
     CountTextLabel = controls.CountTextLabel;
     CountLabel = controls.CountLabel;
     BitBtn1 = controls.BitBtn1;
+    QWidget::setTabOrder(Start_BitBtn, RadioButton1);
 }
 
 void TMain_Form::FormActivate() {
@@ -89,6 +96,8 @@ void TMain_Form::Start_BitBtnClick() {
             return;
         }
     }
+    if (!Panel1)
+        BuildTaskScreen();
     SetIdentity(FieldText(SecondName_Edit), FieldText(Name_Edit), FieldText(Klass_Edit));
     About_Panel->hide();
     Panel1->show();

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's one window: the registration screen and the test screen, built
-// from the window description (Main_Unit.ui), and the four handlers that its
-// events are bound to. The handlers read the controls, call the test engine and
+// The program's one window: the registration screen, built from its window
+// description (Main_Unit.ui) at start, and the task screen, built from its own
+// (Task_Screen.ui) once the registration is done, so that the start-up pays
+// for the one screen it shows; and the four handlers that their events are
+// bound to. The handlers read the controls, call the test engine and
 // bring the controls in line with it; the rules of the test live in the engine,
 // the behaviour of the controls in the platform layer.
 #pragma once
@@ -25,6 +27,7 @@ class TMain_Form : public TForm {
 public:
     explicit TMain_Form(QWidget* parent = nullptr);
 
+    // The registration screen.
     TPanel* About_Panel;
     TEdit* Name_Edit;
     TEdit* Klass_Edit;
@@ -33,18 +36,19 @@ public:
     TLabel* Name_Label;
     TLabel* Klass_Label;
     TBitBtn* Start_BitBtn;
-    TPanel* Panel1;
-    TPanel* Panel2;
-    TLabel* ZagLabel;
-    TStaticText* StaticText1;
-    TImage* BigImage;
-    TRadioButton* RadioButton1;
-    TRadioButton* RadioButton2;
-    TRadioButton* RadioButton3;
-    TRadioButton* RadioButton4;
-    TLabel* CountTextLabel;
-    TLabel* CountLabel;
-    TBitBtn* BitBtn1;
+    // The task screen: null until the registration is done.
+    TPanel* Panel1 = nullptr;
+    TPanel* Panel2 = nullptr;
+    TLabel* ZagLabel = nullptr;
+    TStaticText* StaticText1 = nullptr;
+    TImage* BigImage = nullptr;
+    TRadioButton* RadioButton1 = nullptr;
+    TRadioButton* RadioButton2 = nullptr;
+    TRadioButton* RadioButton3 = nullptr;
+    TRadioButton* RadioButton4 = nullptr;
+    TLabel* CountTextLabel = nullptr;
+    TLabel* CountLabel = nullptr;
+    TBitBtn* BitBtn1 = nullptr;
 
     // Bound to the window's events by the window description.
     void Start_BitBtnClick();
@@ -53,6 +57,9 @@ public:
     void FormClose();
 
 private:
+    // Adds the task screen's panels, hidden, with task 1 on them; the Tab order
+    // goes on from the registration screen's OK button to the first option.
+    void BuildTaskScreen();
     // RadioButton1 to RadioButton4: options 1 to 4.
     std::array<TRadioButton*, 4> Options() const;
     int CheckedOption() const;

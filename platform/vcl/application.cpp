@@ -31,7 +31,7 @@ const QString kBlankCaption = QStringLiteral(" ");
 
 TApplication::TApplication(int argc, char** argv)
     : QApplication(BeginQtStart(qtCommandLine, argc > 0 ? argv[0] : nullptr), qtCommandLine.argv) {
-    EndQtStart(*this);
+    EndQtStart();
     QString path = applicationFilePath();
     if (path.isEmpty()) {
         path = QString::fromLocal8Bit(qtCommandLine.argv[0]);
@@ -59,6 +59,7 @@ QString TApplication::TitleFromPath(const QString& executablePath) {
 }
 
 void TApplication::MessageBox(const QString& text, const QString& caption, unsigned flags) {
+    EnsureQtTranslation();
     QPointer<QWidget> window = activeWindow();
     QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
 
@@ -109,6 +110,7 @@ void TApplication::ScaleBy(double factor) {
 }
 
 void TApplication::StartupError(const QString& text) {
+    EnsureQtTranslation();
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text,
                     QMessageBox::Ok);
     box.exec();

@@ -2,6 +2,7 @@
 #include "platform/vcl/edit.h"
 
 #include "platform/sysutils/codepage.h"
+#include "platform/vcl/qt_start.h"
 
 #include <QValidator>
 
@@ -33,4 +34,9 @@ TEdit::TEdit(QWidget* parent) : TControl<QLineEdit>(parent) {
     setBackgroundRole(QPalette::Base);
     setFixedHeight(kHeight);
     setValidator(new Cp1251TextValidator(this));
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    EnsureQtTranslation();
+    TControl<QLineEdit>::contextMenuEvent(event);
 }

@@ -15,4 +15,8 @@ class TEdit : public TControl<QLineEdit> {
     Q_OBJECT
 public:
     explicit TEdit(QWidget* parent = nullptr);
+
+protected:
+    // Qt's menu, in Russian (see EnsureQtTranslation).
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };

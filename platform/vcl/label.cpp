@@ -5,8 +5,9 @@
 #include <QFontMetrics>
 
 TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent) {
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Window);
+    // The panel under a label shows through it in the same colour a filled label
+    // would paint; a filled label would cut its box out of the panel's painting,
+    // which then costs more to clip than the label saves.
     setWordWrap(false);
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);

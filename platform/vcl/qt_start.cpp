@@ -3,9 +3,11 @@
 
 #include "platform/sysutils/halt.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QList>
+#include <QPointer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -51,14 +53,15 @@ void HoldDuringStart(QtMsgType type, const QMessageLogContext& context, const QS
     Halt(1);
 }
 
-void InstallQtTranslation(QCoreApplication& app) {
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_ru"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
-}
+// A screen reader names a control's actions in Qt's words: they are Russian
+// from the moment one turns accessibility on.
+class TTranslateForScreenReaders : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        if (active)
+            EnsureQtTranslation();
+    }
+};
 
 } // namespace
 
@@ -77,7 +80,7 @@ int& BeginQtStart(TQtCommandLine& line, char* programName) {
     return line.argc;
 }
 
-void EndQtStart(QCoreApplication& app) {
+void EndQtStart() {
     qInstallMessageHandler(previousHandler);
     for (const THeldMessage& held : HeldMessages()) {
         const QMessageLogContext context(held.file.c_str(), held.line, held.function.c_str(),
@@ -85,5 +88,29 @@ void EndQtStart(QCoreApplication& app) {
         qt_message_output(held.type, context, held.text);
     }
     HeldMessages().clear();
-    InstallQtTranslation(app);
+    // The translation costs memory and a search of the disk at start, and no
+    // text of Qt's shows on the first screen; it is installed when first needed.
+    static TTranslateForScreenReaders observer;
+    static const bool observing = [] {
+        QAccessible::installActivationObserver(&observer);
+        return true;
+    }();
+    (void)observing;
+    if (QAccessible::isActive())
+        EnsureQtTranslation();
+}
+
+void EnsureQtTranslation() {
+    // Once for each application object, which owns the translator.
+    static QPointer<QCoreApplication> triedFor;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || triedFor == app)
+        return;
+    triedFor = app;
+    auto* translator = new QTranslator(app);
+    if (translator->load(QStringLiteral("qtbase_ru"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }

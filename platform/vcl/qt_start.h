@@ -3,10 +3,8 @@
 // argument, so that no option of Qt's changes the program or ends it; with a
 // clear message and exit code 1, instead of Qt's abort, when there is no
 // graphical session; and with Qt's own texts (an edit's context menu, say) in
-// Russian, like the program's.
+// Russian, like the program's, from the moment the first of them is needed.
 #pragma once
-
-class QCoreApplication;
 
 struct TQtCommandLine {
     int argc = 1;
@@ -20,5 +18,11 @@ struct TQtCommandLine {
 int& BeginQtStart(TQtCommandLine& line, char* programName);
 
 // Once the application object exists: Qt's messages of the start go out, and
-// Qt's Russian translation is installed when the system has it.
-void EndQtStart(QCoreApplication& app);
+// Qt's Russian translation waits for EnsureQtTranslation, or for a screen
+// reader turning accessibility on.
+void EndQtStart();
+
+// Installs Qt's Russian translation of its own texts, when the system has it,
+// once for each application object. Called before Qt's texts are first shown:
+// an edit's context menu, a message box's buttons.
+void EnsureQtTranslation();

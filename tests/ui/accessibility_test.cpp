@@ -29,6 +29,7 @@ QString NameOf(QWidget* widget) {
 } // namespace
 
 void AccessibilityTest::everyControlIsNamed() {
+    TempDriveC drive;
     TestState = TTestState{};
     TMain_Form form;
     struct Expected {
@@ -36,7 +37,16 @@ void AccessibilityTest::everyControlIsNamed() {
         QAccessible::Role role;
         QString name;
     };
-    const QList<Expected> table{
+    const auto check = [](const QList<Expected>& table) {
+        for (const Expected& row : table) {
+            QAccessibleInterface* iface = Accessible(row.control);
+            const QByteArray what = row.control->objectName().toUtf8();
+            QVERIFY2(iface, what.constData());
+            QCOMPARE(iface->role(), row.role);
+            QCOMPARE(iface->text(QAccessible::Name), row.name);
+        }
+    };
+    check({
         {&form, QAccessible::Window, "Физика: Контрольный тест 0.8"},
         {form.About_Panel, QAccessible::Grouping, "Регистрация"},
         {form.SecondName_Label, QAccessible::StaticText, " ФАМИЛИЯ"},
@@ -46,6 +56,13 @@ void AccessibilityTest::everyControlIsNamed() {
         {form.Klass_Label, QAccessible::StaticText, "КЛАСС"},
         {form.Klass_Edit, QAccessible::EditableText, "Класс"},
         {form.Start_BitBtn, QAccessible::Button, "OK"},
+    });
+    if (QTest::currentTestFailed())
+        return;
+    // The test screen, as it comes up after the registration.
+    ShowActive(form);
+    Register(form);
+    check({
         {form.Panel1, QAccessible::Grouping, "Задача"},
         {form.ZagLabel, QAccessible::StaticText, "Задача №1."},
         {form.StaticText1, QAccessible::StaticText,
@@ -60,14 +77,7 @@ void AccessibilityTest::everyControlIsNamed() {
         {form.CountTextLabel, QAccessible::StaticText, "Правильных ответов:"},
         {form.CountLabel, QAccessible::StaticText, "Правильных ответов: 0"},
         {form.BitBtn1, QAccessible::Button, "OK"},
-    };
-    for (const Expected& row : table) {
-        QAccessibleInterface* iface = Accessible(row.control);
-        const QByteArray what = row.control->objectName().toUtf8();
-        QVERIFY2(iface, what.constData());
-        QCOMPARE(iface->role(), row.role);
-        QCOMPARE(iface->text(QAccessible::Name), row.name);
-    }
+    });
 }
 
 void AccessibilityTest::editsAreLabelledByTheirLabels() {
@@ -107,11 +117,11 @@ void AccessibilityTest::eachTaskStartsOnItsFirstOptionWhichTellsTheTask() {
         return Accessible(w)->text(QAccessible::Description);
     };
     QCOMPARE(description(form.Start_BitBtn), QString("начать тест"));
+    ShowActive(form);
+    Register(form);
     QCOMPARE(description(form.BitBtn1), QString("ответить"));
     const QString picture1 = description(form.BigImage);
     QVERIFY(picture1.startsWith("Слева на нити висит тело неправильной формы."));
-    ShowActive(form);
-    Register(form);
 
     // Right, wrong, right, then wrong: a score raised by the press before comes first.
     const QList<int> answers{2, 1, 3, 1, 2, 2, 2};

@@ -15,23 +15,37 @@
 
 #include <memory>
 
+namespace {
+
+// The window's panels on the screen: the registration screen's, or the test
+// screen's two.
+QList<TPanel*> VisiblePanels(const TMain_Form& form) {
+    QList<TPanel*> visible;
+    for (TPanel* panel : form.findChildren<TPanel*>(Qt::FindDirectChildrenOnly))
+        if (panel->isVisible())
+            visible += panel;
+    return visible;
+}
+
+} // namespace
+
 void RegistrationTest::startsOnTheRegistrationScreenWithTask1Behind() {
     TempDriveC drive;
     auto form = ShownForm();
     QCOMPARE(form->windowTitle(), QString("Физика: Контрольный тест 0.8"));
     QCOMPARE(form->size(), QSize(649, 601));
     QCOMPARE(form->About_Panel->geometry(), QRect(0, 0, 649, 601));
-    QVERIFY(form->About_Panel->isVisible());
-    QVERIFY(!form->Panel1->isVisible());
-    QVERIFY(!form->Panel2->isVisible());
+    QCOMPARE(VisiblePanels(*form), QList<TPanel*>{form->About_Panel});
     QCOMPARE(QApplication::focusWidget(), form->SecondName_Edit);
     QCOMPARE(TestState.Step, 1); // activation reset the test
     QCOMPARE(form->Start_BitBtn->text(), QString("OK"));
     QCOMPARE(form->SecondName_Edit->maxLength(), 50);
     QCOMPARE(form->Name_Edit->maxLength(), 50);
     QCOMPARE(form->Klass_Edit->maxLength(), 2);
+    // Behind the registration comes task 1, word for word, with its picture.
+    Register(*form);
+    QCOMPARE(VisiblePanels(*form), (QList<TPanel*>{form->Panel1, form->Panel2}));
     QCOMPARE(form->BigImage->size(), QSize(269, 114));
-    // The window is built with task 1 on its test screen, word for word.
     const TaskEntry& task1 = TaskEntryFor(1);
     QCOMPARE(form->ZagLabel->text().toStdString(), task1.Heading);
     QCOMPARE(form->StaticText1->text().toStdString(), task1.Question);
@@ -82,8 +96,7 @@ void RegistrationTest::validation() {
         QCOMPARE(boxes[0].buttonCount, 1);
         QCOMPARE(boxes[0].icon, QMessageBox::NoIcon);
     }
-    QVERIFY(form->About_Panel->isVisible());
-    QVERIFY(!form->Panel2->isVisible());
+    QCOMPARE(VisiblePanels(*form), QList<TPanel*>{form->About_Panel});
     QCOMPARE(TestState.SecondName, std::string());
     QCOMPARE(form->SecondName_Edit->text(), surname);
     QCOMPARE(TestState.Step, 1);

@@ -4,11 +4,12 @@
 #include "box_closer.h"
 #include "platform/vcl/app_icon.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/edit.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QImage>
-#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QSet>
@@ -71,6 +72,29 @@ private slots:
         QCOMPARE(ReportCaptionAs(name), title);
     }
 
+    // Qt's own texts are Russian where they show: an edit's context menu (here
+    // the first of them, before any message box), and the message boxes' one
+    // button still reads OK.
+    void qtSpeaksRussianAndBoxesKeepOk() {
+        TEdit edit;
+        edit.show();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                  edit.mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(&edit, &request);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts += action->text();
+        menu->close();
+        QVERIFY2(texts.contains(QStringLiteral("&Копировать\tCtrl+C")),
+                 qPrintable(texts.join(u'|')));
+        QVERIFY(texts.contains(QStringLiteral("В&ставить\tCtrl+V")));
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("vcl_tests"), QStringLiteral("x"),
+                        QMessageBox::Ok);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+    }
+
     void errorReportText_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
@@ -122,21 +146,6 @@ private slots:
         QVERIFY(!closer.seen[0].title.isEmpty()); // empty would show the program's name
         QCOMPARE(closer.seen[0].icon, QMessageBox::NoIcon);
         QCOMPARE(closer.seen[0].buttonCount, 1);
-    }
-
-    // Qt's own texts are Russian; the message boxes' one button still reads OK.
-    void qtSpeaksRussianAndBoxesKeepOk() {
-        QLineEdit edit;
-        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
-        QStringList texts;
-        for (const QAction* action : menu->actions())
-            texts += action->text();
-        QVERIFY2(texts.contains(QStringLiteral("&Копировать\tCtrl+C")),
-                 qPrintable(texts.join(u'|')));
-        QVERIFY(texts.contains(QStringLiteral("В&ставить\tCtrl+V")));
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("vcl_tests"), QStringLiteral("x"),
-                        QMessageBox::Ok);
-        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
     }
 
     void iconIs32x32InVgaColours() {
