@@ -6,7 +6,6 @@
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/e_write_error.h"
-#include "platform/sysutils/exception.h"
 #include "platform/sysutils/halt.h"
 #include "platform/sysutils/record_lock.h"
 #include "platform/sysutils/trusted_open.h"

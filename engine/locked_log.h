@@ -8,7 +8,6 @@
 // failures, so that a refusal for another's lock (lock_not_held.h) is told apart.
 #pragma once
 
-#include "platform/sysutils/exception.h"
 #include "platform/sysutils/unique_fd.h"
 
 #include <chrono>

@@ -6,10 +6,14 @@
 // the log (log_rewrite.h) are left to their units.
 #pragma once
 
+#include "platform/sysutils/unique_fd.h"
+
 #include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include <sys/stat.h>
 
 // How long a reader or an append waits for another copy to let go of the log. An
 // append takes milliseconds, but a classroom of copies finishing at once over a
@@ -26,3 +30,17 @@ constexpr std::size_t LogPieceSize = 1 << 20;
 // machine that shares the file), so that a copy is never taken for a log that
 // has since been replaced.
 std::string RewriteCopyName(std::string_view logName, unsigned long long fileNumber);
+
+// Whether `name` is a copy's name for a log named `logName`, for any file number.
+bool IsRewriteCopyName(std::string_view logName, std::string_view name);
+
+// Opens the complete copy that a rewrite cut short left beside the log whose
+// status is `log`, at `copyPath` relative to the directory `directory`: a
+// regular file, not empty and no shorter than the log, since a rewrite only
+// makes the log longer and an emptied copy has been applied. Anything else of
+// that name (an applied copy, an older file's, a pipe, a link or a directory
+// someone put there) stands for nothing: the result is then -1, and *stale,
+// when given, tells whether such a thing is there to be removed. The open never
+// waits on a pipe.
+UniqueFd OpenCompleteCopy(int directory, const std::string& copyPath, const struct stat& log,
+                          bool* stale = nullptr);

@@ -39,15 +39,9 @@ UniqueFd CopyInPlaceOfLog(const std::string& path, int log) {
     if (::fstat(log, &info) != 0)
         return UniqueFd();
     const std::string::size_type slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    UniqueFd copy(::open((directory + RewriteCopyName(name, info.st_ino)).c_str(),
-                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat copyInfo;
-    if (copy.Get() < 0 || ::fstat(copy.Get(), &copyInfo) != 0 || !S_ISREG(copyInfo.st_mode) ||
-        copyInfo.st_size == 0 || copyInfo.st_size < info.st_size)
-        return UniqueFd();
-    return copy;
+    return OpenCompleteCopy(AT_FDCWD, directory + RewriteCopyName(name, info.st_ino), info);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 
 // Reads the whole file at `path` under a shared record lock, waiting for an
 // append in progress to finish, and calls onLine for each line by the log's
-// reading rules (log_form.h). The file is closed before the function returns.
+// reading rules (log_line_stream.h). The file is closed before the function returns.
 // Throws EFOpenError naming the path when the file can't be opened, locked or
 // read, or is not a regular file.
 void ReadLogLines(const std::string& path,

@@ -27,21 +27,18 @@ namespace {
 constexpr std::string_view LogName = "res.txt";
 
 std::unique_ptr<char[]> Piece() {
-    return std::unique_ptr<char[]>(new char[LogPieceSize]);
+    return std::make_unique_for_overwrite<char[]>(LogPieceSize);
 }
 
-off_t SizeOf(int fd) {
+struct stat StatusOf(int fd) {
     struct stat info;
     if (::fstat(fd, &info) != 0)
         throw EWriteError();
-    return info.st_size;
+    return info;
 }
 
-std::string CopyName(int logFd) {
-    struct stat info;
-    if (::fstat(logFd, &info) != 0)
-        throw EWriteError();
-    return RewriteCopyName(LogName, info.st_ino);
+off_t SizeOf(int fd) {
+    return StatusOf(fd).st_size;
 }
 
 // The log's new contents, from its bytes at `from` on: its lines by the reading
@@ -183,7 +180,7 @@ void RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
     FlushToDisk(fd);
 }
 
-void Rewrite(const LockedLog& log, std::string_view line) {
+void Rewrite(const LockedLog& log, const std::string& copyName, std::string_view line) {
     TemporaryFile temporary(log.Directory());
     if (temporary.Fd() < 0) {
         if (temporary.Error() == EACCES || temporary.Error() == EPERM) {
@@ -202,7 +199,6 @@ void Rewrite(const LockedLog& log, std::string_view line) {
     PutNewContents(log, 0, line, out);
     out.Finish();
     FlushToDisk(temporary.Fd());
-    const std::string copyName = CopyName(log.File());
     if (::renameat(log.Directory(), temporary.Name().c_str(), log.Directory(), copyName.c_str()) !=
         0)
         throw EFCreateError(log.Path(), errno);
@@ -217,27 +213,26 @@ void Rewrite(const LockedLog& log, std::string_view line) {
     }
 }
 
-} // namespace
-
-void FinishInterruptedRewrite(const LockedLog& log) {
-    const std::string name = CopyName(log.File());
-    const UniqueFd copy(::openat(log.Directory(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (copy.Get() < 0)
-        return;
-    // An emptied copy has been applied. A rewrite only makes the log longer, so
-    // a copy shorter than the log belongs to an older file of the same number.
-    if (SizeOf(copy.Get()) == 0 || SizeOf(copy.Get()) < SizeOf(log.File())) {
-        (void)::unlinkat(log.Directory(), name.c_str(), 0);
-        return;
+// Finishes a rewrite that was cut short, from the copy it left; whatever else
+// has the copy's name is removed, so that it can neither stand for the log nor
+// block a later rewrite's copy.
+void FinishInterruptedRewrite(const LockedLog& log, const struct stat& logInfo,
+                              const std::string& copyName) {
+    bool stale = false;
+    const UniqueFd copy = OpenCompleteCopy(log.Directory(), copyName, logInfo, &stale);
+    if (copy.Get() >= 0) {
+        ApplyCopy(log, copy.Get(), copyName);
+    } else if (stale && ::unlinkat(log.Directory(), copyName.c_str(), 0) != 0 && errno == EISDIR) {
+        (void)::unlinkat(log.Directory(), copyName.c_str(), AT_REMOVEDIR);
     }
-    ApplyCopy(log, copy.Get(), name);
 }
 
-void RemoveStaleTemporaryFiles(const LockedLog& log) {
+// Removes temporary files of rewrites whose process died before its copy was
+// complete, and copies left for a log that has since been replaced by another
+// file. Only under the lock, when no other copy can be writing one.
+void RemoveStaleTemporaryFiles(const LockedLog& log, const std::string& copyName) {
     if (!log.Locked())
         return;
-    const std::string copyName = CopyName(log.File());
-    const std::string copyPrefix = "." + std::string(LogName) + ".";
     const int dirFd = ::openat(log.Directory(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return;
@@ -248,19 +243,21 @@ void RemoveStaleTemporaryFiles(const LockedLog& log) {
     }
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        const bool temporary = TemporaryFile::IsTemporaryName(name);
-        // A copy for a log that has since been replaced by another file.
-        const bool oldCopy = name.starts_with(copyPrefix) && name.ends_with(".copy") &&
-                             name != copyName &&
-                             name.substr(copyPrefix.size(), name.size() - copyPrefix.size() - 5)
-                                     .find_first_not_of("0123456789") == std::string_view::npos;
-        if (temporary || oldCopy)
+        if (TemporaryFile::IsTemporaryName(name) ||
+            (IsRewriteCopyName(LogName, name) && name != copyName))
             (void)::unlinkat(log.Directory(), entry->d_name, 0);
     }
     ::closedir(dir);
 }
 
+} // namespace
+
 void AddLine(const LockedLog& log, std::string_view line) {
+    const struct stat logInfo = StatusOf(log.File());
+    const std::string copyName = RewriteCopyName(LogName, logInfo.st_ino);
+    FinishInterruptedRewrite(log, logInfo, copyName);
+    RemoveStaleTemporaryFiles(log, copyName);
+
     // Read to the end to learn the size, unless a byte shows that the log needs
     // rewriting, which reads it again anyway.
     WrittenFormCheck form;
@@ -276,7 +273,7 @@ void AddLine(const LockedLog& log, std::string_view line) {
         size += got;
     }
     if (!form.Holds()) {
-        Rewrite(log, line);
+        Rewrite(log, copyName, line);
         return;
     }
 

@@ -13,18 +13,12 @@
 
 #include <string_view>
 
-// Finishes a rewrite that was cut short, from the copy it left. Throws
-// EWriteError or EFCreateError when that fails, ELockNotHeld when the log's
-// writes are refused so; the copy then stays.
-void FinishInterruptedRewrite(const LockedLog& log);
-
-// Removes temporary files of rewrites whose process died before its copy was
-// complete. Only under the lock, when no other copy can be writing one.
-void RemoveStaleTemporaryFiles(const LockedLog& log);
-
-// Adds the line (in the log's code page, without its break) to the log. Throws
-// EWriteError when writing or flushing fails, EFCreateError when the copy can't
-// be made, EFOpenError when the log can't be read, ELockNotHeld when its first
-// read or write is refused so. Until the copy is complete a failure leaves the
-// log as it was; after that the line is in.
+// Adds the line (in the log's code page, without its break) to the log, first
+// finishing a rewrite that a crash cut short and removing what dead rewrites
+// left behind. Throws EWriteError when writing or flushing fails, EFCreateError
+// when the copy can't be made or an interrupted rewrite can't be finished,
+// EFOpenError when the log can't be read, ELockNotHeld when its first read or
+// write is refused so (an interrupted rewrite's copy then stays). Until the
+// copy is complete a failure leaves the log as it was; after that the line is
+// in.
 void AddLine(const LockedLog& log, std::string_view line);

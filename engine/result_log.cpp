@@ -128,8 +128,6 @@ void AppendLogLine(std::string_view utf8Line) {
     for (;;) {
         try {
             const LockedLog log(DriveDirectory(), ResultLogPath(), deadline);
-            FinishInterruptedRewrite(log);
-            RemoveStaleTemporaryFiles(log);
             AddLine(log, line);
             return;
         } catch (const ELockNotHeld& refused) {

@@ -105,6 +105,35 @@ TEST_F(RewriteFailure, ACopyLeftByACrashIsTheLogUntilTheNextAppendAppliesIt) {
     }
 }
 
+// Whatever else someone who may write the directory puts under the copy's name
+// is no copy: a reader doesn't take it for the log, nor waits on it, and the
+// next append removes it, rewrites the log with a copy of its own and adds its
+// line.
+TEST_F(RewriteFailure, SomethingElseUnderTheCopysNameNeitherStandsForTheLogNorBlocksAnAppend) {
+    const struct {
+        const char* name;
+        int (*make)(const char* path);
+    } cases[] = {
+        {"a pipe", [](const char* path) { return ::mkfifo(path, 0666); }},
+        {"a directory", [](const char* path) { return ::mkdir(path, 0777); }},
+        {"a link to a file of lines", [](const char* path) { return ::symlink("lines", path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLog("a\r\nb"); // not in written form: the append rewrites it
+        std::ofstream(Dir() + "/lines", std::ios::binary) << "x\r\ny\r\nzzzzzzzz\r\n";
+        struct stat log;
+        ASSERT_EQ(::stat(Log().c_str(), &log), 0);
+        const std::string copy = Dir() + "/.res.txt." + std::to_string(log.st_ino) + ".copy";
+        ASSERT_EQ(c.make(copy.c_str()), 0);
+        EXPECT_EQ(LogLines(), (std::vector<std::string>{"a", "b"}));
+        AppendLogLine("new");
+        EXPECT_EQ(ReadLog(), "a\r\nb\r\nnew\r\n");
+        std::filesystem::remove(Dir() + "/lines");
+        EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
+    }
+}
+
 // Runs in the death test's child. A file size limit makes write() stop short and
 // then fail, as a full disk does; exit code 3 tells that the write error came.
 [[noreturn]] void AppendUnderFileSizeLimit(rlim_t bytes) {
