@@ -53,12 +53,9 @@ QAccessibleInterface* ToolkitInterface(const QString& className, QObject* object
 } // namespace
 
 void InstallAccessibleRoles() {
-    // A program started again at another scale has its second application object.
-    static const bool installed = [] {
-        QAccessible::installFactory(ToolkitInterface);
-        return true;
-    }();
-    (void)installed;
+    // Qt drops its factories with each application object, and ignores one
+    // installed twice: a program started again at another scale installs anew.
+    QAccessible::installFactory(ToolkitInterface);
 }
 
 void Announce(QWidget& window, const QString& text) {

@@ -10,8 +10,8 @@
 
 class QWidget;
 
-// Registers the roles with Qt's accessibility, once per process; TApplication
-// calls it.
+// Registers the roles with Qt's accessibility, for each application object;
+// TApplication calls it.
 void InstallAccessibleRoles();
 
 // Has a screen reader say text at once, as a notification of the window: Qt

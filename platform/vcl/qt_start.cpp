@@ -90,12 +90,10 @@ void EndQtStart() {
     HeldMessages().clear();
     // The translation costs memory and a search of the disk at start, and no
     // text of Qt's shows on the first screen; it is installed when first needed.
+    // Qt drops its observers with each application object, and ignores one
+    // installed twice.
     static TTranslateForScreenReaders observer;
-    static const bool observing = [] {
-        QAccessible::installActivationObserver(&observer);
-        return true;
-    }();
-    (void)observing;
+    QAccessible::installActivationObserver(&observer);
     if (QAccessible::isActive())
         EnsureQtTranslation();
 }

@@ -2,9 +2,13 @@
 // The application object: default title, the error report's text and box, the
 // message box, Qt's Russian and the icon.
 #include "box_closer.h"
+#include "child_copy.h"
 #include "platform/vcl/app_icon.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/edit.h"
+#include "platform/vcl/panel.h"
+
+#include <QAccessible>
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
@@ -25,6 +29,7 @@
 namespace {
 
 const char kTitleChildVariable[] = "FIZTEST_VCL_TITLE_CHILD";
+const char kSecondApplicationVariable[] = "FIZTEST_VCL_SECOND_APPLICATION_CHILD";
 
 // The default error report of one run of this program as the file name, which
 // must hold no folder: the caption it shows, as the child prints it.
@@ -51,6 +56,13 @@ QString ReportCaptionAs(const QString& name) {
 class ApplicationTest : public QObject {
     Q_OBJECT
 private slots:
+    // Qt forgets the accessible roles with each application object; the program's
+    // second one, at another scale, must have them too.
+    void rolesHoldForASecondApplicationObject() {
+        const ChildEnd end = RunChildCopy(kSecondApplicationVariable, "1");
+        QVERIFY(end.finished);
+        QCOMPARE(end.status, 0);
+    }
     void titleFromExecutableName_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
@@ -183,6 +195,19 @@ int RunTitleChild() {
         return 1;
     std::fputs((closer.seen[0].title + u'\n').toUtf8().constData(), stdout);
     return 0;
+}
+
+// In the child: the restart at another scale, then a panel's role.
+bool IsSecondApplicationChild() {
+    return qEnvironmentVariableIsSet(kSecondApplicationVariable);
+}
+
+int RunSecondApplicationChild(int argc, char** argv) {
+    std::make_unique<TApplication>(argc, argv).reset();
+    const TApplication app(argc, argv);
+    TPanel panel;
+    const QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&panel);
+    return iface != nullptr && iface->role() == QAccessible::Grouping ? 0 : 1;
 }
 
 #include "application_test.moc"

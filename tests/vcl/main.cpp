@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the test classes of the toolkit under one application object, as the
 // program has one; as a child copy it plays the start-up that fails, or shows
-// the error report under the name it was started as.
+// the error report under the name it was started as, or makes a second
+// application object as the program does when it starts again at another scale.
 #include "platform/vcl/application.h"
 
 int RunApplicationTests(int argc, char** argv);
@@ -13,8 +14,12 @@ bool IsStartupErrorChild();
 int RunStartupErrorChild();
 bool IsTitleChild();
 int RunTitleChild();
+bool IsSecondApplicationChild();
+int RunSecondApplicationChild(int argc, char** argv);
 
 int main(int argc, char** argv) {
+    if (IsSecondApplicationChild())
+        return RunSecondApplicationChild(argc, argv);
     TApplication app(argc, argv);
     if (IsStartupErrorChild())
         return RunStartupErrorChild();
