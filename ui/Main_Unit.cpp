@@ -9,7 +9,6 @@
 #include "engine/state.h"
 #include "engine/task_script.h"
 #include "platform/sysutils/e_f_open_error.h"
-#include "platform/sysutils/halt.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
 

@@ -17,9 +17,9 @@ template <class Graphic> std::unique_ptr<TGraphic> Create() {
 }
 
 constexpr FileFormat Formats[] = {
-    {"bmp", Create<TBitmap>},     // Bitmaps
-    {"jpeg", Create<TJPEGImage>}, // JPEG Image File
-    {"jpg", Create<TJPEGImage>},  // JPEG Image File
+    {"bmp", Create<TBitmap>},
+    {"jpeg", Create<TJPEGImage>},
+    {"jpg", Create<TJPEGImage>},
 };
 
 // Extensions are compared in ASCII only: the known ones are all ASCII, and a

@@ -25,7 +25,9 @@ enum TMessageBoxFlags : unsigned {
 class TApplication : public QApplication {
     Q_OBJECT
 public:
-    // Sets the global Application, installs the font substitutes and the icon.
+    // Sets the global Application and installs what the program expects of its
+    // platform: the icon, font substitutes, accessible roles, the busy wait and
+    // the watch on the session's end.
     // Qt sees the program's name alone: the program reads no command line.
     TApplication(int argc, char** argv);
     ~TApplication() override;

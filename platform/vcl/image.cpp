@@ -1,7 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The image control: its picture loaded from a file or from a resource
-// named in the window description, the box taking the picture's size, and the
-// picture painted at its top left.
 #include "platform/vcl/image.h"
 
 #include "platform/sysutils/e_f_open_error.h"

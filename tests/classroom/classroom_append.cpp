@@ -48,8 +48,9 @@ std::runtime_error SystemError(const std::string& what) {
 }
 
 // Retries a non-blocking lock attempt every 1 to 3 ms for up to 60 s, as the
-// program's own wait does: a blocking wait on a network file system can sleep
-// in the client's back-off long after the lock is free.
+// program's own wait retries (its pauses grow from 0.5 to 20 ms): a blocking
+// wait on a network file system can sleep in the client's back-off long after
+// the lock is free.
 void WaitForLock(const std::function<bool()>& attempt, const char* what) {
     static thread_local std::minstd_rand jitter(static_cast<unsigned>(getpid()));
     const auto deadline = Clock::now() + std::chrono::seconds(60);
