@@ -5,12 +5,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// The chart's figures in words: "0 правильных — 1; 1 правильных — 0; …".
 QString DescribeCounts(const std::array<int, 8>& counts) {
     QStringList parts;
     for (std::size_t correct = 0; correct < counts.size(); ++correct)
         parts << QStringLiteral("%1 правильных — %2").arg(correct).arg(counts[correct]);
     return parts.join(QStringLiteral("; "));
 }
+
+} // namespace
 
 BarChart::BarChart(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("Диаграмма правильных ответов"));

@@ -15,7 +15,6 @@ public:
     explicit BarChart(QWidget* parent = nullptr);
 
     void SetCounts(const std::array<int, 8>& counts, const QString& caption);
-    const std::array<int, 8>& Counts() const { return counts_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -27,6 +26,3 @@ private:
     std::array<int, 8> counts_{};
     QString caption_;
 };
-
-// The chart's figures in words: "0 правильных — 1; 1 правильных — 0; …".
-QString DescribeCounts(const std::array<int, 8>& counts);

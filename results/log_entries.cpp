@@ -20,6 +20,10 @@ std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string&
     return entries;
 }
 
+namespace {
+
+// Numbers the attempts of each student over all the entries, in their order. Lines
+// without a class are nobody's attempt and stay 1 of 1.
 void CountAttempts(std::vector<LogEntry>& entries) {
     using Student = std::tuple<const std::string&, const std::string&, const std::string&>;
     std::map<Student, int> seen;
@@ -34,6 +38,8 @@ void CountAttempts(std::vector<LogEntry>& entries) {
             entry.attempts = seen[Student(r.klass, r.surname, r.name)];
     }
 }
+
+} // namespace
 
 LoadedLogs ReadLogs(const std::vector<LogSource>& sources) {
     LoadedLogs logs;

@@ -36,7 +36,3 @@ struct LoadedLogs {
 // The logs merged in the order of the sources and their lines. A file that can't
 // be read is left out with its message; the others are still read.
 LoadedLogs ReadLogs(const std::vector<LogSource>& sources);
-
-// Numbers the attempts of each student over all the entries, in their order. Lines
-// without a class are nobody's attempt and stay 1 of 1.
-void CountAttempts(std::vector<LogEntry>& entries);

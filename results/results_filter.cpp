@@ -13,10 +13,9 @@ void ResultsFilter::SetFilter(const std::optional<QString>& klass, const QString
 
 bool ResultsFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
     const auto* model = static_cast<const ResultsModel*>(sourceModel());
-    const LogRecord& r = model->EntryAt(sourceRow).record;
-    if (klass_ && QString::fromStdString(r.klass) != *klass_)
+    if (klass_ && model->TextAt(sourceRow, ResultsModel::Klass) != *klass_)
         return false;
-    return text_.isEmpty() || QString::fromStdString(r.text).contains(text_, Qt::CaseInsensitive);
+    return text_.isEmpty() || model->LineTextAt(sourceRow).contains(text_, Qt::CaseInsensitive);
 }
 
 bool ResultsFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {

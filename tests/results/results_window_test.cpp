@@ -141,8 +141,10 @@ void ResultsWindowTest::sortsAndFiltersAndSumsUpWhatItShows() {
         figures << summary->index(0, column).data().toString();
     QCOMPARE(figures, QStringList({"7А", "4", "3", "1", "4,3", "5,0"}));
     const auto* chart = window_->findChild<BarChart*>("chart");
-    QCOMPARE(chart->Counts(), (std::array<int, 8>{0, 0, 1, 0, 0, 1, 1, 0}));
-    QVERIFY(chart->accessibleDescription().startsWith("Класс 7А: 0 правильных — 0; "));
+    QCOMPARE(chart->accessibleDescription(),
+             "Класс 7А: 0 правильных — 0; 1 правильных — 0; 2 правильных — 1; "
+             "3 правильных — 0; 4 правильных — 0; 5 правильных — 1; 6 правильных — 1; "
+             "7 правильных — 0");
 
     window_->findChild<QLineEdit*>("textEdit")->setText("пётр");
     QCOMPARE(Column(Table(), ResultsModel::Correct), QStringList({"6", "5"}));
