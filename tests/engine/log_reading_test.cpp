@@ -23,12 +23,6 @@ namespace {
 
 using LogReading = LogFixture;
 
-std::vector<std::string> LinesOf(const std::string& path) {
-    std::vector<std::string> lines;
-    ReadLogLines(path, [&lines](std::string_view line) { lines.emplace_back(line); });
-    return lines;
-}
-
 TEST_F(LogReading, LinesFollowTheReadingRules) {
     using Lines = std::vector<std::string>;
     const struct {
@@ -48,7 +42,7 @@ TEST_F(LogReading, LinesFollowTheReadingRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteLog(c.bytes);
-        EXPECT_EQ(LinesOf(Log()), c.lines);
+        EXPECT_EQ(LogLines(), c.lines);
     }
 }
 
@@ -69,7 +63,7 @@ TEST_F(LogReading, PieceBoundariesChangeNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteLog(c.bytes);
-        EXPECT_EQ(LinesOf(Log()), c.lines);
+        EXPECT_EQ(LogLines(), c.lines);
     }
 }
 
@@ -88,7 +82,7 @@ TEST_F(LogReading, WhatCannotBeReadIsAnOpenError) {
         SCOPED_TRACE(c.name);
         c.make(Log());
         try {
-            LinesOf(Log());
+            LogLines();
             ADD_FAILURE() << "no error";
         } catch (const EFOpenError& e) {
             EXPECT_EQ(e.what(), "Cannot open file \"" + Log() + "\". " + c.text);
@@ -101,7 +95,7 @@ TEST_F(LogReading, WaitsForAnAppendInProgressAndSeesItsLine) {
     WriteLog("a\r\n");
     const pid_t child = HoldLockInChild(Log(), 300ms, "b\r\n");
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(LinesOf(Log()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"a", "b"}));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
     int status = 0;
     ::waitpid(child, &status, 0);
