@@ -21,21 +21,37 @@ void AddField(std::string& row, std::string_view field) {
 
 } // namespace
 
+std::string_view FinishedText(const LogRecord& record) {
+    switch (record.outcome) {
+    case Outcome::Score:
+        return "да";
+    case Outcome::TestFail:
+        return "нет";
+    case Outcome::Other:
+        break;
+    }
+    return {};
+}
+
 std::string CsvStart() {
-    return "\xEF\xBB\xBF"
-           "Класс;Фамилия;Имя;Правильных ответов;Завершён;Файл;Строка;Запись\r\n";
+    std::string start = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < ExportColumns.size(); ++i) {
+        if (i > 0)
+            start += ';';
+        start += ExportColumns[i];
+    }
+    return start + "\r\n";
 }
 
 std::string CsvRow(const LogEntry& entry) {
     const LogRecord& r = entry.record;
     const bool score = r.outcome == Outcome::Score;
-    const std::string_view finished = score ? "да" : r.outcome == Outcome::TestFail ? "нет" : "";
     const std::string fields[] = {
         r.klass,
         r.surname,
         r.name,
         score ? std::to_string(r.correct) : "",
-        std::string(finished),
+        std::string(FinishedText(r)),
         entry.file,
         std::to_string(entry.line),
         r.text,

@@ -7,7 +7,17 @@
 
 #include "results/log_entries.h"
 
+#include <array>
 #include <string>
+#include <string_view>
+
+// The columns of every export, CSV and XLSX alike, in their order.
+inline constexpr std::array<std::string_view, 8> ExportColumns{
+    "Класс", "Фамилия", "Имя", "Правильных ответов", "Завершён", "Файл", "Строка", "Запись"};
+
+// The "Завершён" column: "да" for a score, "нет" for a test that was given up,
+// nothing for another outcome.
+std::string_view FinishedText(const LogRecord& record);
 
 // The byte-order mark and the header line.
 std::string CsvStart();

@@ -76,28 +76,25 @@ void WriteXlsxFile(const QString& path, const std::vector<const LogEntry*>& entr
     lxw_format* bold = workbook_add_format(workbook);
     format_set_bold(bold);
 
-    static const char* const header[] = {"Класс",    "Фамилия", "Имя",    "Правильных ответов",
-                                         "Завершён", "Файл",    "Строка", "Запись"};
-    for (lxw_col_t column = 0; column < std::size(header); ++column)
-        worksheet_write_string(sheet, 0, column, header[column], bold);
+    // The headings are literals, so each view ends in a NUL.
+    for (lxw_col_t column = 0; column < ExportColumns.size(); ++column)
+        worksheet_write_string(sheet, 0, column, ExportColumns[column].data(), bold);
     lxw_row_t row = 1;
     for (const LogEntry* entry : entries) {
         const LogRecord& r = entry->record;
         worksheet_write_string(sheet, row, 0, r.klass.c_str(), nullptr);
         worksheet_write_string(sheet, row, 1, r.surname.c_str(), nullptr);
         worksheet_write_string(sheet, row, 2, r.name.c_str(), nullptr);
-        if (r.outcome == Outcome::Score) {
+        if (r.outcome == Outcome::Score)
             worksheet_write_number(sheet, row, 3, r.correct, nullptr);
-            worksheet_write_string(sheet, row, 4, "да", nullptr);
-        } else if (r.outcome == Outcome::TestFail) {
-            worksheet_write_string(sheet, row, 4, "нет", nullptr);
-        }
+        if (const std::string_view finished = FinishedText(r); !finished.empty())
+            worksheet_write_string(sheet, row, 4, finished.data(), nullptr);
         worksheet_write_string(sheet, row, 5, entry->file.c_str(), nullptr);
         worksheet_write_number(sheet, row, 6, static_cast<double>(entry->line), nullptr);
         worksheet_write_string(sheet, row, 7, r.text.c_str(), nullptr);
         ++row;
     }
-    worksheet_autofilter(sheet, 0, 0, row - 1, std::size(header) - 1);
+    worksheet_autofilter(sheet, 0, 0, row - 1, ExportColumns.size() - 1);
     worksheet_freeze_panes(sheet, 1, 0);
     const lxw_error error = workbook_close(workbook);
     if (error != LXW_NO_ERROR)
