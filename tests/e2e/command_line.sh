@@ -26,8 +26,7 @@ $(cat "$E2E_TMP/err")"
 done
 
 start_session
-away() { xdotool mousemove 0 0; }
-away
+pointer_away
 start_app "$(new_drive)"
 client_shot "$E2E_TMP/plain.png"
 close_by_wm

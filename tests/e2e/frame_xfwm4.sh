@@ -14,7 +14,7 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 E2E_WM=xfwm4 start_session
 start_app "$(new_drive)"
-xdotool mousemove 0 0
+pointer_away
 settle
 
 framed="$E2E_TMP/framed.png"

@@ -109,6 +109,17 @@ wait_for() {
 
 # ---------------------------------------------------------------- the session
 
+# start_session_bus: a private D-Bus session bus, stopped with the session; its
+# address in E2E_BUS.
+start_session_bus() {
+    : >"$E2E_TMP/bus"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 \
+        3>"$E2E_TMP/bus" >"$E2E_TMP/bus.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 10 "the session bus" grep -q . "$E2E_TMP/bus"
+    E2E_BUS=$(head -n1 "$E2E_TMP/bus")
+}
+
 # start_session: starts Xvfb on a free display (it picks the number itself) with
 # a screen of E2E_SCREEN (WIDTHxHEIGHT, 1024x768 unless set) and the further
 # server options of E2E_XVFB_OPTIONS (words), and openbox on it.
@@ -130,12 +141,8 @@ start_session() {
     xfwm4)
         command -v xfwm4 >/dev/null || fail "missing tool: xfwm4 (tools/install-deps --test installs it)"
         # xfwm4 reads its settings through xfconf, over a session bus of its own.
-        : >"$E2E_TMP/bus"
-        dbus-daemon --session --nofork --nopidfile --print-address=3 \
-            3>"$E2E_TMP/bus" >"$E2E_TMP/bus.log" 2>&1 &
-        E2E_PIDS+=($!)
-        wait_for 10 "the session bus" grep -q . "$E2E_TMP/bus"
-        DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus") \
+        start_session_bus
+        DBUS_SESSION_BUS_ADDRESS=$E2E_BUS \
             xfwm4 --compositor=off --sm-client-disable >"$E2E_TMP/xfwm4.log" 2>&1 &
         ;;
     *) fail "no such window manager for the tests: $E2E_WM" ;;
@@ -264,6 +271,8 @@ option_left() {
 # Key presses and typing go through XTEST to the window that has the focus, as
 # a keyboard's would; Cyrillic comes from the keymap's Russian group.
 keys() { xdotool key --delay 40 "$@"; }
+# The pointer off the controls, so that nothing is drawn hovered.
+pointer_away() { xdotool mousemove 0 0; }
 type_text() { xdotool type --delay 60 -- "$1"; }
 
 # type_registration SURNAME CLASS FIRST-NAME: types them into the registration

@@ -22,8 +22,7 @@ start_session
 start_app "$(new_drive)"
 
 # Keep the pointer off the controls, so that nothing is drawn hovered.
-away() { xdotool mousemove 0 0; }
-away
+pointer_away
 settle
 
 white="255,255,255"
@@ -98,7 +97,7 @@ framed_shot "$E2E_WIN" "$out/task1.png"
 
 # ---------------------------------------------------------------- task 2
 answer_by_click 1
-away
+pointer_away
 settle
 client_shot "$shot"
 expect_picture "$E2E_ROOT/pic/pic02.jpg"
@@ -107,7 +106,7 @@ framed_shot "$E2E_WIN" "$out/task2.png"
 
 # ---------------------------------------------------------------- task 3
 answer_by_click 2
-away
+pointer_away
 settle
 client_shot "$shot"
 read -r pw ph < <("$IM_IDENTIFY" -format '%w %h\n' "$E2E_ROOT/pic/pic02.jpg")

@@ -21,13 +21,8 @@ start_session
 
 # The session bus, on which the accessibility bus (at-spi-bus-launcher) is
 # started when Orca or the program first asks for it.
-: >"$E2E_TMP/bus"
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$E2E_TMP/bus" \
-    >"$E2E_TMP/dbus.log" 2>&1 &
-E2E_PIDS+=($!)
-wait_for 10 "the session bus" grep -q . "$E2E_TMP/bus"
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus
+export DBUS_SESSION_BUS_ADDRESS=$E2E_BUS
 # Speech goes nowhere: no speech server is started for Orca.
 export SPEECHD_ADDRESS="unix_socket:$E2E_TMP/no-speech-server"
 

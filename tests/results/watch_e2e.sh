@@ -16,11 +16,11 @@ start_session
 drive=$(new_drive)
 mkdir -p "$drive/result"
 log="$drive/result/res.txt"
-cp1251() { iconv -f UTF-8 -t CP1251; }
-printf '%s\r\n' "Сидоров Иван 10Б -- 7" "Иванов Пётр 7А -- 5" "Абрамов Лев 7А -- test fail" \
-    "Петрова Анна 7А -- 6" | cp1251 >"$log"
-printf '%s\r\n' "Кузнецова Ольга 10Б -- 4" "Иванов Пётр 7А -- 6" "Орлов Максим 10Б -- 3" |
-    cp1251 >"$drive/pc2.txt"
+for line in "Сидоров Иван 10Б -- 7" "Иванов Пётр 7А -- 5" "Абрамов Лев 7А -- test fail" \
+    "Петрова Анна 7А -- 6"; do cp1251_line "$line"; done >"$log"
+for line in "Кузнецова Ольга 10Б -- 4" "Иванов Пётр 7А -- 6" "Орлов Максим 10Б -- 3"; do
+    cp1251_line "$line"
+done >"$drive/pc2.txt"
 
 # This account's log and one collected from another machine, named as given.
 (cd "$drive" && FIZTEST_DRIVE_C="$drive" QT_QPA_PLATFORM=xcb exec "$results" result/res.txt pc2.txt) \
@@ -34,7 +34,7 @@ viewer_up() {
 }
 wait_for 20 "the window «Результаты теста»" viewer_up
 
-xdotool mousemove 0 0
+pointer_away
 settle
 if [ -n "$shots" ]; then
     mkdir -p "$shots"
