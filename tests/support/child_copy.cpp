@@ -6,14 +6,14 @@
 #include <QProcessEnvironment>
 
 ChildEnd RunChildCopy(const QString& variable, const QString& value,
-                      const std::function<void()>& inChild) {
+                      const std::function<void()>& inChild, const QString& program) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(variable, value);
     child.setProcessEnvironment(env);
     if (inChild)
         child.setChildProcessModifier(inChild);
-    child.start(QCoreApplication::applicationFilePath(), {});
+    child.start(program.isEmpty() ? QCoreApplication::applicationFilePath() : program, {});
     ChildEnd end;
     end.finished = child.waitForFinished(30000);
     if (!end.finished) {

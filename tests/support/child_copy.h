@@ -22,6 +22,7 @@ struct ChildEnd {
 // Runs this program again with `variable`=`value` added to its environment and
 // no arguments, waits up to 30 s for it to end and reports how it ended.
 // `inChild`, when given, runs in the child between fork and exec (resource
-// limits, signal dispositions).
+// limits, signal dispositions); `program`, when given, is another name of this
+// program's file to start it by.
 ChildEnd RunChildCopy(const QString& variable, const QString& value,
-                      const std::function<void()>& inChild = {});
+                      const std::function<void()>& inChild = {}, const QString& program = {});

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,14 +40,10 @@ QString ReportCaptionAs(const QString& name) {
                QFile::encodeName(copy).constData()) != 0 &&
         !QFile::copy(QCoreApplication::applicationFilePath(), copy))
         return QStringLiteral("(no copy)");
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kTitleChildVariable, "1");
-    child.setProcessEnvironment(env);
-    child.start(copy, {});
-    if (!child.waitForFinished(30000) || child.exitCode() != 0)
+    const ChildEnd end = RunChildCopy(kTitleChildVariable, "1", {}, copy);
+    if (!end.finished || end.status != 0)
         return QStringLiteral("(child failed)");
-    return QString::fromUtf8(child.readAllStandardOutput()).section(u'\n', 0, 0);
+    return QString::fromUtf8(end.out).section(u'\n', 0, 0);
 }
 
 } // namespace
