@@ -180,7 +180,13 @@ void RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
     FlushToDisk(fd);
 }
 
-void Rewrite(const LockedLog& log, const std::string& copyName, std::string_view line) {
+// copyName is null where something that is no copy, and can't be removed,
+// holds the copy's name (another student's, in a sticky directory).
+void Rewrite(const LockedLog& log, const std::string* copyName, std::string_view line) {
+    if (copyName == nullptr) {
+        RewriteWithoutCopy(log, line);
+        return;
+    }
     TemporaryFile temporary(log.Directory());
     if (temporary.Fd() < 0) {
         if (temporary.Error() == EACCES || temporary.Error() == EPERM) {
@@ -199,7 +205,7 @@ void Rewrite(const LockedLog& log, const std::string& copyName, std::string_view
     PutNewContents(log, 0, line, out);
     out.Finish();
     FlushToDisk(temporary.Fd());
-    if (::renameat(log.Directory(), temporary.Name().c_str(), log.Directory(), copyName.c_str()) !=
+    if (::renameat(log.Directory(), temporary.Name().c_str(), log.Directory(), copyName->c_str()) !=
         0)
         throw EFCreateError(log.Path(), errno);
     temporary.Keep();
@@ -208,23 +214,25 @@ void Rewrite(const LockedLog& log, const std::string& copyName, std::string_view
     // From here on the line is in: the complete copy stands for the log until it
     // has been applied, and the next append or reader takes it if this fails.
     try {
-        ApplyCopy(log, temporary.Fd(), copyName);
+        ApplyCopy(log, temporary.Fd(), *copyName);
     } catch (const Exception&) {
     }
 }
 
 // Finishes a rewrite that was cut short, from the copy it left; whatever else
 // has the copy's name is removed, so that it can neither stand for the log nor
-// block a later rewrite's copy.
-void FinishInterruptedRewrite(const LockedLog& log, const struct stat& logInfo,
+// block a later rewrite's copy. False when such a thing stays.
+bool FinishInterruptedRewrite(const LockedLog& log, const struct stat& logInfo,
                               const std::string& copyName) {
     bool stale = false;
     const UniqueFd copy = OpenCompleteCopy(log.Directory(), copyName, logInfo, &stale);
     if (copy.Get() >= 0) {
         ApplyCopy(log, copy.Get(), copyName);
-    } else if (stale && ::unlinkat(log.Directory(), copyName.c_str(), 0) != 0 && errno == EISDIR) {
-        (void)::unlinkat(log.Directory(), copyName.c_str(), AT_REMOVEDIR);
+        return true;
     }
+    if (!stale || ::unlinkat(log.Directory(), copyName.c_str(), 0) == 0)
+        return true;
+    return errno == EISDIR && ::unlinkat(log.Directory(), copyName.c_str(), AT_REMOVEDIR) == 0;
 }
 
 // Removes temporary files of rewrites whose process died before its copy was
@@ -255,7 +263,7 @@ void RemoveStaleTemporaryFiles(const LockedLog& log, const std::string& copyName
 void AddLine(const LockedLog& log, std::string_view line) {
     const struct stat logInfo = StatusOf(log.File());
     const std::string copyName = RewriteCopyName(LogName, logInfo.st_ino);
-    FinishInterruptedRewrite(log, logInfo, copyName);
+    const bool copyNameFree = FinishInterruptedRewrite(log, logInfo, copyName);
     RemoveStaleTemporaryFiles(log, copyName);
 
     // Read to the end to learn the size, unless a byte shows that the log needs
@@ -273,7 +281,7 @@ void AddLine(const LockedLog& log, std::string_view line) {
         size += got;
     }
     if (!form.Holds()) {
-        Rewrite(log, copyName, line);
+        Rewrite(log, copyNameFree ? &copyName : nullptr, line);
         return;
     }
 

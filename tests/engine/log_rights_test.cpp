@@ -31,7 +31,7 @@ constexpr uid_t Teacher = 61000, Student1 = 61001, Student2 = 61002;
 constexpr gid_t Class = 61100;
 
 struct Entry {
-    char kind = '?'; // f file, d directory, l link
+    char kind = '?'; // f file, d directory, l link, p pipe
     ino_t number = 0;
     uid_t owner = 0;
     gid_t group = 0;
@@ -52,9 +52,10 @@ Snapshot Take(const std::string& drive) {
         struct stat info;
         if (::lstat(item.path().c_str(), &info) != 0)
             continue;
-        Entry e{S_ISLNK(info.st_mode)   ? 'l'
-                : S_ISDIR(info.st_mode) ? 'd'
-                                        : 'f',
+        Entry e{S_ISLNK(info.st_mode)    ? 'l'
+                : S_ISDIR(info.st_mode)  ? 'd'
+                : S_ISFIFO(info.st_mode) ? 'p'
+                                         : 'f',
                 info.st_ino,
                 info.st_uid,
                 info.st_gid,
@@ -113,6 +114,9 @@ void Make(const std::string& path, char kind, uid_t owner, gid_t group, mode_t m
         std::ofstream(path, std::ios::binary) << contents;
     if (kind == 'l')
         fs::create_symlink(contents, path);
+    if (kind == 'p') {
+        ASSERT_EQ(::mkfifo(path.c_str(), mode), 0) << path;
+    }
     ASSERT_EQ(::lchown(path.c_str(), owner, group), 0) << path;
     if (kind != 'l') {
         ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
@@ -238,6 +242,17 @@ const RightsCase Cases[] = {
      },
      {{Student1, 022, LinkRefused}},
      [](Snapshot&) {}},
+    {"another student's pipe under the copy's name in a sticky directory is passed by",
+     [](const std::string& d) {
+         Classroom(d, 01777);
+         Make(d + "/result/res.txt", 'f', Teacher, Class, 0666, "a\nb");
+         struct stat log;
+         ASSERT_EQ(::stat((d + "/result/res.txt").c_str(), &log), 0);
+         Make(d + "/result/.res.txt." + std::to_string(log.st_ino) + ".copy", 'p', Student2,
+              Student2, 0666);
+     },
+     {{Student1, 022, ""}},
+     [](Snapshot& s) { Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\n"); }},
     {"a log made under umask 077 in a shared directory is the class's",
      [](const std::string& d) { Classroom(d, 0775); },
      {{Student1, 077, ""}, {Student2, 022, ""}},
