@@ -12,7 +12,7 @@
 #include "bench_copies.h"
 #include "bench_files.h"
 
-#include "engine/result_log.h"
+#include "engine/log/result_log.h"
 #include "platform/sysutils/file_system.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 // flushed while the clock is stopped.
 #include "bench_files.h"
 
-#include "engine/result_log.h"
+#include "engine/log/result_log.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,10 +11,10 @@
 // refused for a reason the reference sees too; no temporary file stays behind.
 #include "cp1251_reference.h"
 
-#include "engine/log_line_stream.h"
-#include "engine/log_reading.h"
-#include "engine/result_log.h"
-#include "engine/written_form_check.h"
+#include "engine/log/log_line_stream.h"
+#include "engine/log/log_reading.h"
+#include "engine/log/result_log.h"
+#include "engine/log/written_form_check.h"
 #include "platform/sysutils/e_convert_error.h"
 
 #include <cstdint>

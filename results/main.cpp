@@ -5,7 +5,7 @@
 #include "results/command_line.h"
 #include "results/results_window.h"
 
-#include "engine/result_log.h"
+#include "engine/log/result_log.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

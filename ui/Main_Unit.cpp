@@ -5,7 +5,7 @@
 #include "ui_Main_Unit.h"
 #include "ui_Task_Screen.h"
 
-#include "engine/result_log.h"
+#include "engine/log/result_log.h"
 #include "engine/state.h"
 #include "engine/task_script.h"
 #include "platform/sysutils/e_f_open_error.h"

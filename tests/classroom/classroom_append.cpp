@@ -15,8 +15,8 @@
 // "handover" is the program's code in a fixed order between two machines (one
 // copy each, client1 and client2), for the hand-over in which an NFSv4.2
 // client read stale bytes under the lock; see RunHandover.
-#include "engine/log_reading.h"
-#include "engine/result_log.h"
+#include "engine/log/log_reading.h"
+#include "engine/log/result_log.h"
 #include "tests/classroom/log_lines.h"
 
 #include <fcntl.h>

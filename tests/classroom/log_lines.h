@@ -3,7 +3,7 @@
 // driver and judge, which look at the whole file at once.
 #pragma once
 
-#include "engine/log_line_stream.h"
+#include "engine/log/log_line_stream.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/engine/log_fixture.h"
 
-#include "engine/log_reading.h"
+#include "engine/log/log_reading.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/record_lock.h"
 

@@ -4,7 +4,7 @@
 // plain bytes. TestState starts empty. The environment is restored afterwards.
 #pragma once
 
-#include "engine/result_log.h"
+#include "engine/log/result_log.h"
 #include "engine/state.h"
 
 #include <gtest/gtest.h>

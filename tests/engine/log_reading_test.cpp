@@ -3,8 +3,8 @@
 // the pieces the file is read in, under a lock that waits for an append.
 #include "tests/engine/log_fixture.h"
 
-#include "engine/log_form.h"
-#include "engine/log_reading.h"
+#include "engine/log/log_form.h"
+#include "engine/log/log_reading.h"
 #include "platform/sysutils/e_f_open_error.h"
 
 #include <gtest/gtest.h>

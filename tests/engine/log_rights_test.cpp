@@ -4,7 +4,7 @@
 // each account's ids in a child, as setpriv would). For every set-up of owners,
 // modes, links and umask: the message each student gets, and afterwards the
 // bytes, file number, owner and mode of every file under drive C:.
-#include "engine/result_log.h"
+#include "engine/log/result_log.h"
 #include "platform/sysutils/exception.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The system services the log relies on: Windows-1251 encoding and where drive C:
 // is on this system.
-#include "engine/result_log.h"
+#include "engine/log/result_log.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/drive_c.h"
 #include "platform/sysutils/e_convert_error.h"

@@ -17,8 +17,8 @@
 //     log_faults --once   one plain append that rewrites, for strace
 #include "fault_injection.h"
 
-#include "engine/log_reading.h"
-#include "engine/result_log.h"
+#include "engine/log/log_reading.h"
+#include "engine/log/result_log.h"
 #include "platform/sysutils/exception.h"
 #include "platform/sysutils/sys_error_message.h"
 

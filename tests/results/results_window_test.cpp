@@ -7,7 +7,7 @@
 #include "results/results_model.h"
 #include "results/results_window.h"
 
-#include "engine/result_log.h"
+#include "engine/log/result_log.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/exception.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/locked_log.h"
+#include "engine/log/locked_log.h"
 
-#include "engine/lock_not_held.h"
+#include "engine/log/lock_not_held.h"
 #include "platform/sysutils/e_f_create_error.h"
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/e_os_error.h"

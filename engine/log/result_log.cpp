@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/result_log.h"
+#include "engine/log/result_log.h"
 
-#include "engine/lock_not_held.h"
-#include "engine/locked_log.h"
-#include "engine/log_form.h"
-#include "engine/log_rewrite.h"
+#include "engine/log/lock_not_held.h"
+#include "engine/log/locked_log.h"
+#include "engine/log/log_form.h"
+#include "engine/log/log_rewrite.h"
 #include "engine/state.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/drive_c.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/log_form.h"
+#include "engine/log/log_form.h"
 
 #include <cerrno>
 

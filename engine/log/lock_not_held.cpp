@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/lock_not_held.h"
+#include "engine/log/lock_not_held.h"
 
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/e_write_error.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/log_reading.h"
+#include "engine/log/log_reading.h"
 
-#include "engine/log_form.h"
-#include "engine/log_line_stream.h"
+#include "engine/log/log_form.h"
+#include "engine/log/log_line_stream.h"
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/positional_io.h"

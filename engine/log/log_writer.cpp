@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/log_writer.h"
+#include "engine/log/log_writer.h"
 
-#include "engine/locked_log.h"
-#include "engine/log_form.h"
+#include "engine/log/locked_log.h"
+#include "engine/log/log_form.h"
 #include "platform/sysutils/e_write_error.h"
 #include "platform/sysutils/positional_io.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/temporary_file.h"
+#include "engine/log/temporary_file.h"
 
 #include <cerrno>
 #include <random>

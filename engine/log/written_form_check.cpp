@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/written_form_check.h"
+#include "engine/log/written_form_check.h"
 
 #include <cstddef>
 

@@ -9,7 +9,7 @@
 // to the caller (result_log.h).
 #pragma once
 
-#include "engine/locked_log.h"
+#include "engine/log/locked_log.h"
 
 #include <string_view>
 

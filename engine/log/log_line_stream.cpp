@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/log_line_stream.h"
+#include "engine/log/log_line_stream.h"
 
 std::size_t LogLineStream::Feed(std::string_view piece, Sink& sink) {
     if (textEnded_)
