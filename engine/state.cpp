@@ -10,12 +10,14 @@ TTestState TestState;
 void ResetTest() {
     TestState.Step = 1;
     TestState.CorrectCount = 0;
+    TestState.CheckedOptions = {};
 }
 
 void SetIdentity(std::string SecondName, std::string Name, std::string Klass) {
     TestState.SecondName = std::move(SecondName);
     TestState.Name = std::move(Name);
     TestState.Klass = std::move(Klass);
+    TestState.Registered = std::chrono::system_clock::now();
 }
 
 StepOutcome AdvanceTest(std::int32_t CheckedOption) {
@@ -25,9 +27,12 @@ StepOutcome AdvanceTest(std::int32_t CheckedOption) {
     const std::int32_t step = TestState.Step;
 
     StepOutcome outcome;
-    if (step >= 2 && step <= 8 && CheckedOption == TaskEntryFor(step - 1).CorrectOption) {
-        ++TestState.CorrectCount;
-        outcome.Scored = true;
+    if (step >= 2 && step <= 8) {
+        TestState.CheckedOptions[static_cast<std::size_t>(step - 2)] = CheckedOption;
+        if (CheckedOption == TaskEntryFor(step - 1).CorrectOption) {
+            ++TestState.CorrectCount;
+            outcome.Scored = true;
+        }
     }
     if (step >= 2 && step <= 7) {
         outcome.Action = StepAction::ShowTask;

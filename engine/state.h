@@ -5,10 +5,14 @@
 // the step counter with the running score. The window calls ResetTest on its first
 // activation, SetIdentity once the student has registered, and AdvanceTest on every
 // press of the test screen's OK button; what the screen does next is left to it,
-// guided by the StepOutcome. The result log reads the identity and Step.
+// guided by the StepOutcome. The result log reads the identity and Step, and
+// the attempt record beside it the moment of registration and the options chosen.
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct TTestState {
@@ -17,6 +21,11 @@ struct TTestState {
     std::string Klass;
     std::int32_t Step = 0;
     std::int32_t CorrectCount = 0;
+    // When SetIdentity accepted the registration; none before it.
+    std::optional<std::chrono::system_clock::time_point> Registered;
+    // The option checked for each of tasks 1 to 7 when it was scored, 0 for none
+    // or a task not reached yet.
+    std::array<std::int32_t, 7> CheckedOptions{};
 };
 
 extern TTestState TestState;
@@ -29,10 +38,11 @@ struct StepOutcome {
     bool Scored = false;
 };
 
-// Starts the test over: Step 1, no correct answers. The identity stays.
+// Starts the test over: Step 1, no correct answers, no options chosen. The
+// identity stays.
 void ResetTest();
 
-// Stores the three texts as they are, without any check.
+// Stores the three texts as they are, without any check, and the moment.
 void SetIdentity(std::string SecondName, std::string Name, std::string Klass);
 
 // One press of the test screen's OK button; CheckedOption is 1 to 4, or 0 for none.

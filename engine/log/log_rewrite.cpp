@@ -43,13 +43,18 @@ off_t SizeOf(int fd) {
 
 // The log's new contents, from its bytes at `from` on: its lines by the reading
 // rules, each followed by CR LF, then the new line with its CR LF, then whatever
-// followed a NUL as it was.
-void PutNewContents(const LockedLog& log, off_t from, std::string_view line, LogWriter& out) {
+// followed a NUL as it was. Returns the new line's number.
+std::int64_t PutNewContents(const LockedLog& log, off_t from, std::string_view line,
+                            LogWriter& out) {
     struct Lines : LogLineStream::Sink {
         LogWriter& out;
+        std::int64_t count = 0;
         explicit Lines(LogWriter& writer) : out(writer) {}
         void Text(std::string_view bytes) override { out.Put(bytes); }
-        void LineEnd() override { out.PutLineBreak(); }
+        void LineEnd() override {
+            out.PutLineBreak();
+            ++count;
+        }
     } lines(out);
     LogLineStream stream;
     bool added = false;
@@ -80,6 +85,7 @@ void PutNewContents(const LockedLog& log, off_t from, std::string_view line, Log
     }
     if (!added)
         addLine();
+    return lines.count + 1;
 }
 
 // Space for the bytes a rewrite adds, taken before the log is touched, so that a
@@ -147,11 +153,11 @@ void ApplyCopy(const LockedLog& log, int copy, const std::string& name) {
 // first moved towards the end by as much as the log grows, from the back, so
 // that the new contents, written from the front, never overtake what is still
 // to be read.
-void RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
+std::int64_t RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
     const int fd = log.File();
     const off_t oldSize = SizeOf(fd);
     LogWriter counter(-1, 0, 0, log);
-    PutNewContents(log, 0, line, counter);
+    const std::int64_t number = PutNewContents(log, 0, line, counter);
     const off_t growth = counter.End() - oldSize;
     ReserveSpace(fd, oldSize, counter.End());
     // From the first change on, a refusal is reported as any failure: the log
@@ -178,21 +184,18 @@ void RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
         refused.Report();
     }
     FlushToDisk(fd);
+    return number;
 }
 
 // copyName is null where something that is no copy, and can't be removed,
 // holds the copy's name (another student's, in a sticky directory).
-void Rewrite(const LockedLog& log, const std::string* copyName, std::string_view line) {
-    if (copyName == nullptr) {
-        RewriteWithoutCopy(log, line);
-        return;
-    }
+std::int64_t Rewrite(const LockedLog& log, const std::string* copyName, std::string_view line) {
+    if (copyName == nullptr)
+        return RewriteWithoutCopy(log, line);
     TemporaryFile temporary(log.Directory());
     if (temporary.Fd() < 0) {
-        if (temporary.Error() == EACCES || temporary.Error() == EPERM) {
-            RewriteWithoutCopy(log, line);
-            return;
-        }
+        if (temporary.Error() == EACCES || temporary.Error() == EPERM)
+            return RewriteWithoutCopy(log, line);
         throw EFCreateError(log.Path(), temporary.Error());
     }
     // The copy is as readable as the log, so that whoever may write the log can
@@ -202,7 +205,7 @@ void Rewrite(const LockedLog& log, const std::string* copyName, std::string_view
         (void)::fchmod(temporary.Fd(), logInfo.st_mode & 0666);
 
     LogWriter out(temporary.Fd(), 0, 0, log);
-    PutNewContents(log, 0, line, out);
+    const std::int64_t number = PutNewContents(log, 0, line, out);
     out.Finish();
     FlushToDisk(temporary.Fd());
     if (::renameat(log.Directory(), temporary.Name().c_str(), log.Directory(), copyName->c_str()) !=
@@ -217,6 +220,7 @@ void Rewrite(const LockedLog& log, const std::string* copyName, std::string_view
         ApplyCopy(log, temporary.Fd(), *copyName);
     } catch (const Exception&) {
     }
+    return number;
 }
 
 // Finishes a rewrite that was cut short, from the copy it left; whatever else
@@ -260,7 +264,7 @@ void RemoveStaleTemporaryFiles(const LockedLog& log, const std::string& copyName
 
 } // namespace
 
-void AddLine(const LockedLog& log, std::string_view line) {
+std::int64_t AddLine(const LockedLog& log, std::string_view line) {
     const struct stat logInfo = StatusOf(log.File());
     const std::string copyName = RewriteCopyName(LogName, logInfo.st_ino);
     const bool copyNameFree = FinishInterruptedRewrite(log, logInfo, copyName);
@@ -280,10 +284,8 @@ void AddLine(const LockedLog& log, std::string_view line) {
         form.Feed(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
         size += got;
     }
-    if (!form.Holds()) {
-        Rewrite(log, copyNameFree ? &copyName : nullptr, line);
-        return;
-    }
+    if (!form.Holds())
+        return Rewrite(log, copyNameFree ? &copyName : nullptr, line);
 
     // The line at the end: the old bytes are never touched, and a crash costs
     // at most this line. A write or flush that fails takes the line out again,
@@ -300,4 +302,5 @@ void AddLine(const LockedLog& log, std::string_view line) {
         [[maybe_unused]] const int uncut = ::ftruncate(log.File(), size);
         throw;
     }
+    return form.Lines() + 1;
 }

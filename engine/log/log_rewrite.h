@@ -11,6 +11,7 @@
 
 #include "engine/log/locked_log.h"
 
+#include <cstdint>
 #include <string_view>
 
 // Adds the line (in the log's code page, without its break) to the log, first
@@ -20,5 +21,6 @@
 // EFOpenError when the log can't be read, ELockNotHeld when its first read or
 // write is refused so (an interrupted rewrite's copy then stays). Until the
 // copy is complete a failure leaves the log as it was; after that the line is
-// in.
-void AddLine(const LockedLog& log, std::string_view line);
+// in. Returns the line's number in the log (from 1, as the reading rules count
+// lines).
+std::int64_t AddLine(const LockedLog& log, std::string_view line);

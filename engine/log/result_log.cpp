@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/log/result_log.h"
 
+#include "engine/log/attempt_file.h"
+#include "engine/log/attempt_record.h"
 #include "engine/log/lock_not_held.h"
 #include "engine/log/locked_log.h"
 #include "engine/log/log_form.h"
 #include "engine/log/log_rewrite.h"
+#include "engine/log/shared_directory.h"
 #include "engine/state.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/drive_c.h"
@@ -13,6 +16,7 @@
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/file_system.h"
 #include "platform/sysutils/lock_wait.h"
+#include "platform/sysutils/this_machine.h"
 #include "platform/sysutils/trusted_open.h"
 #include "platform/sysutils/unique_fd.h"
 
@@ -45,28 +49,29 @@ std::string IdentityLine(std::string_view outcome) {
     return line;
 }
 
+// The record of the attempt that TestState holds, made before the log is
+// locked (the account's name may come from a directory service); its line's
+// number and the moment it was written are filled in under the lock.
+AttemptRecord AttemptOfTestState(std::string_view utf8Line, std::string_view outcome) {
+    AttemptRecord record;
+    record.LineText = utf8Line;
+    record.Started = TestState.Registered;
+    record.Computer = HostName();
+    record.Account = LoginName();
+    record.SecondName = TestState.SecondName;
+    record.Name = TestState.Name;
+    record.Klass = TestState.Klass;
+    record.Result = outcome;
+    record.Chosen = TestState.CheckedOptions;
+    return record;
+}
+
 // Drive C: made absolute, without a trailing slash but for the root itself.
 std::string DriveDirectory() {
     std::string text = ExpandFileName(DriveC());
     while (text.size() > 1 && text.back() == '/')
         text.pop_back();
     return text;
-}
-
-// A log made in a directory that a group shares is the group's to read and
-// write, whatever the umask of the student who happened to finish first.
-void ShareWithTheDirectorysGroup(int dir, int file) {
-    struct stat directory, made;
-    if (::fstat(dir, &directory) != 0 || (directory.st_mode & S_IWGRP) == 0 ||
-        ::fstat(file, &made) != 0)
-        return;
-    // A student outside the directory's group can't give the file to it; the
-    // group bits then go to the student's own group, which changes nothing.
-    if (made.st_gid != directory.st_gid) {
-        [[maybe_unused]] const int refused =
-            ::fchown(file, static_cast<uid_t>(-1), directory.st_gid);
-    }
-    (void)::fchmod(file, (made.st_mode & 07777) | S_IRGRP | S_IWGRP);
 }
 
 // "<drive C:>/result".
@@ -118,8 +123,11 @@ void EnsureResultLog() {
         throw EFOpenError(path, ELOOP);
 }
 
-void AppendLogLine(std::string_view utf8Line) {
+void AppendLogLine(std::string_view utf8Line, std::string_view outcome) {
     const std::string line = EncodeLine(utf8Line);
+    std::optional<AttemptRecord> record;
+    if (AttemptRecordKept())
+        record = AttemptOfTestState(utf8Line, outcome);
     const auto deadline = std::chrono::steady_clock::now() + LogLockWait;
     // A lock that turns out not to be held (ELockNotHeld) is let go with the
     // log's descriptor and taken again, within the one bound for the wait; the
@@ -128,7 +136,14 @@ void AppendLogLine(std::string_view utf8Line) {
     for (;;) {
         try {
             const LockedLog log(DriveDirectory(), ResultLogPath(), deadline);
-            AddLine(log, line);
+            const std::int64_t number = AddLine(log, line);
+            // The line is in and flushed; the record's lock is taken only now,
+            // under the log's, so that every copy takes the two in one order.
+            if (record) {
+                record->LineNumber = number;
+                record->Ended = std::chrono::system_clock::now();
+                AddAttemptRecord(log, *record);
+            }
             return;
         } catch (const ELockNotHeld& refused) {
             if (std::chrono::steady_clock::now() >= deadline)
@@ -141,11 +156,11 @@ void AppendLogLine(std::string_view utf8Line) {
 }
 
 void RecordResult(std::string_view countText) {
-    AppendLogLine(IdentityLine(countText));
+    AppendLogLine(IdentityLine(countText), countText);
 }
 
 void RecordTestFail() {
     if (TestState.Step >= 8)
         return;
-    AppendLogLine(IdentityLine("test fail"));
+    AppendLogLine(IdentityLine("test fail"), "test fail");
 }

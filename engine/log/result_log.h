@@ -3,9 +3,11 @@
 // across runs and shared by every student at the machine, or by a classroom of
 // machines on a network share. This unit builds the lines from TestState,
 // encodes them to Windows-1251 and hands them to the append (locked_log.h finds
-// and locks the log, log_rewrite.h changes it). Failures are exceptions for the
-// window's default error report; a log that is missing when a line is due ends
-// the process.
+// and locks the log, log_rewrite.h changes it), and once a line is in, adds its
+// row to the attempt record beside the log from TestState (attempt_record.h
+// words it, attempt_file.h writes it). Failures of the log are exceptions for
+// the window's default error report; a log that is missing when a line is due
+// ends the process. The record's failures cost neither.
 #pragma once
 
 #include <string>
@@ -28,8 +30,11 @@ void EnsureResultLog();
 // can't be read, a link refused on the way, or a lock that another copy holds
 // for a whole minute throws EFOpenError; a log that can be read but not written
 // throws EFCreateError; a failed write throws EWriteError or EFCreateError and
-// leaves the old lines as they were.
-void AppendLogLine(std::string_view utf8Line);
+// leaves the old lines as they were. Once the line is on the disk, and still
+// under the log's lock, the attempt record gains its row: the identity, the
+// registration's moment and the options chosen as TestState holds them, and
+// `outcome` as the result (unless the record is switched off).
+void AppendLogLine(std::string_view utf8Line, std::string_view outcome = {});
 
 // Appends "<SecondName> <Name> <Klass> -- <countText>".
 void RecordResult(std::string_view countText);

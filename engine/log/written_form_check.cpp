@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/log/written_form_check.h"
 
+#include <algorithm>
 #include <cstddef>
 
 // The form holds when no byte is a NUL and a byte is a CR exactly when the next
@@ -26,4 +27,5 @@ void WrittenFormCheck::Feed(std::string_view piece) {
         mismatch |= bad(t[i - 1], t[i]);
     holds_ = mismatch == 0;
     last_ = t[size - 1];
+    lines_ += std::count(t, t + size, '\n');
 }

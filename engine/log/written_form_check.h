@@ -17,8 +17,11 @@ public:
     bool Holds() const { return holds_ && last_ == '\n'; }
     // False once a byte has broken the form, so that reading further can stop.
     bool CanStillHold() const { return holds_; }
+    // The lines of a log that holds the form: one for every LF fed.
+    long long Lines() const { return lines_; }
 
 private:
     bool holds_ = true;
+    long long lines_ = 0;
     char last_ = '\n'; // before the first byte: as at the start of a line
 };

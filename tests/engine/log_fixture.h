@@ -25,12 +25,17 @@ protected:
     const std::string& Drive() const { return drive_; }
     std::string Dir() const { return drive_ + "/result"; }
     std::string Log() const { return Dir() + "/res.txt"; }
+    std::string AttemptsFile() const { return Dir() + "/attempts.csv"; }
 
     // Writes the log with exactly these bytes, making its directory if needed.
     void WriteLog(std::string_view bytes) const;
     std::string ReadLog() const;
     // The log's lines as a reader of it gets them.
     std::vector<std::string> LogLines() const;
+    // The attempt record's rows below its header, each split into its fields as
+    // RFC 4180 reads them (a formula's guard left in); none when there is no
+    // record. Fails the test when the file doesn't start with the header.
+    std::vector<std::vector<std::string>> RecordRows() const;
     // The names in the log's directory, sorted: what a failed append must leave.
     std::vector<std::string> DirEntries() const;
 

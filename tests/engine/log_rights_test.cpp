@@ -3,7 +3,10 @@
 // group, each append run as that account (the test starts as root and takes on
 // each account's ids in a child, as setpriv would). For every set-up of owners,
 // modes, links and umask: the message each student gets, and afterwards the
-// bytes, file number, owner and mode of every file under drive C:.
+// bytes, file number, owner and mode of every file under drive C:. The attempt
+// record beside the log is held to the same rules: whatever its place holds, the
+// line goes in and the reason goes to standard error.
+#include "engine/log/attempt_record.h"
 #include "engine/log/result_log.h"
 #include "platform/sysutils/exception.h"
 
@@ -15,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <sstream>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -46,6 +50,25 @@ std::ostream& operator<<(std::ostream& out, const Entry& e) {
                << e.mode << std::dec << " \"" << e.contents << "\"";
 }
 
+// An attempt record as the snapshot keeps it: "H" for the header, then each
+// row's line number, line text and account, the fields that don't change from
+// run to run.
+std::string RecordRows(const std::string& bytes) {
+    const std::string_view header = AttemptRecordHeader();
+    if (!bytes.starts_with(header))
+        return bytes;
+    std::string rows = "H";
+    std::istringstream in(bytes.substr(header.size()));
+    for (std::string row; std::getline(in, row, '\n');) {
+        std::vector<std::string> fields;
+        std::istringstream split(row);
+        for (std::string field; std::getline(split, field, ';');)
+            fields.push_back(field);
+        rows += "|" + fields.at(0) + ";" + fields.at(1) + ";" + fields.at(6);
+    }
+    return rows;
+}
+
 Snapshot Take(const std::string& drive) {
     Snapshot snapshot;
     for (const fs::directory_entry& item : fs::recursive_directory_iterator(drive)) {
@@ -66,19 +89,29 @@ Snapshot Take(const std::string& drive) {
         if (e.kind == 'f') {
             std::ifstream in(item.path(), std::ios::binary);
             e.contents.assign(std::istreambuf_iterator<char>(in), {});
+            if (item.path().filename() == AttemptRecordName)
+                e.contents = RecordRows(e.contents);
         }
         snapshot[item.path().lexically_relative(drive).string()] = e;
     }
     return snapshot;
 }
 
-// What the student's presses give: "" when the line went in, else the message.
-std::string AppendAs(uid_t account, mode_t mask) {
-    int pipe[2];
+struct StudentRun {
+    std::string message;    // "" when the line went in, else the message
+    std::string diagnostic; // what went to standard error
+};
+
+// What the student's presses give.
+StudentRun AppendAs(uid_t account, mode_t mask) {
+    int pipe[2], errors[2];
     EXPECT_EQ(::pipe(pipe), 0);
+    EXPECT_EQ(::pipe(errors), 0);
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipe[0]);
+        ::close(errors[0]);
+        ::dup2(errors[1], STDERR_FILENO);
         const gid_t groups[] = {account, Class};
         if (::setgroups(2, groups) != 0 || ::setresgid(account, account, account) != 0 ||
             ::setresuid(account, account, account) != 0)
@@ -95,15 +128,21 @@ std::string AppendAs(uid_t account, mode_t mask) {
         std::_Exit(0);
     }
     ::close(pipe[1]);
-    std::string outcome;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        outcome.append(buffer, static_cast<std::size_t>(got));
-    ::close(pipe[0]);
+    ::close(errors[1]);
+    const auto readAll = [](int fd) {
+        std::string text;
+        char buffer[512];
+        for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(got));
+        ::close(fd);
+        return text;
+    };
+    const std::string outcome = readAll(pipe[0]);
+    StudentRun run{outcome == "ok" ? "" : outcome.empty() ? "halted" : outcome, readAll(errors[0])};
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the student's run failed";
-    return outcome == "ok" ? "" : outcome.empty() ? "halted" : outcome;
+    return run;
 }
 
 void Make(const std::string& path, char kind, uid_t owner, gid_t group, mode_t mode,
@@ -127,6 +166,8 @@ struct Step {
     uid_t account;
     mode_t umask;
     const char* message; // "" for a line added; %P stands for the log's path
+    // Standard error's text; %R stands for the attempt record's path.
+    const char* diagnostic = "";
 };
 
 struct RightsCase {
@@ -137,14 +178,26 @@ struct RightsCase {
     std::function<void(Snapshot&)> expect;
 };
 
+std::string RecordPath() {
+    return fs::path(ResultLogPath()).replace_filename(AttemptRecordName).string();
+}
+
 const char* const Refused = "Cannot create file \"%P\". Permission denied";
 const char* const Unreadable = "Cannot open file \"%P\". Permission denied";
 const char* const LinkRefused = "Cannot open file \"%P\". Too many levels of symbolic links";
+const char* const NoRecordMade =
+    "fiztest: no attempt record written to \"%R\": Permission denied\n";
 
 // A drive C: of the teacher's that the class may enter, and in it `result` of
 // the given mode, owned by the teacher and the class group.
 void Classroom(const std::string& drive, mode_t result) {
     Make(drive + "/result", 'd', Teacher, Class, result);
+}
+
+// The class's shared `result` with a log of one line that every student may write.
+void ClassLog(const std::string& drive) {
+    Classroom(drive, 0775);
+    Make(drive + "/result/res.txt", 'f', Teacher, Class, 0666, "old\r\n");
 }
 
 void Bytes(Snapshot& s, const std::string& path, const std::string& bytes) {
@@ -157,14 +210,14 @@ const RightsCase Cases[] = {
          Classroom(d, 0755);
          Make(d + "/result/res.txt", 'f', Teacher, Class, 0666, "old\r\n");
      },
-     {{Student1, 022, ""}},
+     {{Student1, 022, "", NoRecordMade}},
      [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
     {"and is rewritten in place when its breaks need it",
      [](const std::string& d) {
          Classroom(d, 0755);
          Make(d + "/result/res.txt", 'f', Teacher, Class, 0666, "a\nb");
      },
-     {{Student1, 022, ""}},
+     {{Student1, 022, "", NoRecordMade}},
      [](Snapshot& s) { Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\n"); }},
     {"a log of the class rewritten in their shared directory stays the same file",
      [](const std::string& d) {
@@ -172,7 +225,11 @@ const RightsCase Cases[] = {
          Make(d + "/result/res.txt", 'f', Teacher, Class, 0664, "a\n");
      },
      {{Student1, 022, ""}, {Student2, 077, ""}},
-     [](Snapshot& s) { Bytes(s, "result/res.txt", "a\r\nnew\r\nnew\r\n"); }},
+     [](Snapshot& s) {
+         Bytes(s, "result/res.txt", "a\r\nnew\r\nnew\r\n");
+         s["result/attempts.csv"] =
+             Entry{'f', 0, Student1, Class, 0664, "H|2;new;61001|3;new;61002"};
+     }},
     {"a log the teacher froze is refused, though the directory is writable",
      [](const std::string& d) {
          Classroom(d, 0775);
@@ -192,7 +249,7 @@ const RightsCase Cases[] = {
          Make(d + "/result", 'd', Teacher, Teacher, 0711);
          Make(d + "/result/res.txt", 'f', Teacher, Teacher, 0666, "old\r\n");
      },
-     {{Student1, 022, ""}},
+     {{Student1, 022, "", NoRecordMade}},
      [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
     {"a result directory the student can't enter is refused at the press",
      [](const std::string& d) {
@@ -216,7 +273,10 @@ const RightsCase Cases[] = {
          Make(d + "/result/res.txt", 'l', Teacher, Class, 0, "../shared.txt");
      },
      {{Student1, 022, ""}},
-     [](Snapshot& s) { Bytes(s, "shared.txt", "old\r\nnew\r\n"); }},
+     [](Snapshot& s) {
+         Bytes(s, "shared.txt", "old\r\nnew\r\n");
+         s["result/attempts.csv"] = Entry{'f', 0, Student1, Class, 0664, "H|2;new;61001"};
+     }},
     {"the student's own link is followed",
      [](const std::string& d) {
          Classroom(d, 0775);
@@ -224,7 +284,10 @@ const RightsCase Cases[] = {
          Make(d + "/result/res.txt", 'l', Student1, Student1, 0, "../mine.txt");
      },
      {{Student1, 022, ""}},
-     [](Snapshot& s) { Bytes(s, "mine.txt", "old\r\nnew\r\n"); }},
+     [](Snapshot& s) {
+         Bytes(s, "mine.txt", "old\r\nnew\r\n");
+         s["result/attempts.csv"] = Entry{'f', 0, Student1, Class, 0664, "H|2;new;61001"};
+     }},
     {"a student's link in place of result is not followed",
      [](const std::string& d) {
          ASSERT_EQ(::chmod(d.c_str(), 0775), 0);
@@ -252,12 +315,70 @@ const RightsCase Cases[] = {
               Student2, 0666);
      },
      {{Student1, 022, ""}},
-     [](Snapshot& s) { Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\n"); }},
+     [](Snapshot& s) {
+         Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\n");
+         s["result/attempts.csv"] = Entry{'f', 0, Student1, Class, 0664, "H|3;new;61001"};
+     }},
+    // Whatever holds the record's place, the line goes in and nothing else changes.
+    {"a directory under the record's name costs the record, not the line",
+     [](const std::string& d) {
+         ClassLog(d);
+         Make(d + "/result/attempts.csv", 'd', Student2, Student2, 0777);
+     },
+     {{Student1, 022, "", "fiztest: no attempt record written to \"%R\": Is a directory\n"}},
+     [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
+    {"another student's pipe under the record's name is not waited on",
+     [](const std::string& d) {
+         ClassLog(d);
+         Make(d + "/result/attempts.csv", 'p', Student2, Student2, 0666);
+     },
+     {{Student1, 022, "", "fiztest: no attempt record written to \"%R\": not a regular file\n"}},
+     [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
+    {"another student's link under the record's name is not followed",
+     [](const std::string& d) {
+         ClassLog(d);
+         Make(d + "/private.txt", 'f', Student1, Student1, 0600,
+              std::string(AttemptRecordHeader()));
+         Make(d + "/result/attempts.csv", 'l', Student2, Class, 0, "../private.txt");
+     },
+     {{Student1, 022, "",
+       "fiztest: no attempt record written to \"%R\": Too many levels of symbolic links\n"}},
+     [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
+    {"nor is a second name of a private file written through",
+     [](const std::string& d) {
+         ClassLog(d);
+         Make(d + "/private.txt", 'f', Student1, Student1, 0600,
+              std::string(AttemptRecordHeader()));
+         ASSERT_EQ(::link((d + "/private.txt").c_str(), (d + "/result/attempts.csv").c_str()), 0);
+     },
+     {{Student1, 022, "",
+       "fiztest: no attempt record written to \"%R\": the file has more than one name (a hard "
+       "link)\n"}},
+     [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
+    {"a file under the record's name that is no record of ours is left alone",
+     [](const std::string& d) {
+         ClassLog(d);
+         Make(d + "/result/attempts.csv", 'f', Student2, Class, 0666, "notes\r\n");
+     },
+     {{Student1, 022, "",
+       "fiztest: no attempt record written to \"%R\": not an attempt record: its first row is "
+       "not the record's header\n"}},
+     [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
+    {"a record the teacher froze costs the record, not the line",
+     [](const std::string& d) {
+         ClassLog(d);
+         Make(d + "/result/attempts.csv", 'f', Teacher, Class, 0444,
+              std::string(AttemptRecordHeader()));
+     },
+     {{Student1, 022, "", NoRecordMade}},
+     [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
     {"a log made under umask 077 in a shared directory is the class's",
      [](const std::string& d) { Classroom(d, 0775); },
      {{Student1, 077, ""}, {Student2, 022, ""}},
      [](Snapshot& s) {
          s["result/res.txt"] = Entry{'f', 0, Student1, Class, 0660, "new\r\nnew\r\n"};
+         s["result/attempts.csv"] =
+             Entry{'f', 0, Student1, Class, 0660, "H|1;new;61001|2;new;61002"};
      }},
 };
 
@@ -291,10 +412,16 @@ TEST_F(LogRights, EachSetUpGivesItsMessageAndChangesOnlyWhatItShould) {
         Snapshot expected = Take(drive_);
         c.expect(expected);
         for (const Step& step : c.steps) {
-            std::string message = step.message;
-            if (const auto at = message.find("%P"); at != std::string::npos)
-                message.replace(at, 2, ResultLogPath());
-            EXPECT_EQ(AppendAs(step.account, step.umask), message) << "account " << step.account;
+            const auto fill = [](std::string text, const char* mark, const std::string& path) {
+                if (const auto at = text.find(mark); at != std::string::npos)
+                    text.replace(at, 2, path);
+                return text;
+            };
+            const StudentRun run = AppendAs(step.account, step.umask);
+            EXPECT_EQ(run.message, fill(step.message, "%P", ResultLogPath()))
+                << "account " << step.account;
+            EXPECT_EQ(run.diagnostic, fill(step.diagnostic, "%R", RecordPath()))
+                << "account " << step.account;
         }
         Snapshot after = Take(drive_);
         // A file made by the steps has a number only known now.

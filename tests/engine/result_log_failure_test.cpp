@@ -101,7 +101,7 @@ TEST_F(RewriteFailure, ACopyLeftByACrashIsTheLogUntilTheNextAppendAppliesIt) {
         EXPECT_EQ(lines, c.linesBefore);
         AppendLogLine("new");
         EXPECT_EQ(ReadLog(), c.after);
-        EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
+        EXPECT_EQ(DirEntries(), (std::vector<std::string>{"attempts.csv", "res.txt"}));
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(RewriteFailure, SomethingElseUnderTheCopysNameNeitherStandsForTheLogNorBl
         AppendLogLine("new");
         EXPECT_EQ(ReadLog(), "a\r\nb\r\nnew\r\n");
         std::filesystem::remove(Dir() + "/lines");
-        EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
+        EXPECT_EQ(DirEntries(), (std::vector<std::string>{"attempts.csv", "res.txt"}));
     }
 }
 
@@ -228,7 +228,8 @@ TEST_F(LogLock, WithoutALockServiceTheLineStillGoesIn) {
             AppendLogLine("c");
         }
         EXPECT_EQ(ReadLog(), "a\r\nb\r\nc\r\n");
-        EXPECT_EQ(DirEntries(), (std::vector<std::string>{".res.txt.tmp.AbCdEf", "res.txt"}));
+        EXPECT_EQ(DirEntries(),
+                  (std::vector<std::string>{".res.txt.tmp.AbCdEf", "attempts.csv", "res.txt"}));
         std::filesystem::remove(Dir() + "/.res.txt.tmp.AbCdEf");
     }
 }

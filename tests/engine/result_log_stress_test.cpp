@@ -173,7 +173,7 @@ TEST_F(LogStress, WritersKilledMidAppendLoseNothingFinished) {
 
         // The next append finishes what a killed one left, and sweeps.
         AppendLogLine("after");
-        EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
+        EXPECT_EQ(DirEntries(), (std::vector<std::string>{"attempts.csv", "res.txt"}));
         const std::string bytes = ReadLog();
         ASSERT_TRUE(bytes.ends_with(c.tail));
         EXPECT_TRUE(InWrittenForm(bytes.substr(0, bytes.size() - c.tail.size())));
@@ -250,7 +250,7 @@ TEST_F(LogStress, AHugeSparseLogCostsTimeNotMemory) {
     ASSERT_EQ(::stat(Log().c_str(), &info), 0);
     EXPECT_EQ(info.st_size, kSize + 6); // a CR for the lone LF, the line with CR LF
     EXPECT_LT(info.st_blocks * 512, 64 << 20) << "the hole was filled";
-    EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
+    EXPECT_EQ(DirEntries(), (std::vector<std::string>{"attempts.csv", "res.txt"}));
 }
 
 } // namespace

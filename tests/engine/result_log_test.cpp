@@ -28,28 +28,35 @@ struct Rewrite {
     const char* name;
     std::string before;
     std::string after;
+    int lineNumber; // of the new line
 };
 
+// The record beside the log names the new line by its number as the reading
+// rules count the lines, whichever way the append took.
 TEST_F(ResultLog, AppendTurnsEveryBreakIntoCrLfAndKeepsTheRestByteForByte) {
     const Rewrite cases[] = {
-        {"empty file", "", "new\r\n"},
-        {"CR LF", "a\r\nb\r\n", "a\r\nb\r\nnew\r\n"},
-        {"lone LF", "a\nb\n", "a\r\nb\r\nnew\r\n"},
-        {"lone CR", "a\rb\r", "a\r\nb\r\nnew\r\n"},
-        {"LF CR is a break and an empty line", "a\n\rb\r\n", "a\r\n\r\nb\r\nnew\r\n"},
-        {"CR CR is a break and an empty line", "a\r\rb", "a\r\n\r\nb\r\nnew\r\n"},
-        {"last line without a break", "a\r\nb", "a\r\nb\r\nnew\r\n"},
-        {"empty lines survive", "\r\n\r\na\r\n", "\r\n\r\na\r\nnew\r\n"},
-        {"8-bit bytes are not decoded", "\xC0\xFF\x98\x80\r\n", "\xC0\xFF\x98\x80\r\nnew\r\n"},
-        {"NUL ends the text, the rest is kept", "a\r\nb\0x\ny\r"s, "a\r\nb\r\nnew\r\n\0x\ny\r"s},
-        {"NUL at the start", "\0tail"s, "new\r\n\0tail"s},
+        {"empty file", "", "new\r\n", 1},
+        {"CR LF", "a\r\nb\r\n", "a\r\nb\r\nnew\r\n", 3},
+        {"lone LF", "a\nb\n", "a\r\nb\r\nnew\r\n", 3},
+        {"lone CR", "a\rb\r", "a\r\nb\r\nnew\r\n", 3},
+        {"LF CR is a break and an empty line", "a\n\rb\r\n", "a\r\n\r\nb\r\nnew\r\n", 4},
+        {"CR CR is a break and an empty line", "a\r\rb", "a\r\n\r\nb\r\nnew\r\n", 4},
+        {"last line without a break", "a\r\nb", "a\r\nb\r\nnew\r\n", 3},
+        {"empty lines survive", "\r\n\r\na\r\n", "\r\n\r\na\r\nnew\r\n", 4},
+        {"8-bit bytes are not decoded", "\xC0\xFF\x98\x80\r\n", "\xC0\xFF\x98\x80\r\nnew\r\n", 2},
+        {"NUL ends the text, the rest is kept", "a\r\nb\0x\ny\r"s, "a\r\nb\r\nnew\r\n\0x\ny\r"s, 3},
+        {"NUL at the start", "\0tail"s, "new\r\n\0tail"s, 1},
     };
     for (const Rewrite& c : cases) {
         SCOPED_TRACE(c.name);
         WriteLog(c.before);
         AppendLogLine("new");
         EXPECT_EQ(ReadLog(), c.after);
-        EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
+        EXPECT_EQ(DirEntries(), (std::vector<std::string>{"attempts.csv", "res.txt"}));
+        const auto rows = RecordRows();
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back().at(0), std::to_string(c.lineNumber));
+        EXPECT_EQ(rows.back().at(1), "new");
     }
 }
 
@@ -250,7 +257,7 @@ TEST_F(ResultLog, RewriteKeepsPermissionsAndFollowsALink) {
     AppendLogLine("c");
     EXPECT_TRUE(fs::is_symlink(Log()));
     EXPECT_EQ(ReadLog(), "a\r\nb\r\nc\r\n");
-    EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
+    EXPECT_EQ(DirEntries(), (std::vector<std::string>{"attempts.csv", "res.txt"}));
 }
 
 } // namespace

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/log/attempt_file.h"
+
+#include "engine/log/attempt_record.h"
+#include "engine/log/locked_log.h"
+#include "engine/log/shared_directory.h"
+#include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/positional_io.h"
+#include "platform/sysutils/record_lock.h"
+#include "platform/sysutils/sys_error_message.h"
+#include "platform/sysutils/trusted_open.h"
+#include "platform/sysutils/unique_fd.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Why no row went in, in words for the administrator.
+struct Refusal {
+    std::string reason;
+};
+
+[[noreturn]] void Refuse(int error) {
+    throw Refusal{SysErrorMessage(error)};
+}
+
+const std::string RecordFileName(AttemptRecordName);
+
+// The record open for reading and writing, made where none is. Nothing but a
+// regular file with one name is taken: a pipe is never waited on, a directory
+// or a link to another's file never written through.
+UniqueFd OpenRecord(int directory) {
+    constexpr int Flags = O_RDWR | O_NONBLOCK | O_NOCTTY;
+    UniqueFd file(OpenTrusted(directory, RecordFileName, Flags));
+    if (file.Get() < 0 && errno == ENOENT) {
+        file = UniqueFd(::openat(directory, RecordFileName.c_str(),
+                                 Flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (file.Get() >= 0)
+            ShareWithTheDirectorysGroup(directory, file.Get());
+    }
+    if (file.Get() < 0)
+        Refuse(errno);
+    struct stat info;
+    if (::fstat(file.Get(), &info) != 0)
+        Refuse(errno);
+    if (!S_ISREG(info.st_mode))
+        throw Refusal{"not a regular file"};
+    if (info.st_nlink != 1)
+        throw Refusal{"the file has more than one name (a hard link)"};
+    return file;
+}
+
+off_t SizeOf(int fd) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        Refuse(errno);
+    return info.st_size;
+}
+
+// Where the next row goes in a record of `size` bytes: after the last line
+// break, or at 0 when the file holds no more than the start of the header (one
+// just made, or whose header a crash cut short).
+off_t WhereTheRowGoes(int fd, off_t size) {
+    const std::string_view header = AttemptRecordHeader();
+    std::string start(header.size(), '\0');
+    const ssize_t got = ReadAt(fd, start.data(), start.size(), 0);
+    if (got < 0)
+        Refuse(errno);
+    start.resize(static_cast<std::size_t>(got));
+    if (size <= static_cast<off_t>(header.size()) && header.starts_with(start))
+        return 0;
+    if (start != header)
+        throw Refusal{"not an attempt record: its first row is not the record's header"};
+    // Back from the end to the last break, a piece at a time; the header ends
+    // with one.
+    constexpr off_t Piece = 64 * 1024;
+    std::string piece;
+    for (off_t end = size;;) {
+        const off_t from = std::max(static_cast<off_t>(header.size()) - 1, end - Piece);
+        piece.resize(static_cast<std::size_t>(end - from));
+        if (ReadAt(fd, piece.data(), piece.size(), from) != static_cast<ssize_t>(piece.size()))
+            Refuse(errno == 0 ? EIO : errno);
+        if (const std::size_t lf = piece.rfind('\n'); lf != std::string::npos)
+            return from + static_cast<off_t>(lf) + 1;
+        end = from;
+    }
+}
+
+void AddRow(int directory, std::string_view row) {
+    const UniqueFd file = OpenRecord(directory);
+    try {
+        LockWholeFile(file.Get(), LockKind::Exclusive, AttemptRecordLockWait);
+    } catch (const EOSError& e) {
+        Refuse(e.Code());
+    }
+    const off_t size = SizeOf(file.Get());
+    const off_t at = WhereTheRowGoes(file.Get(), size);
+    // A torn row goes before the new one is written, so that no reader ever
+    // sees the new row run on from it.
+    if (at < size && ::ftruncate(file.Get(), at) != 0)
+        Refuse(errno);
+    std::string bytes;
+    if (at == 0)
+        bytes = AttemptRecordHeader();
+    bytes += row;
+    int error = WriteAllAt(file.Get(), bytes, at);
+    // A failed fsync is never retried: the kernel may have dropped the pages.
+    if (error == 0 && ::fsync(file.Get()) != 0)
+        error = errno;
+    if (error != 0) {
+        // The row out again, so that no torn row waits for the next append.
+        [[maybe_unused]] const int uncut = ::ftruncate(file.Get(), at);
+        Refuse(error);
+    }
+}
+
+std::string RecordPath(const LockedLog& log) {
+    const std::string& logPath = log.Path();
+    return logPath.substr(0, logPath.rfind('/') + 1) + RecordFileName;
+}
+
+} // namespace
+
+bool AttemptRecordKept() {
+    const char* off = std::getenv("FIZTEST_NO_ATTEMPT_RECORD");
+    return off == nullptr || *off == '\0';
+}
+
+void AddAttemptRecord(const LockedLog& log, const AttemptRecord& record) noexcept {
+    std::string reason;
+    try {
+        AddRow(log.Directory(), AttemptRecordRow(record));
+        return;
+    } catch (const Refusal& refusal) {
+        reason = refusal.reason;
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    static bool told = false;
+    if (told)
+        return;
+    told = true;
+    std::fprintf(stderr, "fiztest: no attempt record written to \"%s\": %s\n",
+                 RecordPath(log).c_str(), reason.c_str());
+}

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Who is at which machine: the host's name and the login name of the account
+// the program runs as, for records that say where a test was taken. What is
+// made of them is left to the caller.
+#pragma once
+
+#include <string>
+
+// The machine's host name, as gethostname(2) gives it; empty when it can't.
+std::string HostName();
+
+// The login name of the account of the process's real user ID, from the
+// password database; its number in decimal where the database has no entry.
+std::string LoginName();
