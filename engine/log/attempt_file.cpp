@@ -5,6 +5,7 @@
 #include "engine/log/locked_log.h"
 #include "engine/log/shared_directory.h"
 #include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/lock_wait.h"
 #include "platform/sysutils/positional_io.h"
 #include "platform/sysutils/record_lock.h"
 #include "platform/sysutils/sys_error_message.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +32,19 @@ struct Refusal {
     std::string reason;
 };
 
+// A read or write of the locked record refused with EACCES: as for the log
+// (lock_not_held.h), another holds the lock on the server though this client
+// granted it, so the row is tried again with the lock taken anew.
+struct LockNotHeld {};
+
 [[noreturn]] void Refuse(int error) {
     throw Refusal{SysErrorMessage(error)};
+}
+
+[[noreturn]] void RefuseIo(int error) {
+    if (error == EACCES)
+        throw LockNotHeld{};
+    Refuse(error);
 }
 
 const std::string RecordFileName(AttemptRecordName);
@@ -75,7 +88,7 @@ off_t WhereTheRowGoes(int fd, off_t size) {
     std::string start(header.size(), '\0');
     const ssize_t got = ReadAt(fd, start.data(), start.size(), 0);
     if (got < 0)
-        Refuse(errno);
+        RefuseIo(errno);
     start.resize(static_cast<std::size_t>(got));
     if (size <= static_cast<off_t>(header.size()) && header.starts_with(start))
         return 0;
@@ -88,8 +101,11 @@ off_t WhereTheRowGoes(int fd, off_t size) {
     for (off_t end = size;;) {
         const off_t from = std::max(static_cast<off_t>(header.size()) - 1, end - Piece);
         piece.resize(static_cast<std::size_t>(end - from));
-        if (ReadAt(fd, piece.data(), piece.size(), from) != static_cast<ssize_t>(piece.size()))
-            Refuse(errno == 0 ? EIO : errno);
+        const ssize_t read = ReadAt(fd, piece.data(), piece.size(), from);
+        if (read < 0)
+            RefuseIo(errno);
+        if (read != static_cast<ssize_t>(piece.size()))
+            Refuse(EIO);
         if (const std::size_t lf = piece.rfind('\n'); lf != std::string::npos)
             return from + static_cast<off_t>(lf) + 1;
         end = from;
@@ -113,14 +129,36 @@ void AddRow(int directory, std::string_view row) {
     if (at == 0)
         bytes = AttemptRecordHeader();
     bytes += row;
-    int error = WriteAllAt(file.Get(), bytes, at);
-    // A failed fsync is never retried: the kernel may have dropped the pages.
-    if (error == 0 && ::fsync(file.Get()) != 0)
-        error = errno;
+    const int error = WriteAllAt(file.Get(), bytes, at);
     if (error != 0) {
         // The row out again, so that no torn row waits for the next append.
         [[maybe_unused]] const int uncut = ::ftruncate(file.Get(), at);
-        Refuse(error);
+        RefuseIo(error);
+    }
+    // A failed fsync is never retried: the kernel may have dropped the pages.
+    if (::fsync(file.Get()) != 0) {
+        const int failed = errno;
+        [[maybe_unused]] const int uncut = ::ftruncate(file.Get(), at);
+        Refuse(failed);
+    }
+}
+
+// The row, tried again while the lock turns out not to be held, within the
+// record's wait.
+void AddRowOnceHeld(int directory, std::string_view row) {
+    const auto deadline = std::chrono::steady_clock::now() + AttemptRecordLockWait;
+    std::optional<LockWait> wait;
+    for (;;) {
+        try {
+            AddRow(directory, row);
+            return;
+        } catch (const LockNotHeld&) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                Refuse(EACCES);
+        }
+        if (!wait)
+            wait.emplace();
+        wait->Pause();
     }
 }
 
@@ -139,7 +177,7 @@ bool AttemptRecordKept() {
 void AddAttemptRecord(const LockedLog& log, const AttemptRecord& record) noexcept {
     std::string reason;
     try {
-        AddRow(log.Directory(), AttemptRecordRow(record));
+        AddRowOnceHeld(log.Directory(), AttemptRecordRow(record));
         return;
     } catch (const Refusal& refusal) {
         reason = refusal.reason;

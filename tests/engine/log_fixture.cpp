@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/engine/log_fixture.h"
 
-#include "engine/log/attempt_record.h"
 #include "engine/log/log_reading.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/record_lock.h"
+#include "tests/support/attempt_rows.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,30 +62,12 @@ std::vector<std::string> LogFixture::LogLines() const {
 std::vector<std::vector<std::string>> LogFixture::RecordRows() const {
     std::ifstream in(AttemptsFile(), std::ios::binary);
     const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    std::vector<std::vector<std::string>> rows;
     if (bytes.empty())
-        return rows;
-    const std::string_view header = AttemptRecordHeader();
-    EXPECT_TRUE(bytes.starts_with(header)) << bytes;
-    std::vector<std::string> row(1);
-    bool quoted = false;
-    for (std::size_t i = header.size(); i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (quoted && c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"')
-            row.back() += bytes[++i];
-        else if (c == '"')
-            quoted = !quoted;
-        else if (!quoted && c == ';')
-            row.emplace_back();
-        else if (!quoted && c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            rows.push_back(std::move(row));
-            row.assign(1, {});
-            ++i;
-        } else
-            row.back() += c;
-    }
-    EXPECT_TRUE(row.size() == 1 && row[0].empty()) << "a row without its CR LF at the end";
-    return rows;
+        return {};
+    const AttemptRows parsed = ParseAttemptRows(bytes);
+    EXPECT_TRUE(parsed.header) << bytes;
+    EXPECT_FALSE(parsed.tornTail) << "a row without its CR LF at the end";
+    return parsed.rows;
 }
 
 std::vector<std::string> LogFixture::DirEntries() const {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr std::size_t kKinds = static_cast<std::size_t>(Fault::LogMadeMeanwhile) + 1;
+constexpr std::size_t kKinds = static_cast<std::size_t>(Fault::Kill) + 1;
 
 std::optional<Fault> armed;
 int armedError = 0;
@@ -27,9 +28,16 @@ long& CallsOf(Fault fault) {
     return calls[static_cast<std::size_t>(fault)];
 }
 
+// Under a Kill plan, every call counts, and the n-th never returns.
+void KillPoint() {
+    if (armed == Fault::Kill && ++CallsOf(Fault::Kill) == armedPlan.nth)
+        ::raise(SIGKILL);
+}
+
 // Counts the call while a fault is armed and says whether it fails; a failing
 // call has errno set.
 bool Fails(Fault fault) {
+    KillPoint();
     if (!armed)
         return false;
     const long n = ++CallsOf(fault);
@@ -109,6 +117,7 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
 
 extern "C" int openat(int dir, const char* path, int flags, ...) {
     static auto* const real = Real<int(int, const char*, int, ...)>("openat");
+    KillPoint();
     mode_t mode = 0;
     if ((flags & O_CREAT) != 0) {
         va_list arguments;
@@ -130,6 +139,7 @@ extern "C" int openat(int dir, const char* path, int flags, ...) {
 
 extern "C" int fcntl(int fd, int command, ...) {
     static auto* const real = Real<int(int, int, ...)>("fcntl");
+    KillPoint();
     va_list arguments;
     va_start(arguments, command);
     void* argument = va_arg(arguments, void*);
@@ -139,6 +149,24 @@ extern "C" int fcntl(int fd, int command, ...) {
     if (lock && Fails(Fault::RecordLock))
         return -1;
     return real(fd, command, argument);
+}
+
+extern "C" int ftruncate(int fd, off_t length) noexcept {
+    static auto* const real = Real<int(int, off_t)>("ftruncate");
+    KillPoint();
+    return real(fd, length);
+}
+
+extern "C" int fallocate(int fd, int mode, off_t offset, off_t length) {
+    static auto* const real = Real<int(int, int, off_t, off_t)>("fallocate");
+    KillPoint();
+    return real(fd, mode, offset, length);
+}
+
+extern "C" int unlinkat(int dir, const char* path, int flags) noexcept {
+    static auto* const real = Real<int(int, const char*, int)>("unlinkat");
+    KillPoint();
+    return real(dir, path, flags);
 }
 
 extern "C" int clock_gettime(clockid_t clock, struct timespec* now) noexcept {

@@ -22,6 +22,10 @@ enum class Fault {
     // Not a failure: another copy makes res.txt, with a line in it, just before
     // this one's exclusive creation of it.
     LogMadeMeanwhile,
+    // Not a failure: the process is killed (SIGKILL) as its n-th call of any
+    // kind here, or of ftruncate, fallocate or unlinkat, is about to be made:
+    // a crash between any two steps on disk.
+    Kill,
 };
 
 // Which calls of the kind fail, counted from the arming.

@@ -11,7 +11,10 @@
 // writes refused with EACCES, as an SMB server refuses them while another
 // machine holds the lock: once, at every N, the append starts over and gets its
 // line in; lasting, it gives up at the end of its wait with the message of the
-// failure and the log untouched.
+// failure and the log untouched. Beside the log, the attempt record: a failed
+// append leaves none, and once the next append is through, every row it holds
+// names a line of the log by its number and text, the new lines' rows included,
+// each once.
 //
 //     log_faults          every case; exit 1 on the first wrong one
 //     log_faults --once   one plain append that rewrites, for strace
@@ -21,6 +24,7 @@
 #include "engine/log/result_log.h"
 #include "platform/sysutils/exception.h"
 #include "platform/sysutils/sys_error_message.h"
+#include "tests/support/attempt_rows.h"
 
 #include <cerrno>
 #include <chrono>
@@ -71,6 +75,33 @@ std::string ReadLog() {
 
 void WriteLog(const std::string& bytes) {
     std::ofstream(ResultLogPath(), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string RecordPath() {
+    return std::filesystem::path(ResultLogPath()).replace_filename(AttemptRecordName).string();
+}
+
+// Whether every row of the record is whole and names a line of the log (its
+// number and text, the log as a reader sees it), the row of `wanted` is there
+// once and that of `other` no more than once (a fault in the record's own write
+// costs that row, never the line), or once when `otherWanted`.
+bool RecordMatchesLog(const std::string& wanted, const std::string& other, bool otherWanted) {
+    std::vector<std::string> lines;
+    ReadLogLines(ResultLogPath(), [&lines](std::string_view line) { lines.emplace_back(line); });
+    std::ifstream in(RecordPath(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const AttemptRows record = ParseAttemptRows(text.str());
+    if (!record.header || record.tornTail)
+        return false;
+    long wantedRows = 0, otherRows = 0;
+    for (const auto& row : record.rows) {
+        if (!RowNamesItsLine(row, lines))
+            return false;
+        wantedRows += row[1] == wanted;
+        otherRows += row[1] == other;
+    }
+    return wantedRows == 1 && (otherWanted ? otherRows == 1 : otherRows <= 1);
 }
 
 int Entries() {
@@ -130,6 +161,7 @@ struct Outcome {
 // One append of the line to the old log with the fault armed as planned.
 Outcome AppendWithFault(const Logs& log, const Case& c, const FaultPlan& plan, int error) {
     WriteLog(log.old);
+    std::filesystem::remove(RecordPath());
     Outcome outcome;
     const ScopedFault fault(c.fault, error, plan);
     try {
@@ -143,14 +175,19 @@ Outcome AppendWithFault(const Logs& log, const Case& c, const FaultPlan& plan, i
 }
 
 // An append that reported success must have its line in, as a reader sees it,
-// and the next append must leave the old lines and the two new ones alone.
+// and the next append must leave the old lines and the two new ones alone. The
+// line's record may be missing only where the fault could cost it (an I/O
+// error, not a refusal that the record's write tries again).
 void CheckGotThrough(const Logs& log, const Case& c, int error, long n) {
     Check(Lines(ResultLogPath()) == log.appended, log, c, error, n,
           "a reader doesn't see the old lines plus the new one");
     AppendLogLine("next");
     Check(ReadLog() == log.appended + "next\r\n", log, c, error, n,
           "the next append doesn't leave the old lines and two new ones");
-    Check(Entries() == 1, log, c, error, n, "a file stayed beside the log after the next append");
+    Check(Entries() == 2, log, c, error, n,
+          "a file other than the record stayed beside the log after the next append");
+    Check(RecordMatchesLog("next", Line, error == EACCES), log, c, error, n,
+          "the record doesn't name the log's new lines, each once at most, the last once");
 }
 
 // An append that failed must have said so in the user's words and left the old
@@ -160,7 +197,7 @@ void CheckFailedCleanly(const Logs& log, const Case& c, int error, long n, const
     Check(got.message == want, log, c, error, n,
           "raised \"" + got.message + "\", expected \"" + want + "\"");
     Check(ReadLog() == log.old, log, c, error, n, "the old log changed");
-    Check(Entries() == 1, log, c, error, n, "a file was left beside the log");
+    Check(Entries() == 1, log, c, error, n, "a file (a record too) was left beside the log");
 }
 
 } // namespace
@@ -241,6 +278,7 @@ int main(int argc, char** argv) {
     }
 
     ::unlink(ResultLogPath().c_str());
+    ::unlink(RecordPath().c_str());
     ::rmdir(std::filesystem::path(ResultLogPath()).parent_path().c_str());
     ::rmdir(drive);
     std::printf("%d fault cases, %d wrong\n", cases, failures);
