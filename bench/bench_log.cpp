@@ -3,8 +3,10 @@
 // same work done plainly: read the file at one go, write a new file of it and
 // the line, flush it, rename it over the log and flush the directory. For
 // comparison, the least any append can do: write the line at the end (O_APPEND)
-// and flush its data. Every iteration starts from the same log, rewritten and
-// flushed while the clock is stopped.
+// and flush its data. The program's append adds its row to the attempt record
+// as well; the same append with the record switched off shows what the record
+// costs. Every iteration starts from the same log, rewritten and flushed while
+// the clock is stopped; the record grows by a row each time, as it does.
 #include "bench_files.h"
 
 #include "engine/log/result_log.h"
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -101,7 +104,12 @@ void Register(const std::string& directory, const std::string& path) {
                 ->Iterations(size.iterations)
                 ->UseRealTime();
         };
-        add("append", [] { AppendLogLine(LineUtf8); });
+        add("append", [] { AppendLogLine(LineUtf8, "6"); });
+        add("norecord", [] {
+            ::setenv("FIZTEST_NO_ATTEMPT_RECORD", "1", 1);
+            AppendLogLine(LineUtf8, "6");
+            ::unsetenv("FIZTEST_NO_ATTEMPT_RECORD");
+        });
         add("floor", [directory, path] { PlainAppend(directory, path); });
         add("endappend", [path] { EndAppend(path); });
     }
@@ -118,6 +126,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::remove(path.c_str());
+    std::remove((directory + "/attempts.csv").c_str());
     ::rmdir(directory.c_str());
     ::rmdir(drive.c_str());
 }

@@ -96,7 +96,7 @@ off_t WhereTheRowGoes(int fd, off_t size) {
         throw Refusal{"not an attempt record: its first row is not the record's header"};
     // Back from the end to the last break, a piece at a time; the header ends
     // with one.
-    constexpr off_t Piece = 64 * 1024;
+    constexpr off_t Piece = 4096;
     std::string piece;
     for (off_t end = size;;) {
         const off_t from = std::max(static_cast<off_t>(header.size()) - 1, end - Piece);

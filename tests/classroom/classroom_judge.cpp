@@ -4,6 +4,9 @@
 // left in the result directory. Prints the row of the table and exits 0 when the
 // row shows what it must: nothing lost, torn, stale or left behind for the
 // program's append; lines lost for the control, so that the rig is seen to fail.
+// Beside the log, the attempt record of the program's rows: every line a copy
+// wrote has exactly one row, naming it by its number in the log and its text,
+// and no row is torn or names a line the log doesn't hold there.
 //
 //     classroom_judge ROW engine|control|handover RESULT_DIR SEED MACHINES COPIES APPENDS
 //                    STATS_DIR
@@ -12,6 +15,7 @@
 // and unchanged, and whatever followed its NUL must still end the log. MACHINES
 // is a comma-separated list of the machines' names.
 #include "tests/classroom/log_lines.h"
+#include "tests/support/attempt_rows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -141,14 +145,38 @@ int main(int argc, char** argv) {
 
     int leftovers = 0;
     for (const auto& entry : fs::directory_iterator(resultDir))
-        leftovers += entry.path().filename() != "res.txt";
+        leftovers +=
+            entry.path().filename() != "res.txt" && entry.path().filename() != AttemptRecordName;
+
+    // The record: rows per line written, and rows that are torn or name a line
+    // the log doesn't hold under that number (a stale view of the log).
+    const AttemptRows record = ParseAttemptRows(ReadFile(resultDir / AttemptRecordName));
+    std::map<std::string, int> rowsOf;
+    int rowsWrong = record.tornTail ? 1 : 0;
+    for (const auto& r : record.rows) {
+        if (RowNamesItsLine(r, lines))
+            ++rowsOf[r[1]];
+        else
+            ++rowsWrong;
+    }
+    int rowsFound = 0, rowsLost = 0, rowsDoubled = 0;
+    for (const auto& [line, count] : expected) {
+        if (count == 0)
+            continue;
+        const int rows = rowsOf.count(line) ? rowsOf[line] : 0;
+        rowsFound += rows > 0;
+        rowsLost += rows == 0;
+        rowsDoubled += rows > 1 ? rows - 1 : 0;
+    }
+    const bool recordClean =
+        control || (record.header && rowsLost == 0 && rowsWrong == 0 && rowsDoubled == 0);
 
     CopyStats stats;
     ReadStats(argv[8], stats);
 
     const bool clean = lost == 0 && torn == 0 && duplicated == 0 && nulBytes == 0 &&
                        stats.stale == 0 && stats.errors == 0 && stats.unfinished == 0 &&
-                       leftovers == 0 && seedKept && writtenForm && !bytes.empty();
+                       leftovers == 0 && seedKept && writtenForm && !bytes.empty() && recordClean;
     const bool ok = control ? lost > 0 : clean;
     std::string verdict =
         control ? (ok ? "lost lines, as it must" : "FAIL: nothing lost") : (ok ? "ok" : "FAIL");
@@ -156,14 +184,20 @@ int main(int argc, char** argv) {
         verdict += ", earlier lines changed";
     if (!writtenForm)
         verdict += ", breaks not all CR LF";
+    if (!control && !record.header)
+        verdict += ", no attempt record";
     if (stats.unfinished != 0)
         verdict += ", " + std::to_string(stats.unfinished) + " copies ended early";
 
-    std::printf("| %s | %zu | %d | %d | %d | %d | %ld | %d | %d | %d | %.1f | %.1f | %.1f | %s |\n",
-                row.c_str(), expected.size(), found, lost, torn, duplicated,
-                static_cast<long>(nulBytes), stats.stale, stats.errors, leftovers,
-                Percentile(stats.appendMs, 0.5), Percentile(stats.appendMs, 0.99),
-                Percentile(stats.appendMs, 1), verdict.c_str());
+    const std::string rowColumns =
+        control ? "- | - | - | -"
+                : std::to_string(rowsFound) + " | " + std::to_string(rowsLost) + " | " +
+                      std::to_string(rowsWrong) + " | " + std::to_string(rowsDoubled);
+    std::printf(
+        "| %s | %zu | %d | %d | %d | %d | %ld | %d | %d | %d | %s | %.1f | %.1f | %.1f | %s |\n",
+        row.c_str(), expected.size(), found, lost, torn, duplicated, static_cast<long>(nulBytes),
+        stats.stale, stats.errors, leftovers, rowColumns.c_str(), Percentile(stats.appendMs, 0.5),
+        Percentile(stats.appendMs, 0.99), Percentile(stats.appendMs, 1), verdict.c_str());
     for (const std::string& problem : stats.firstProblems)
         std::fprintf(stderr, "  %s: %s\n", row.c_str(), problem.c_str());
     return ok ? 0 : 1;
