@@ -364,6 +364,17 @@ const RightsCase Cases[] = {
        "fiztest: no attempt record written to \"%R\": not an attempt record: its first row is "
        "not the record's header\n"}},
      [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
+    {"a record made in advance in a closed directory gains its header and row",
+     [](const std::string& d) {
+         Classroom(d, 0755);
+         Make(d + "/result/res.txt", 'f', Teacher, Class, 0660, "old\r\n");
+         Make(d + "/result/attempts.csv", 'f', Teacher, Class, 0660);
+     },
+     {{Student1, 022, ""}},
+     [](Snapshot& s) {
+         Bytes(s, "result/res.txt", "old\r\nnew\r\n");
+         Bytes(s, "result/attempts.csv", "H|2;new;61001");
+     }},
     {"a record the teacher froze costs the record, not the line",
      [](const std::string& d) {
          ClassLog(d);
