@@ -9,13 +9,18 @@
 // the old lines, each ending in CR LF, the new line in Windows-1251 and whatever
 // followed a NUL; a refused one leaves the file byte for byte as it was and is
 // refused for a reason the reference sees too; no temporary file stays behind.
+// Beside the log, an accepted line has one row in the attempt record, which
+// names it by its number and gives its text back through the record's quoting
+// and formula guard; a refused one has none.
 #include "cp1251_reference.h"
 
+#include "engine/log/attempt_record.h"
 #include "engine/log/log_line_stream.h"
 #include "engine/log/log_reading.h"
 #include "engine/log/result_log.h"
 #include "engine/log/written_form_check.h"
 #include "platform/sysutils/e_convert_error.h"
+#include "tests/support/attempt_rows.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -140,6 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Mismatch("the written-form check differs from the reference");
 
     WriteLog(old);
+    const std::string recordPath = Directory + "/" + std::string(AttemptRecordName);
+    ::unlink(recordPath.c_str());
     std::vector<std::string> read;
     ReadLogLines(LogPath, [&read](std::string_view l) { read.emplace_back(l); });
     if (read != lines)
@@ -151,8 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         refused = true;
     }
     const std::string now = ReadBack();
-    if (EntriesInDirectory() != 1)
-        Mismatch("something besides res.txt is left in the log's directory");
+    if (EntriesInDirectory() != (refused ? 1 : 2))
+        Mismatch("something besides res.txt and its record is left in the log's directory");
 
     const std::optional<std::string> encoded = ReferenceCp1251(line);
     const bool breaks = line.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
@@ -174,5 +181,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         want += old.substr(nul);
     if (now != want)
         Mismatch("the rewritten log is not the old lines plus the new one");
+
+    std::ifstream in(recordPath, std::ios::binary);
+    std::stringstream record;
+    record << in.rdbuf();
+    const AttemptRows rows = ParseAttemptRows(record.str());
+    if (!rows.header || rows.tornTail || rows.rows.size() != 1)
+        Mismatch("the record is not its header and one whole row");
+    // The text comes back as it was, but for the guard before a formula's sign.
+    const bool guarded =
+        !line.empty() && std::string_view("=+-@\t").find(line[0]) != std::string::npos;
+    const std::vector<std::string>& row = rows.rows.front();
+    if (row.size() != 25 || row[0] != std::to_string(lines.size() + 1) ||
+        row[1] != (guarded ? "'" : "") + line)
+        Mismatch("the record's row doesn't give the new line's number and text back");
     return 0;
 }
