@@ -38,6 +38,10 @@ TemporaryFile::~TemporaryFile() {
         ::unlinkat(dir_, name_.c_str(), 0);
 }
 
+std::string_view TemporaryFile::Unique() const {
+    return std::string_view(name_).substr(Prefix.size());
+}
+
 bool TemporaryFile::IsTemporaryName(std::string_view name) {
     return name.size() == Prefix.size() + RandomLength && name.starts_with(Prefix);
 }
