@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Makes chosen system calls of the test program fail on purpose, so that the
+// Makes chosen system calls of the test program fail on purpose, or kill it at
+// one (ScopedKill, below), so that the
 // log's error paths can be driven even as root, whom permissions don't stop, in
 // the manner of SQLite's I/O-error tests. The program's code is unchanged: a
 // test executable that links this defines the calls itself, and each passes on
@@ -46,4 +47,16 @@ public:
     // How many calls of the kind were made since the arming: tells a driver
     // whether the plan's n-th was reached at all.
     long Calls() const;
+};
+
+// A crash at a chosen call: while the object lives, every call this file
+// intercepts (and ftruncate, fallocate, unlinkat, fchown and fchmod) is counted,
+// and the n-th kills the process with SIGKILL before it is made. Writes are cut
+// as under a fault. Meant for a child process that does one append.
+class ScopedKill {
+public:
+    explicit ScopedKill(long nth);
+    ScopedKill(const ScopedKill&) = delete;
+    ScopedKill& operator=(const ScopedKill&) = delete;
+    ~ScopedKill();
 };

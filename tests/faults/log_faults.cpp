@@ -11,7 +11,10 @@
 // writes refused with EACCES, as an SMB server refuses them while another
 // machine holds the lock: once, at every N, the append starts over and gets its
 // line in; lasting, it gives up at the end of its wait with the message of the
-// failure and the log untouched.
+// failure and the log untouched. Last, the kill sweep: an append that rewrites
+// is killed at every call it makes, on a log of some 20 KB and on one over
+// 1 MiB, and with the directory refusing the copy; what a reader sees, and what
+// the next append leaves, must be what the append's protocol promises.
 //
 //     log_faults          every case; exit 1 on the first wrong one
 //     log_faults --once   one plain append that rewrites, for strace
@@ -29,12 +32,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -163,6 +170,101 @@ void CheckFailedCleanly(const Logs& log, const Case& c, int error, long n, const
     Check(Entries() == 1, log, c, error, n, "a file was left beside the log");
 }
 
+// The lines of the bytes by the reading rules, each line whole.
+std::vector<std::string> SplitLines(const std::string& joined) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < joined.size();) {
+        const std::size_t end = joined.find("\r\n", at);
+        lines.push_back(joined.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+struct SweepLog {
+    const char* name;
+    Logs log;
+    bool withCopy; // else the directory refuses the copy
+};
+
+// How the append in a child ended: killed at its n-th call (true), or not.
+bool KilledAppend(long n, bool withCopy, std::string& failure) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The directory refuses the temporary file, as one a student can't write.
+        std::optional<ScopedFault> refused;
+        if (!withCopy)
+            refused.emplace(Fault::TempFileCreate, EACCES);
+        const ScopedKill kill(n);
+        try {
+            AppendLogLine(Line);
+        } catch (const Exception&) {
+            std::_Exit(3);
+        }
+        std::_Exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        return true;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        failure = "the append failed without a kill";
+    return false;
+}
+
+// Killed at its n-th call, an append with a copy leaves the old lines or the
+// old lines and its own, as a reader sees them and as the next append leaves
+// them, with nothing beside the log. Without a copy, the old bytes are all
+// there, so that at most one old line comes out glued to a stretch of bytes
+// doubled where the kill came.
+void Sweep(const SweepLog& sweep, int& cases) {
+    const Case kill{Fault::Write, "kill"};
+    const std::string oldLines =
+        sweep.log.appended.substr(0, sweep.log.appended.size() - LineCp1251.size() - 2);
+    for (long n = 1;; ++n) {
+        WriteLog(sweep.log.old);
+        std::string failure;
+        const bool killed = KilledAppend(n, sweep.withCopy, failure);
+        ++cases;
+        Check(failure.empty(), sweep.log, kill, 0, n, failure);
+        if (!killed) {
+            Check(ReadLog() == sweep.log.appended, sweep.log, kill, 0, n,
+                  "the append that was not killed did not add its line");
+            std::printf("%s: killed at each of %ld calls\n", sweep.name, n - 1);
+            return;
+        }
+        const std::string seen = Lines(ResultLogPath());
+        AppendLogLine("next");
+        const std::string after = ReadLog();
+        Check(Entries() == 1, sweep.log, kill, 0, n, "a file stayed beside the log");
+        if (sweep.withCopy) {
+            Check(seen == oldLines || seen == sweep.log.appended, sweep.log, kill, 0, n,
+                  "a reader saw neither the old lines nor the old lines and the new one");
+            Check(after == oldLines + "next\r\n" || after == sweep.log.appended + "next\r\n",
+                  sweep.log, kill, 0, n, "the next append left something else");
+            continue;
+        }
+        // Old lines in order, one of them at most glued to other bytes.
+        const std::vector<std::string> want = SplitLines(oldLines);
+        const std::vector<std::string> got = SplitLines(Lines(ResultLogPath()));
+        std::size_t found = 0, missed = 0;
+        for (std::size_t i = 0, j = 0; i != want.size(); ++i) {
+            std::size_t k = j;
+            while (k != got.size() && got[k] != want[i])
+                ++k;
+            if (k == got.size()) {
+                ++missed;
+                continue;
+            }
+            ++found;
+            j = k + 1;
+        }
+        Check(missed <= 1 && found + missed == want.size() && !got.empty() && got.back() == "next",
+              sweep.log, kill, 0, n,
+              "old lines lost: " + std::to_string(missed) + " of " + std::to_string(want.size()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -239,6 +341,20 @@ int main(int argc, char** argv) {
             Check(got.calls > 2, log, c, EACCES, 0, "the append did not start over");
         }
     }
+
+    // Killed at every call of a rewrite.
+    Logs big{"lone LFs, over 1 MiB", "", ""};
+    for (int i = 0; big.old.size() <= (1 << 20) + 4096; ++i) {
+        const std::string line = "student " + std::to_string(i) + " 8a -- " + std::to_string(i % 8);
+        big.old += line + "\n";
+        big.appended += line + "\r\n";
+    }
+    big.appended += LineCp1251 + "\r\n";
+    const SweepLog sweeps[] = {{"a rewrite with a copy", logs[1], true},
+                               {"a rewrite of a log over 1 MiB", big, true},
+                               {"a rewrite without a copy", logs[1], false}};
+    for (const SweepLog& sweep : sweeps)
+        Sweep(sweep, cases);
 
     ::unlink(ResultLogPath().c_str());
     ::rmdir(std::filesystem::path(ResultLogPath()).parent_path().c_str());
