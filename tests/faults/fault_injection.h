@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Makes chosen system calls of the test program fail on purpose, or kill it at
-// one (ScopedKill, below), so that the
-// log's error paths can be driven even as root, whom permissions don't stop, in
-// the manner of SQLite's I/O-error tests. The program's code is unchanged: a
+// one (ScopedKill, below), so that the log's error paths and crashes can be
+// driven even as root, whom permissions don't stop, in the manner of SQLite's
+// I/O-error tests. The program's code is unchanged: a
 // test executable that links this defines the calls itself, and each passes on
 // to the C library's unless a fault of its kind is armed. While any fault is
 // armed, writes are also cut to at most 4 KiB each, as the kernel may cut them,
