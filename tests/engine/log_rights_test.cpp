@@ -9,6 +9,7 @@
 // fs.protected_hardlinks off, as some machines have it, and restore it after.
 #include "engine/log/log_reading.h"
 #include "engine/log/result_log.h"
+#include "engine/log/rewrite_copy.h"
 #include "platform/sysutils/exception.h"
 #include "tests/faults/fault_injection.h"
 
@@ -438,6 +439,19 @@ const RightsCase Cases[] = {
      },
      {{Student2, 022, ""}, {Student2, 022, ""}},
      [](Snapshot& s) { Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\nnew\r\n"); }},
+    {"a copy that fits the log, made by a student who can't write it, is not applied",
+     [](const std::string& d) {
+         Classroom(d, 02775);
+         Make(d + "/result/res.txt", 'f', Teacher, Class, 0644, "a\nb");
+         const std::string forged =
+             EncodeCopyHeader({std::stoull(LogNumber(d)), 3, 6, 14}) + "forged" + "a\nb";
+         Make(d + "/" + CopyName(d), 'f', Student1, Class, 0644, forged);
+     },
+     {{Teacher, 022, "a|b", Action::Read}, {Teacher, 022, ""}},
+     [](Snapshot& s) {
+         Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\n");
+         std::erase_if(s, [](const auto& e) { return e.first.ends_with(".copy"); });
+     }},
     {"8: a line added by hand after a crash outlives the crash's copy",
      [](const std::string& d) {
          Classroom(d, 02775);
