@@ -3,6 +3,7 @@
 
 #include "engine/log/attempt_record.h"
 #include "engine/log/locked_log.h"
+#include "engine/log/log_place.h"
 #include "engine/log/shared_directory.h"
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/lock_wait.h"

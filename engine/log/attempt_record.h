@@ -16,9 +16,6 @@
 #include <string>
 #include <string_view>
 
-// The record's file name, in the log's directory.
-inline constexpr std::string_view AttemptRecordName = "attempts.csv";
-
 // What one row says.
 struct AttemptRecord {
     std::int64_t LineNumber = 0; // of the line in the log, from 1, by its reading rules

@@ -2,6 +2,7 @@
 #include "engine/log/locked_log.h"
 
 #include "engine/log/lock_not_held.h"
+#include "engine/log/log_place.h"
 #include "platform/sysutils/e_f_create_error.h"
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/e_os_error.h"
@@ -19,8 +20,7 @@
 
 namespace {
 
-constexpr const char* DirectoryName = "result";
-constexpr const char* FileName = "res.txt";
+const std::string FileName(LogFileName);
 
 bool MeansMissing(int errorCode) {
     return errorCode == ENOENT || errorCode == ENOTDIR;
@@ -32,13 +32,7 @@ bool MeansMissing(int errorCode) {
 }
 
 UniqueFd OpenDirectory(const std::string& drive, const std::string& path) {
-    const UniqueFd root(::open(drive.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (root.Get() < 0 && MeansMissing(errno))
-        HaltForMissingLog();
-    if (root.Get() < 0)
-        throw EFOpenError(path, errno);
-    // Opened only as a place, which needs no right to list it.
-    UniqueFd directory(OpenTrusted(root.Get(), DirectoryName, O_PATH | O_DIRECTORY));
+    UniqueFd directory = OpenLogDirectory(drive);
     if (directory.Get() < 0 && MeansMissing(errno))
         HaltForMissingLog();
     if (directory.Get() < 0)
@@ -59,6 +53,9 @@ UniqueFd OpenForAppend(int directory, const std::string& path) {
         if (writeError == EACCES || writeError == EPERM || writeError == EROFS ||
             writeError == ETXTBSY) {
             const UniqueFd reading(OpenTrusted(directory, FileName, O_RDONLY | Flags));
+            struct stat info;
+            if (reading.Get() >= 0 && ::fstat(reading.Get(), &info) == 0 && info.st_nlink > 1)
+                throw EFOpenError(path, EMLINK);
             if (reading.Get() >= 0)
                 throw EFCreateError(path, writeError);
             if (MeansMissing(errno))
@@ -72,16 +69,17 @@ UniqueFd OpenForAppend(int directory, const std::string& path) {
         throw EFOpenError(path, errno);
     if (!S_ISREG(info.st_mode))
         throw EFOpenError(path, EINVAL);
+    // A log with a second name may be someone's private file linked in where a
+    // student can write: nothing is read or written through it.
+    if (info.st_nlink != 1)
+        throw EFOpenError(path, EMLINK);
     return file;
 }
 
 // Whether the log's place still names the file open at `fd`: another copy may
 // have replaced or removed it while this one waited for the lock.
 bool StillInPlace(const std::string& drive, int fd) {
-    const UniqueFd root(::open(drive.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (root.Get() < 0)
-        return false;
-    const UniqueFd directory(OpenTrusted(root.Get(), DirectoryName, O_PATH | O_DIRECTORY));
+    const UniqueFd directory = OpenLogDirectory(drive);
     if (directory.Get() < 0)
         return false;
     const UniqueFd named(OpenTrusted(directory.Get(), FileName, O_PATH));

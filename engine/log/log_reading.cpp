@@ -3,6 +3,7 @@
 
 #include "engine/log/log_form.h"
 #include "engine/log/log_line_stream.h"
+#include "engine/log/rewrite_copy.h"
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/positional_io.h"
@@ -32,16 +33,24 @@ private:
     std::string line_;
 };
 
-// The complete copy that a rewrite in place, cut short, left beside the log: it
-// holds the log's lines until the next append applies it. -1 when there is none.
-UniqueFd CopyInPlaceOfLog(const std::string& path, int log) {
-    struct stat info;
-    if (::fstat(log, &info) != 0)
-        return UniqueFd();
+// The bytes of a file, or of a copy's new contents, by the reading rules.
+class LineSink : public ByteSink {
+public:
+    explicit LineSink(const std::function<void(std::string_view)>& onLine) : lines_(onLine) {}
+    void Put(std::string_view bytes) override { stream_.Feed(bytes, lines_); }
+    void Finish() { stream_.Finish(lines_); }
+    bool TextEnded() const { return stream_.TextEnded(); }
+
+private:
+    LineCollector lines_;
+    LogLineStream stream_;
+};
+
+// The directory that holds the file at `path`, as a place.
+UniqueFd DirectoryOf(const std::string& path) {
     const std::string::size_type slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return OpenCompleteCopy(AT_FDCWD, directory + RewriteCopyName(name, info.st_ino), info);
+    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    return UniqueFd(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
 } // namespace
@@ -59,26 +68,41 @@ void ReadLogLines(const std::string& path,
         throw EFOpenError(path, EISDIR);
     if (!S_ISREG(info.st_mode))
         throw EFOpenError(path, EINVAL);
+    // As the append refuses it: a second name may be someone's private file.
+    if (info.st_nlink != 1)
+        throw EFOpenError(path, EMLINK);
     try {
         LockWholeFile(log.Get(), LockKind::Shared, LogLockWait);
     } catch (const EOSError& e) {
         throw EFOpenError(path, e.Code());
     }
-    // The lock stays with the log's descriptor while the lines come from either.
-    const UniqueFd copy = CopyInPlaceOfLog(path, log.Get());
-    const UniqueFd& file = copy.Get() >= 0 ? copy : log;
+
+    // The lock stays with the log's descriptor while the lines come from the
+    // log, or from the copy of a rewrite that a crash cut short.
+    LineSink lines(onLine);
+    try {
+        const UniqueFd directory = DirectoryOf(path);
+        if (directory.Get() >= 0) {
+            const CopySearch search = FindInterruptedRewrite(directory.Get(), log.Get(), info);
+            if (search.found) {
+                search.found->PutNewContents(lines);
+                lines.Finish();
+                return;
+            }
+        }
+    } catch (const EOSError& e) {
+        throw EFOpenError(path, e.Code());
+    }
 
     const std::unique_ptr<char[]> buffer(new char[LogPieceSize]);
-    LogLineStream stream;
-    LineCollector lines(onLine);
-    for (off_t offset = 0; !stream.TextEnded();) {
-        const ssize_t got = ReadAt(file.Get(), buffer.get(), LogPieceSize, offset);
+    for (off_t offset = 0; !lines.TextEnded();) {
+        const ssize_t got = ReadAt(log.Get(), buffer.get(), LogPieceSize, offset);
         if (got < 0)
             throw EFOpenError(path, errno);
         if (got == 0)
             break;
-        stream.Feed(std::string_view(buffer.get(), static_cast<std::size_t>(got)), lines);
+        lines.Put(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
         offset += got;
     }
-    stream.Finish(lines);
+    lines.Finish();
 }

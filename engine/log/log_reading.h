@@ -11,8 +11,10 @@
 
 // Reads the whole file at `path` under a shared record lock, waiting for an
 // append in progress to finish, and calls onLine for each line by the log's
-// reading rules (log_line_stream.h). The file is closed before the function returns.
+// reading rules (log_line_stream.h): the lines of the log, or, where a rewrite
+// was cut short, of the new contents its copy proves it was writing
+// (rewrite_copy.h). The file is closed before the function returns.
 // Throws EFOpenError naming the path when the file can't be opened, locked or
-// read, or is not a regular file.
+// read, is not a regular file or has more than one link.
 void ReadLogLines(const std::string& path,
                   const std::function<void(std::string_view line)>& onLine);

@@ -3,11 +3,13 @@
 
 #include "engine/log/lock_not_held.h"
 #include "engine/log/log_form.h"
-#include "engine/log/log_line_stream.h"
 #include "engine/log/log_writer.h"
+#include "engine/log/new_contents.h"
+#include "engine/log/rewrite_copy.h"
 #include "engine/log/temporary_file.h"
 #include "engine/log/written_form_check.h"
 #include "platform/sysutils/e_f_create_error.h"
+#include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/e_write_error.h"
 #include "platform/sysutils/exception.h"
 #include "platform/sysutils/positional_io.h"
@@ -17,14 +19,45 @@
 #include <cerrno>
 #include <memory>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+// The append's protocol. Every path runs with res.txt open and locked
+// (locked_log.h): a second name for the log, a link refused or no right to read
+// it stops the append before this. "A crash" is a kill, a power cut or a failed
+// call at any step.
+//
+// | path                      | steps                                  | after a crash at any step
+// |
+// |---------------------------|----------------------------------------|------------------------------------|
+// | interrupted rewrite found | a copy that passes every check of      | the copy still stands for
+// the log  | |                           | rewrite_copy.h: its new contents       | and is applied
+// again next time;    | |                           | written over the log, the log flushed, |
+// readers show its new contents      | |                           | the copy removed; then the
+// path below  |                                    | | copy refused              | anything else
+// under a copy's name, and | nothing of the log has changed;    | |                           |
+// temporary files, removed where the     | what stays is never read for the   | | | directory
+// allows, else left alone      | log and takes no name a copy needs | | written form              |
+// the line written at the end, flushed;  | the old lines are whole; at most   | | | a failed write
+// is cut off again        | this line is missing or cut        | | rewrite                   | 1.
+// header, line and old bytes written  | 1: the log as it was, and a        | | |    to a temporary
+// file, flushed        |    temporary file, removed next    | |                           | 2.
+// given the log's group, no wider     |    time                            | | |    mode; renamed
+// to a copy's name of   | 2-4: the log is the old bytes with | |                           |    its
+// own, the directory flushed      |    blocks of the new contents over | | | 3. the new contents
+// made from the copy |    them; the copy makes it whole:  | |                           |    and
+// written over the log, flushed   |    the line is in                  | | | 4. the copy removed |
+// | | rewrite without a copy    | where the directory refuses a file:    | the log may hold a
+// stretch of old  | |                           | old bytes moved towards the end from   | bytes
+// twice (a line doubled or     | |                           | the back, new contents written from
+// | cut where the crash came), but no  | |                           | the front, the log flushed
+// | old byte is lost                   | | no lock available         | (a mount without lock
+// service) as the  | as the path taken                  | |                           | others, but
+// nothing is removed that    |                                    | |                           |
+// another copy may be using              |                                    |
 
-constexpr std::string_view LogName = "res.txt";
+namespace {
 
 std::unique_ptr<char[]> Piece() {
     return std::make_unique_for_overwrite<char[]>(LogPieceSize);
@@ -41,51 +74,18 @@ off_t SizeOf(int fd) {
     return StatusOf(fd).st_size;
 }
 
-// The log's new contents, from its bytes at `from` on: its lines by the reading
-// rules, each followed by CR LF, then the new line with its CR LF, then whatever
-// followed a NUL as it was. Returns the new line's number.
-std::int64_t PutNewContents(const LockedLog& log, off_t from, std::string_view line,
-                            LogWriter& out) {
-    struct Lines : LogLineStream::Sink {
-        LogWriter& out;
-        std::int64_t count = 0;
-        explicit Lines(LogWriter& writer) : out(writer) {}
-        void Text(std::string_view bytes) override { out.Put(bytes); }
-        void LineEnd() override {
-            out.PutLineBreak();
-            ++count;
-        }
-    } lines(out);
-    LogLineStream stream;
-    bool added = false;
-    const auto addLine = [&] {
-        stream.Finish(lines);
-        out.PutLine(line);
-        added = true;
-    };
+// Hands the log's bytes from `from` to its end to `take`, piece by piece.
+template <typename Take> void ReadLogFrom(const LockedLog& log, off_t from, Take take) {
     const std::unique_ptr<char[]> buffer = Piece();
     for (off_t at = from;;) {
         const ssize_t got = ReadAt(log.File(), buffer.get(), LogPieceSize, at);
         if (got < 0)
             log.ThrowReadError(errno);
         if (got == 0)
-            break;
-        std::string_view piece(buffer.get(), static_cast<std::size_t>(got));
-        if (!added) {
-            const std::size_t text = stream.Feed(piece, lines);
-            if (!stream.TextEnded())
-                piece = {};
-            else {
-                addLine();
-                piece.remove_prefix(text);
-            }
-        }
-        out.Put(piece);
+            return;
+        take(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
         at += got;
     }
-    if (!added)
-        addLine();
-    return lines.count + 1;
 }
 
 // Space for the bytes a rewrite adds, taken before the log is touched, so that a
@@ -111,86 +111,97 @@ void FlushDirectory(int dir) {
         (void)::fsync(listing.Get());
 }
 
-// A copy that has been applied goes; where the directory keeps it (a sticky
-// directory and another's file), it is emptied, which marks it applied as well.
-// One that stays whole would be applied again over later lines, so that is an
-// error.
-void RemoveCopy(const LockedLog& log, const std::string& name) {
-    if (::unlinkat(log.Directory(), name.c_str(), 0) == 0 || errno == ENOENT) {
-        FlushDirectory(log.Directory());
+// Removes what no rewrite needs, where the directory allows: in a sticky
+// directory another's file stays, and is passed over as before. Only under the
+// lock, when no other copy can be writing one.
+void RemoveLeftovers(const LockedLog& log, const std::vector<std::string>& names) {
+    if (!log.Locked())
         return;
+    for (const std::string& name : names) {
+        if (::unlinkat(log.Directory(), name.c_str(), 0) != 0 && errno == EISDIR)
+            (void)::unlinkat(log.Directory(), name.c_str(), AT_REMOVEDIR);
     }
-    const int unlinkError = errno;
-    const UniqueFd copy(::openat(log.Directory(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (copy.Get() < 0 || ::ftruncate(copy.Get(), 0) != 0 || ::fsync(copy.Get()) != 0)
-        throw EFCreateError(log.Path(), unlinkError);
 }
 
-// Writes the copy's bytes over the log in place, flushes the log and removes the
-// copy.
-void ApplyCopy(const LockedLog& log, int copy, const std::string& name) {
+// Writes the copy's new contents over the log in place, flushes the log and
+// removes the copy. A copy the directory keeps (another's, in a sticky
+// directory) does no harm: once the log gains a line, it no longer fits it.
+void ApplyCopy(const LockedLog& log, const RewriteCopy& copy) {
     const off_t logSize = SizeOf(log.File());
-    ReserveSpace(log.File(), logSize, SizeOf(copy));
+    ReserveSpace(log.File(), logSize, static_cast<off_t>(copy.Header().newSize));
     LogWriter out(log.File(), 0, logSize, log);
-    const std::unique_ptr<char[]> buffer = Piece();
-    for (off_t at = 0;;) {
-        const ssize_t got = ReadAt(copy, buffer.get(), LogPieceSize, at);
-        if (got < 0)
-            throw EWriteError();
-        if (got == 0)
-            break;
-        out.Put(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
-        at += got;
+    try {
+        copy.PutNewContents(out);
+    } catch (const EOSError&) {
+        throw EWriteError(); // the copy can't be read back
     }
     out.Finish();
     FlushToDisk(log.File());
-    RemoveCopy(log, name);
+    if (::unlinkat(log.Directory(), copy.Name().c_str(), 0) == 0)
+        FlushDirectory(log.Directory());
+}
+
+// The copy is the log's group's where the writer may give it that group, and
+// never readable by more than the log: a copy of a private log in a directory
+// of a group stays private.
+void ShareLikeTheLog(int copy, const struct stat& log) {
+    struct stat made;
+    if (::fstat(copy, &made) == 0 && made.st_gid != log.st_gid &&
+        ::fchown(copy, static_cast<uid_t>(-1), log.st_gid) == 0)
+        made.st_gid = log.st_gid;
+    mode_t mode = log.st_mode & 0666;
+    if (made.st_gid != log.st_gid)
+        mode &= ~static_cast<mode_t>(S_IRWXG);
+    (void)::fchmod(copy, mode);
 }
 
 // Where the directory refuses the copy (a student who may write the log but not
-// its directory), the log is rewritten in place without one, as a plain rewrite
-// of the file would: a crash in the middle leaves it torn. The old bytes are
-// first moved towards the end by as much as the log grows, from the back, so
-// that the new contents, written from the front, never overtake what is still
-// to be read.
+// its directory), the log is rewritten in place without one. The old bytes are
+// first moved towards the end by as much as the log grows, from the back, in
+// steps no longer than the growth, so that no step writes over bytes it has not
+// yet moved; the new contents, written from the front, never overtake what is
+// still to be read.
 std::int64_t RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
     const int fd = log.File();
     const off_t oldSize = SizeOf(fd);
-    LogWriter counter(-1, 0, 0, log);
-    const std::int64_t number = PutNewContents(log, 0, line, counter);
-    const off_t growth = counter.End() - oldSize;
-    ReserveSpace(fd, oldSize, counter.End());
+    ByteCounter counter;
+    NewContents counted(line, counter);
+    ReadLogFrom(log, 0, [&](std::string_view piece) { counted.Feed(piece); });
+    counted.Finish();
+    const auto newSize = static_cast<off_t>(counter.Count());
+    const off_t growth = newSize - oldSize;
+    ReserveSpace(fd, oldSize, newSize);
     // From the first change on, a refusal is reported as any failure: the log
     // is no longer as it was read, so the append can't start over.
     try {
-        if (::ftruncate(fd, counter.End()) != 0)
+        if (::ftruncate(fd, newSize) != 0)
             throw EWriteError();
         const std::unique_ptr<char[]> buffer = Piece();
+        const off_t step = std::min(static_cast<off_t>(LogPieceSize), growth);
         for (off_t end = oldSize; end > 0;) {
-            const std::size_t size =
-                static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(LogPieceSize), end));
+            const auto size = static_cast<std::size_t>(std::min(step, end));
             const off_t start = end - static_cast<off_t>(size);
             if (ReadAt(fd, buffer.get(), size, start) != static_cast<ssize_t>(size))
                 throw EWriteError();
-            LogWriter moved(fd, start + growth, counter.End(), log);
+            LogWriter moved(fd, start + growth, newSize, log);
             moved.Put(std::string_view(buffer.get(), size));
             moved.Flush();
             end = start;
         }
-        LogWriter out(fd, 0, counter.End(), log);
-        PutNewContents(log, growth, line, out);
+        LogWriter out(fd, 0, newSize, log);
+        NewContents contents(line, out);
+        ReadLogFrom(log, growth, [&](std::string_view piece) { contents.Feed(piece); });
+        contents.Finish();
         out.Finish();
     } catch (const ELockNotHeld& refused) {
         refused.Report();
     }
     FlushToDisk(fd);
-    return number;
+    return counted.LineNumber();
 }
 
-// copyName is null where something that is no copy, and can't be removed,
-// holds the copy's name (another student's, in a sticky directory).
-std::int64_t Rewrite(const LockedLog& log, const std::string* copyName, std::string_view line) {
-    if (copyName == nullptr)
+std::int64_t Rewrite(const LockedLog& log, std::string_view line) {
+    if (line.size() > MostCopyLine)
         return RewriteWithoutCopy(log, line);
     TemporaryFile temporary(log.Directory());
     if (temporary.Fd() < 0) {
@@ -198,77 +209,58 @@ std::int64_t Rewrite(const LockedLog& log, const std::string* copyName, std::str
             return RewriteWithoutCopy(log, line);
         throw EFCreateError(log.Path(), temporary.Error());
     }
-    // The copy is as readable as the log, so that whoever may write the log can
-    // also empty a copy that a crash left.
-    struct stat logInfo;
-    if (::fstat(log.File(), &logInfo) == 0)
-        (void)::fchmod(temporary.Fd(), logInfo.st_mode & 0666);
 
-    LogWriter out(temporary.Fd(), 0, 0, log);
-    const std::int64_t number = PutNewContents(log, 0, line, out);
-    out.Finish();
+    // 1. The copy: header, line and old bytes; the new contents are counted as
+    // the old bytes go by.
+    const struct stat logInfo = StatusOf(log.File());
+    LogWriter body(temporary.Fd(), static_cast<off_t>(CopyHeaderSize), 0, log);
+    body.Put(line);
+    ByteCounter counter;
+    NewContents counted(line, counter);
+    ReadLogFrom(log, 0, [&](std::string_view piece) {
+        body.Put(piece);
+        counted.Feed(piece);
+    });
+    counted.Finish();
+    body.Finish();
+    const CopyHeader header{logInfo.st_ino, static_cast<unsigned long long>(logInfo.st_size),
+                            line.size(), counter.Count()};
+    LogWriter head(temporary.Fd(), 0, 0, log);
+    head.Put(EncodeCopyHeader(header));
+    head.Flush();
     FlushToDisk(temporary.Fd());
-    if (::renameat(log.Directory(), temporary.Name().c_str(), log.Directory(), copyName->c_str()) !=
-        0)
+
+    // 2. Its name.
+    ShareLikeTheLog(temporary.Fd(), logInfo);
+    const std::string name = RewriteCopyName(logInfo.st_ino, temporary.Unique());
+    if (::renameat(log.Directory(), temporary.Name().c_str(), log.Directory(), name.c_str()) != 0)
         throw EFCreateError(log.Path(), errno);
     temporary.Keep();
     FlushDirectory(log.Directory());
 
-    // From here on the line is in: the complete copy stands for the log until it
-    // has been applied, and the next append or reader takes it if this fails.
+    // 3 and 4. From here on the line is in: the copy stands for the log until
+    // it has been applied, and the next append or reader takes it if this fails.
     try {
-        ApplyCopy(log, temporary.Fd(), *copyName);
+        ApplyCopy(log,
+                  RewriteCopy(UniqueFd(::dup(temporary.Fd())), name, header, std::string(line)));
     } catch (const Exception&) {
     }
-    return number;
-}
-
-// Finishes a rewrite that was cut short, from the copy it left; whatever else
-// has the copy's name is removed, so that it can neither stand for the log nor
-// block a later rewrite's copy. False when such a thing stays.
-bool FinishInterruptedRewrite(const LockedLog& log, const struct stat& logInfo,
-                              const std::string& copyName) {
-    bool stale = false;
-    const UniqueFd copy = OpenCompleteCopy(log.Directory(), copyName, logInfo, &stale);
-    if (copy.Get() >= 0) {
-        ApplyCopy(log, copy.Get(), copyName);
-        return true;
-    }
-    if (!stale || ::unlinkat(log.Directory(), copyName.c_str(), 0) == 0)
-        return true;
-    return errno == EISDIR && ::unlinkat(log.Directory(), copyName.c_str(), AT_REMOVEDIR) == 0;
-}
-
-// Removes temporary files of rewrites whose process died before its copy was
-// complete, and copies left for a log that has since been replaced by another
-// file. Only under the lock, when no other copy can be writing one.
-void RemoveStaleTemporaryFiles(const LockedLog& log, const std::string& copyName) {
-    if (!log.Locked())
-        return;
-    const int dirFd = ::openat(log.Directory(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return;
-    DIR* dir = ::fdopendir(dirFd);
-    if (dir == nullptr) {
-        ::close(dirFd);
-        return;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (TemporaryFile::IsTemporaryName(name) ||
-            (IsRewriteCopyName(LogName, name) && name != copyName))
-            (void)::unlinkat(log.Directory(), entry->d_name, 0);
-    }
-    ::closedir(dir);
+    return counted.LineNumber();
 }
 
 } // namespace
 
 std::int64_t AddLine(const LockedLog& log, std::string_view line) {
     const struct stat logInfo = StatusOf(log.File());
-    const std::string copyName = RewriteCopyName(LogName, logInfo.st_ino);
-    const bool copyNameFree = FinishInterruptedRewrite(log, logInfo, copyName);
-    RemoveStaleTemporaryFiles(log, copyName);
+    CopySearch search;
+    try {
+        search = FindInterruptedRewrite(log.Directory(), log.File(), logInfo);
+    } catch (const EOSError& e) {
+        log.ThrowReadError(e.Code());
+    }
+    if (search.found)
+        ApplyCopy(log, *search.found);
+    RemoveLeftovers(log, search.leftovers);
 
     // Read to the end to learn the size, unless a byte shows that the log needs
     // rewriting, which reads it again anyway.
@@ -285,7 +277,7 @@ std::int64_t AddLine(const LockedLog& log, std::string_view line) {
         size += got;
     }
     if (!form.Holds())
-        return Rewrite(log, copyNameFree ? &copyName : nullptr, line);
+        return Rewrite(log, line);
 
     // The line at the end: the old bytes are never touched, and a crash costs
     // at most this line. A write or flush that fails takes the line out again,

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Adding a line to the result log under its lock (locked_log.h) so that no
 // earlier line is ever lost: a log in written form gains it at its end; any
-// other log is rewritten in place from a complete, flushed copy of its new
-// contents kept beside it, which the next append applies if a crash cut the
-// rewrite short. The log is never replaced by a rename, which network file
-// systems don't make coherent between machines, and every byte goes through the
-// one writer (log_writer.h) in pieces of bounded size. Which line to add is left
-// to the caller (result_log.h).
+// other log is rewritten in place, after the old bytes and the line have been
+// flushed to a copy beside it (rewrite_copy.h) from which the next append
+// finishes a rewrite that a crash cut short. The log is never replaced by a
+// rename, which network file systems don't make coherent between machines, and
+// every byte goes through the one writer (log_writer.h) in pieces of bounded
+// size. The protocol's paths, and what each leaves after a crash, are tabled at
+// the top of log_rewrite.cpp. Which line to add is left to the caller
+// (result_log.h).
 #pragma once
 
 #include "engine/log/locked_log.h"
@@ -17,10 +19,9 @@
 // Adds the line (in the log's code page, without its break) to the log, first
 // finishing a rewrite that a crash cut short and removing what dead rewrites
 // left behind. Throws EWriteError when writing or flushing fails, EFCreateError
-// when the copy can't be made or an interrupted rewrite can't be finished,
-// EFOpenError when the log can't be read, ELockNotHeld when its first read or
-// write is refused so (an interrupted rewrite's copy then stays). Until the
-// copy is complete a failure leaves the log as it was; after that the line is
-// in. Returns the line's number in the log (from 1, as the reading rules count
-// lines).
+// when the copy can't be made, EFOpenError when the log can't be read,
+// ELockNotHeld when its first read or write is refused so (an interrupted
+// rewrite's copy then stays). Until the copy is complete a failure leaves the
+// log as it was; after that the line is in. Returns the line's number in the
+// log (from 1, as the reading rules count lines).
 std::int64_t AddLine(const LockedLog& log, std::string_view line);

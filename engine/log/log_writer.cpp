@@ -3,6 +3,7 @@
 
 #include "engine/log/locked_log.h"
 #include "engine/log/log_form.h"
+#include "engine/log/new_contents.h"
 #include "platform/sysutils/e_write_error.h"
 #include "platform/sysutils/positional_io.h"
 
@@ -10,14 +11,6 @@
 #include <cstring>
 
 #include <unistd.h>
-
-namespace {
-
-// Every line of a log in written form ends so; the reading rules take it as one
-// break.
-constexpr std::string_view LineBreak = "\r\n";
-
-} // namespace
 
 // The buffers grow with use, so that the line of an append at the end costs no
 // piece-sized allocation.
@@ -36,11 +29,7 @@ void LogWriter::Put(std::string_view bytes) {
 
 void LogWriter::PutLine(std::string_view line) {
     Put(line);
-    PutLineBreak();
-}
-
-void LogWriter::PutLineBreak() {
-    Put(LineBreak);
+    Put(LogLineBreak);
 }
 
 void LogWriter::Flush() {

@@ -8,6 +8,8 @@
 // (log_rewrite.h).
 #pragma once
 
+#include "engine/log/new_contents.h"
+
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,7 @@ class LockedLog;
 // log, a new file) stay a hole. Without a file (fd -1) the writer only counts.
 // A failed write is reported as one of the log whose append this is, to the log
 // itself or to its copy: a refusal then starts the append over as well.
-class LogWriter {
+class LogWriter : public ByteSink {
 public:
     // `fileEnd` is where the file ends when the writer starts: from there on it
     // holds nothing to compare with, so the writer doesn't read it back.
@@ -30,11 +32,9 @@ public:
     LogWriter(const LogWriter&) = delete;
     LogWriter& operator=(const LogWriter&) = delete;
 
-    void Put(std::string_view bytes);
+    void Put(std::string_view bytes) override;
     // The line's bytes (in the log's code page, without a break) and its CR LF.
     void PutLine(std::string_view line);
-    // The break that ends a line.
-    void PutLineBreak();
 
     // Writes what is buffered. Throws ELockNotHeld for a write refused for
     // another's lock, EWriteError for any other failure.

@@ -6,6 +6,7 @@
 #include "engine/log/lock_not_held.h"
 #include "engine/log/locked_log.h"
 #include "engine/log/log_form.h"
+#include "engine/log/log_place.h"
 #include "engine/log/log_rewrite.h"
 #include "engine/log/shared_directory.h"
 #include "engine/state.h"
@@ -17,7 +18,6 @@
 #include "platform/sysutils/file_system.h"
 #include "platform/sysutils/lock_wait.h"
 #include "platform/sysutils/this_machine.h"
-#include "platform/sysutils/trusted_open.h"
 #include "platform/sysutils/unique_fd.h"
 
 #include <cerrno>
@@ -77,13 +77,13 @@ std::string DriveDirectory() {
 // "<drive C:>/result".
 std::string ResultLogDirectory() {
     const std::string drive = DriveDirectory();
-    return drive == "/" ? "/result" : drive + "/result";
+    return (drive == "/" ? "" : drive) + "/" + std::string(LogDirectoryName);
 }
 
 } // namespace
 
 std::string ResultLogPath() {
-    return ResultLogDirectory() + "/res.txt";
+    return ResultLogDirectory() + "/" + std::string(LogFileName);
 }
 
 void EnsureResultLog() {
@@ -96,16 +96,14 @@ void EnsureResultLog() {
     // append to it between the test above and this creation. The directory's
     // name is followed by the rules for links, so that the file is not made
     // in a directory of someone else's choosing.
-    const UniqueFd drive(::open(DriveDirectory().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (drive.Get() < 0)
-        throw EFCreateError(path, errno);
-    const UniqueFd dir(OpenTrusted(drive.Get(), "result", O_PATH | O_DIRECTORY));
+    const std::string name(LogFileName);
+    const UniqueFd dir = OpenLogDirectory(DriveDirectory());
     if (dir.Get() < 0 && errno == ELOOP)
         throw EFOpenError(path, errno);
     if (dir.Get() < 0)
         throw EFCreateError(path, errno);
-    const UniqueFd file(
-        ::openat(dir.Get(), "res.txt", O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    const UniqueFd file(::openat(dir.Get(), name.c_str(),
+                                 O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (file.Get() >= 0) {
         ShareWithTheDirectorysGroup(dir.Get(), file.Get());
         return;
@@ -115,7 +113,7 @@ void EnsureResultLog() {
     // Something has the name: a log made meanwhile is fine; a directory, or a
     // link that leads nowhere or to a directory, is not the log.
     struct stat there;
-    if (::fstatat(dir.Get(), "res.txt", &there, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(dir.Get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
         throw EFCreateError(path, errno);
     if (S_ISDIR(there.st_mode))
         throw EFCreateError(path, EISDIR);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/log/temporary_file.h"
 
+#include "engine/log/log_place.h"
+
 #include <cerrno>
 #include <random>
 
@@ -11,7 +13,7 @@ namespace {
 
 // ".res.txt.tmp." and six random letters: a hidden name that tells a sweep what
 // it may remove.
-constexpr std::string_view Prefix = ".res.txt.tmp.";
+const std::string Prefix = "." + std::string(LogFileName) + ".tmp.";
 constexpr std::size_t RandomLength = 6;
 
 } // namespace
@@ -36,6 +38,10 @@ TemporaryFile::TemporaryFile(int dir) : dir_(dir) {
 TemporaryFile::~TemporaryFile() {
     if (fd_.Get() >= 0 && !kept_)
         ::unlinkat(dir_, name_.c_str(), 0);
+}
+
+std::string_view TemporaryFile::Unique() const {
+    return std::string_view(name_).substr(Prefix.size());
 }
 
 bool TemporaryFile::IsTemporaryName(std::string_view name) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The temporary file in which a rewrite of the result log writes the log's new
-// contents before it gives the file the copy's name (log_form.h): created beside
+// contents before it gives the file the copy's name (rewrite_copy.h): created beside
 // the log under a hidden name of its own, and removed again unless it was kept.
 // What goes into it, and its renaming, is left to the rewrite (log_rewrite.h).
 #pragma once
@@ -22,6 +22,8 @@ public:
     int Fd() const { return fd_.Get(); }
     int Error() const { return error_; }
     const std::string& Name() const { return name_; }
+    // The random part of the name, which the copy's name takes over.
+    std::string_view Unique() const;
     // Leaves the file in place when the object goes: it has been renamed.
     void Keep() { kept_ = true; }
 

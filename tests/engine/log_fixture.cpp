@@ -2,6 +2,7 @@
 #include "tests/engine/log_fixture.h"
 
 #include "engine/log/log_reading.h"
+#include "engine/log/rewrite_copy.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/record_lock.h"
 #include "tests/support/attempt_rows.h"
@@ -103,6 +104,13 @@ pid_t HoldLockInChild(const std::string& log, std::chrono::milliseconds hold,
     EXPECT_EQ(::read(ready[0], &byte, 1), 1);
     ::close(ready[0]);
     return child;
+}
+
+void WriteCopy(const std::string& path, unsigned long long logNumber, std::string_view old,
+               std::string_view line, unsigned long long newSize) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << EncodeCopyHeader({logNumber, old.size(), line.size(), newSize}) << line << old;
+    ASSERT_TRUE(out.good());
 }
 
 bool InWrittenForm(std::string_view bytes) {

@@ -52,6 +52,11 @@ private:
 pid_t HoldLockInChild(const std::string& log, std::chrono::milliseconds hold,
                       std::string_view append = {});
 
+// Writes at `path` a copy as a rewrite of the log numbered `logNumber` leaves
+// it: header, line and old bytes; `newSize` is the size of the new contents.
+void WriteCopy(const std::string& path, unsigned long long logNumber, std::string_view old,
+               std::string_view line, unsigned long long newSize);
+
 // Whether the bytes are as the program writes a log: every line ending in CR LF.
 bool InWrittenForm(std::string_view bytes);
 

@@ -2,24 +2,36 @@
 // The log as the accounts of a classroom meet it: a teacher and students of one
 // group, each append run as that account (the test starts as root and takes on
 // each account's ids in a child, as setpriv would). For every set-up of owners,
-// modes, links and umask: the message each student gets, and afterwards the
-// bytes, file number, owner and mode of every file under drive C:. The attempt
-// record beside the log is held to the same rules: whatever its place holds, the
-// line goes in and the reason goes to standard error.
+// modes, links and umask, and for what one student may plant beside the log
+// before another finishes: the message each student gets, what the teacher's
+// reader shows, and afterwards the bytes, file number, owner and mode of every
+// file under drive C:. Rows that plant hard links to another's files run with
+// fs.protected_hardlinks off, as some machines have it, and restore it after.
+// The attempt record beside the log is held to the same rules: whatever its
+// place holds, the line goes in and the reason goes to standard error.
 #include "engine/log/attempt_record.h"
+#include "engine/log/log_place.h"
+#include "engine/log/log_reading.h"
 #include "engine/log/result_log.h"
+#include "engine/log/rewrite_copy.h"
 #include "platform/sysutils/exception.h"
+#include "tests/faults/fault_injection.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <regex>
 #include <sstream>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -86,24 +98,45 @@ Snapshot Take(const std::string& drive) {
                 {}};
         if (e.kind == 'l')
             e.contents = fs::read_symlink(item.path()).string();
-        if (e.kind == 'f') {
+        if (e.kind == 'f' && info.st_size > (1 << 20))
+            e.contents = std::to_string(info.st_size) + " bytes";
+        else if (e.kind == 'f') {
             std::ifstream in(item.path(), std::ios::binary);
             e.contents.assign(std::istreambuf_iterator<char>(in), {});
             if (item.path().filename() == AttemptRecordName)
                 e.contents = RecordRows(e.contents);
         }
-        snapshot[item.path().lexically_relative(drive).string()] = e;
+        // A copy's name ends in a random part.
+        static const std::regex copyName(R"((\.res\.txt\.[0-9]+\.)[A-Za-z0-9]{6}(\.copy)$)");
+        const std::string path = item.path().lexically_relative(drive).string();
+        snapshot[std::regex_replace(path, copyName, "$1*$2")] = e;
     }
     return snapshot;
 }
 
-struct StudentRun {
-    std::string message;    // "" when the line went in, else the message
-    std::string diagnostic; // what went to standard error
+// What a step does as its account.
+enum class Action {
+    Append,          // the presses that end a test: "" when the line went in, else the message
+    AppendCopyStays, // the same, with the flush of the log after its rewrite failing, so
+                     // that the rewrite's copy stays as a crash before its removal leaves it
+    Read,            // the teacher's reader: the lines joined by "|", or the message
+    Deed,            // the step's own deed: "" when it succeeded, else what failed
 };
 
-// What the student's presses give.
-StudentRun AppendAs(uid_t account, mode_t mask) {
+std::string LogLinesJoined() {
+    std::string joined;
+    ReadLogLines(ResultLogPath(), [&joined](std::string_view line) {
+        joined += joined.empty() ? "" : "|";
+        joined += line;
+    });
+    return joined;
+}
+
+// Runs `run` in a child as the account, its own group and the class group
+// being its groups, and gives back what it returned or the exception's text,
+// and in `diagnostic` what it wrote to standard error.
+std::string AsAccount(uid_t account, mode_t mask, const std::function<std::string()>& run,
+                      std::string& diagnostic) {
     int pipe[2], errors[2];
     EXPECT_EQ(::pipe(pipe), 0);
     EXPECT_EQ(::pipe(errors), 0);
@@ -117,10 +150,9 @@ StudentRun AppendAs(uid_t account, mode_t mask) {
             ::setresuid(account, account, account) != 0)
             std::_Exit(2);
         ::umask(mask);
-        std::string outcome = "ok";
+        std::string outcome;
         try {
-            EnsureResultLog(); // as every OK press does first
-            AppendLogLine("new");
+            outcome = "=" + run();
         } catch (const Exception& e) {
             outcome = e.what();
         }
@@ -138,11 +170,26 @@ StudentRun AppendAs(uid_t account, mode_t mask) {
         return text;
     };
     const std::string outcome = readAll(pipe[0]);
-    StudentRun run{outcome == "ok" ? "" : outcome.empty() ? "halted" : outcome, readAll(errors[0])};
+    diagnostic = readAll(errors[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the student's run failed";
-    return run;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the account's run failed";
+    return outcome.empty() ? "halted" : outcome.starts_with('=') ? outcome.substr(1) : outcome;
+}
+
+std::string AppendAs(uid_t account, mode_t mask, bool copyStays, std::string& diagnostic) {
+    return AsAccount(
+        account, mask,
+        [copyStays] {
+            // The first flush is the copy's, the second the log's after the rewrite.
+            std::optional<ScopedFault> fault;
+            if (copyStays)
+                fault.emplace(Fault::Fsync, EIO, FaultPlan{.nth = 2, .lasting = false});
+            EnsureResultLog(); // as every OK press does first
+            AppendLogLine("new");
+            return std::string();
+        },
+        diagnostic);
 }
 
 void Make(const std::string& path, char kind, uid_t owner, gid_t group, mode_t mode,
@@ -162,10 +209,14 @@ void Make(const std::string& path, char kind, uid_t owner, gid_t group, mode_t m
     }
 }
 
+using Deed = std::function<std::string(const std::string& drive)>;
+
 struct Step {
     uid_t account;
     mode_t umask;
-    const char* message; // "" for a line added; %P stands for the log's path
+    const char* message; // what the action gives; %P stands for the log's path
+    Action action = Action::Append;
+    Deed deed = nullptr;
     // Standard error's text; %R stands for the attempt record's path.
     const char* diagnostic = "";
 };
@@ -174,24 +225,37 @@ struct RightsCase {
     const char* name;
     std::function<void(const std::string& drive)> setUp;
     std::vector<Step> steps;
-    // Turns the snapshot before the steps into the one expected after them.
+    // Turns the snapshot before the steps into the one expected after them. A
+    // file expected with the contents "*" may hold anything.
     std::function<void(Snapshot&)> expect;
+    bool openHardlinks = false; // run with fs.protected_hardlinks = 0
 };
+
+const char* const Refused = "Cannot create file \"%P\". Permission denied";
+const char* const Unreadable = "Cannot open file \"%P\". Permission denied";
+const char* const LinkRefused = "Cannot open file \"%P\". Too many levels of symbolic links";
+const char* const SecondName = "Cannot open file \"%P\". Too many links";
+const char* const NoRecordMade =
+    "fiztest: no attempt record written to \"%R\": Permission denied\n";
 
 std::string RecordPath() {
     return fs::path(ResultLogPath()).replace_filename(AttemptRecordName).string();
 }
 
-const char* const Refused = "Cannot create file \"%P\". Permission denied";
-const char* const Unreadable = "Cannot open file \"%P\". Permission denied";
-const char* const LinkRefused = "Cannot open file \"%P\". Too many levels of symbolic links";
-const char* const NoRecordMade =
-    "fiztest: no attempt record written to \"%R\": Permission denied\n";
+// A step that appends, with what it writes to standard error.
+Step AppendTelling(uid_t account, const char* diagnostic) {
+    return {account, 022, "", Action::Append, nullptr, diagnostic};
+}
 
 // A drive C: of the teacher's that the class may enter, and in it `result` of
 // the given mode, owned by the teacher and the class group.
 void Classroom(const std::string& drive, mode_t result) {
     Make(drive + "/result", 'd', Teacher, Class, result);
+}
+
+// The attempt record as a student made it in the class's directory.
+Entry Record(uid_t owner, mode_t mode, const char* rows) {
+    return {'f', 0, owner, Class, mode, rows};
 }
 
 // The class's shared `result` with a log of one line that every student may write.
@@ -204,20 +268,56 @@ void Bytes(Snapshot& s, const std::string& path, const std::string& bytes) {
     s[path].contents = bytes;
 }
 
+std::string LogNumber(const std::string& drive) {
+    struct stat log;
+    return ::stat((drive + "/result/res.txt").c_str(), &log) == 0 ? std::to_string(log.st_ino)
+                                                                  : "none";
+}
+
+// A copy's name for the log as it is now; "AbCdEf" stands for the random part.
+std::string CopyName(const std::string& drive, bool older = false) {
+    return "result/.res.txt." + LogNumber(drive) + (older ? ".copy" : ".AbCdEf.copy");
+}
+
+// The 5000 bytes of junk that a student puts under a copy's name.
+std::string Junk() {
+    std::string junk;
+    for (int i = 0; i != 5000; ++i)
+        junk += static_cast<char>((i * 7919 + 13) % 251);
+    return junk;
+}
+
+Deed Link(const std::string& from, const std::string& to) {
+    return [from, to](const std::string& d) {
+        const std::string target = to == "copy" ? d + "/" + CopyName(d) : d + "/" + to;
+        return ::link((d + "/" + from).c_str(), target.c_str()) == 0
+                   ? ""
+                   : "link: " + std::string(std::strerror(errno));
+    };
+}
+
+// The space the log takes on disk, when it is more than its bytes need.
+std::string Overallocated(const std::string& d) {
+    struct stat log;
+    if (::stat((d + "/result/res.txt").c_str(), &log) != 0)
+        return "no log";
+    return log.st_blocks * 512 > 64 * 1024 ? std::to_string(log.st_blocks * 512) + " bytes" : "";
+}
+
 const RightsCase Cases[] = {
     {"a writable log in a directory the student can't write gains the line",
      [](const std::string& d) {
          Classroom(d, 0755);
          Make(d + "/result/res.txt", 'f', Teacher, Class, 0666, "old\r\n");
      },
-     {{Student1, 022, "", NoRecordMade}},
+     {AppendTelling(Student1, NoRecordMade)},
      [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
     {"and is rewritten in place when its breaks need it",
      [](const std::string& d) {
          Classroom(d, 0755);
          Make(d + "/result/res.txt", 'f', Teacher, Class, 0666, "a\nb");
      },
-     {{Student1, 022, "", NoRecordMade}},
+     {AppendTelling(Student1, NoRecordMade)},
      [](Snapshot& s) { Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\n"); }},
     {"a log of the class rewritten in their shared directory stays the same file",
      [](const std::string& d) {
@@ -227,8 +327,7 @@ const RightsCase Cases[] = {
      {{Student1, 022, ""}, {Student2, 077, ""}},
      [](Snapshot& s) {
          Bytes(s, "result/res.txt", "a\r\nnew\r\nnew\r\n");
-         s["result/attempts.csv"] =
-             Entry{'f', 0, Student1, Class, 0664, "H|2;new;61001|3;new;61002"};
+         s["result/attempts.csv"] = Record(Student1, 0664, "H|2;new;61001|3;new;61002");
      }},
     {"a log the teacher froze is refused, though the directory is writable",
      [](const std::string& d) {
@@ -249,7 +348,7 @@ const RightsCase Cases[] = {
          Make(d + "/result", 'd', Teacher, Teacher, 0711);
          Make(d + "/result/res.txt", 'f', Teacher, Teacher, 0666, "old\r\n");
      },
-     {{Student1, 022, "", NoRecordMade}},
+     {AppendTelling(Student1, NoRecordMade)},
      [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
     {"a result directory the student can't enter is refused at the press",
      [](const std::string& d) {
@@ -275,7 +374,7 @@ const RightsCase Cases[] = {
      {{Student1, 022, ""}},
      [](Snapshot& s) {
          Bytes(s, "shared.txt", "old\r\nnew\r\n");
-         s["result/attempts.csv"] = Entry{'f', 0, Student1, Class, 0664, "H|2;new;61001"};
+         s["result/attempts.csv"] = Record(Student1, 0664, "H|2;new;61001");
      }},
     {"the student's own link is followed",
      [](const std::string& d) {
@@ -286,7 +385,7 @@ const RightsCase Cases[] = {
      {{Student1, 022, ""}},
      [](Snapshot& s) {
          Bytes(s, "mine.txt", "old\r\nnew\r\n");
-         s["result/attempts.csv"] = Entry{'f', 0, Student1, Class, 0664, "H|2;new;61001"};
+         s["result/attempts.csv"] = Record(Student1, 0664, "H|2;new;61001");
      }},
     {"a student's link in place of result is not followed",
      [](const std::string& d) {
@@ -317,7 +416,14 @@ const RightsCase Cases[] = {
      {{Student1, 022, ""}},
      [](Snapshot& s) {
          Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\n");
-         s["result/attempts.csv"] = Entry{'f', 0, Student1, Class, 0664, "H|3;new;61001"};
+         s["result/attempts.csv"] = Record(Student1, 0664, "H|3;new;61001");
+     }},
+    {"a log made under umask 077 in a shared directory is the class's",
+     [](const std::string& d) { Classroom(d, 0775); },
+     {{Student1, 077, ""}, {Student2, 022, ""}},
+     [](Snapshot& s) {
+         s["result/res.txt"] = Entry{'f', 0, Student1, Class, 0660, "new\r\nnew\r\n"};
+         s["result/attempts.csv"] = Record(Student1, 0660, "H|1;new;61001|2;new;61002");
      }},
     // Whatever holds the record's place, the line goes in and nothing else changes.
     {"a directory under the record's name costs the record, not the line",
@@ -325,14 +431,15 @@ const RightsCase Cases[] = {
          ClassLog(d);
          Make(d + "/result/attempts.csv", 'd', Student2, Student2, 0777);
      },
-     {{Student1, 022, "", "fiztest: no attempt record written to \"%R\": Is a directory\n"}},
+     {AppendTelling(Student1, "fiztest: no attempt record written to \"%R\": Is a directory\n")},
      [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
     {"another student's pipe under the record's name is not waited on",
      [](const std::string& d) {
          ClassLog(d);
          Make(d + "/result/attempts.csv", 'p', Student2, Student2, 0666);
      },
-     {{Student1, 022, "", "fiztest: no attempt record written to \"%R\": not a regular file\n"}},
+     {AppendTelling(Student1,
+                    "fiztest: no attempt record written to \"%R\": not a regular file\n")},
      [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
     {"another student's link under the record's name is not followed",
      [](const std::string& d) {
@@ -341,8 +448,8 @@ const RightsCase Cases[] = {
               std::string(AttemptRecordHeader()));
          Make(d + "/result/attempts.csv", 'l', Student2, Class, 0, "../private.txt");
      },
-     {{Student1, 022, "",
-       "fiztest: no attempt record written to \"%R\": Too many levels of symbolic links\n"}},
+     {AppendTelling(Student1, "fiztest: no attempt record written to \"%R\": Too many levels of "
+                              "symbolic links\n")},
      [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
     {"nor is a second name of a private file written through",
      [](const std::string& d) {
@@ -351,18 +458,16 @@ const RightsCase Cases[] = {
               std::string(AttemptRecordHeader()));
          ASSERT_EQ(::link((d + "/private.txt").c_str(), (d + "/result/attempts.csv").c_str()), 0);
      },
-     {{Student1, 022, "",
-       "fiztest: no attempt record written to \"%R\": the file has more than one name (a hard "
-       "link)\n"}},
+     {AppendTelling(Student1, "fiztest: no attempt record written to \"%R\": the file has more "
+                              "than one name (a hard link)\n")},
      [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
     {"a file under the record's name that is no record of ours is left alone",
      [](const std::string& d) {
          ClassLog(d);
          Make(d + "/result/attempts.csv", 'f', Student2, Class, 0666, "notes\r\n");
      },
-     {{Student1, 022, "",
-       "fiztest: no attempt record written to \"%R\": not an attempt record: its first row is "
-       "not the record's header\n"}},
+     {AppendTelling(Student1, "fiztest: no attempt record written to \"%R\": not an attempt "
+                              "record: its first row is not the record's header\n")},
      [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
     {"a record made in advance in a closed directory gains its header and row",
      [](const std::string& d) {
@@ -381,15 +486,145 @@ const RightsCase Cases[] = {
          Make(d + "/result/attempts.csv", 'f', Teacher, Class, 0444,
               std::string(AttemptRecordHeader()));
      },
-     {{Student1, 022, "", NoRecordMade}},
+     {AppendTelling(Student1, NoRecordMade)},
      [](Snapshot& s) { Bytes(s, "result/res.txt", "old\r\nnew\r\n"); }},
-    {"a log made under umask 077 in a shared directory is the class's",
-     [](const std::string& d) { Classroom(d, 0775); },
-     {{Student1, 077, ""}, {Student2, 022, ""}},
+    // What a student plants beside the log before another student finishes.
+    {"1: a student's junk under a copy's name is not the log and goes",
+     [](const std::string& d) {
+         Classroom(d, 02775);
+         Make(d + "/result/res.txt", 'f', Teacher, Class, 0664, "old\r\n");
+         Make(d + "/" + CopyName(d), 'f', Student1, Class, 0666, Junk());
+         Make(d + "/" + CopyName(d, true), 'f', Student1, Class, 0666, Junk());
+     },
+     {{Teacher, 022, "old", Action::Read}, {Student2, 022, ""}},
      [](Snapshot& s) {
-         s["result/res.txt"] = Entry{'f', 0, Student1, Class, 0660, "new\r\nnew\r\n"};
-         s["result/attempts.csv"] =
-             Entry{'f', 0, Student1, Class, 0660, "H|1;new;61001|2;new;61002"};
+         Bytes(s, "result/res.txt", "old\r\nnew\r\n");
+         s["result/attempts.csv"] = Record(Student2, 0664, "H|2;new;61002");
+         std::erase_if(s, [](const auto& e) { return e.first.ends_with(".copy"); });
+     }},
+    {"2: in a sticky directory the junk stays, and is passed over",
+     [](const std::string& d) {
+         Classroom(d, 01777);
+         Make(d + "/result/res.txt", 'f', Teacher, Class, 0666, "a\nb");
+         Make(d + "/" + CopyName(d), 'f', Student1, Student1, 0666, Junk());
+         Make(d + "/" + CopyName(d, true), 'f', Student1, Student1, 0666, Junk());
+     },
+     {{Student2, 022, ""}, {Student2, 022, ""}, {Teacher, 022, "a|b|new|new", Action::Read}},
+     [](Snapshot& s) {
+         Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\nnew\r\n");
+         s["result/attempts.csv"] = Record(Student2, 0664, "H|3;new;61002|4;new;61002");
+     }},
+    {"3: a sparse giant under a copy's name is refused unread and costs no space",
+     [](const std::string& d) {
+         Classroom(d, 02775);
+         Make(d + "/result/res.txt", 'f', Teacher, Class, 0664, "a\nb");
+         Make(d + "/" + CopyName(d), 'f', Student1, Class, 0666);
+         ASSERT_EQ(::truncate((d + "/" + CopyName(d)).c_str(), 10LL << 30), 0);
+     },
+     {{Teacher, 022, "a|b", Action::Read},
+      {Student2, 022, ""},
+      {Teacher, 022, "", Action::Deed, Overallocated}},
+     [](Snapshot& s) {
+         Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\n");
+         s["result/attempts.csv"] = Record(Student2, 0664, "H|3;new;61002");
+         std::erase_if(s, [](const auto& e) { return e.first.ends_with(".copy"); });
+     }},
+    {"4: another's private file linked in as a copy is neither read nor changed",
+     [](const std::string& d) {
+         Classroom(d, 02775);
+         Make(d + "/private.txt", 'f', Student2, Student2, 0600, "secret\n");
+         Make(d + "/result/res.txt", 'f', Teacher, Class, 0664, "a\nb");
+     },
+     {{Student1, 022, "", Action::Deed, Link("private.txt", "copy")}, {Student2, 022, ""}},
+     [](Snapshot& s) {
+         Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\n");
+         s["result/attempts.csv"] = Record(Student2, 0664, "H|3;new;61002");
+     },
+     true},
+    {"4: nor is a root-only file, when root finishes",
+     [](const std::string& d) {
+         Classroom(d, 02775);
+         Make(d + "/private.txt", 'f', 0, 0, 0600, "root's\n");
+         Make(d + "/result/res.txt", 'f', Teacher, Class, 0664, "a\nb");
+     },
+     {{Student1, 022, "", Action::Deed, Link("private.txt", "copy")}, {0, 022, ""}},
+     [](Snapshot& s) {
+         Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\n");
+         s["result/attempts.csv"] = Record(0, 0664, "H|3;new;root");
+     },
+     true},
+    {"5: another's private file linked in as the log is refused",
+     [](const std::string& d) {
+         Classroom(d, 02775);
+         Make(d + "/private.txt", 'f', Student2, Student2, 0600, "secret\n");
+     },
+     {{Student1, 022, "", Action::Deed, Link("private.txt", "result/res.txt")},
+      {Student2, 022, SecondName},
+      {Student2, 022, SecondName, Action::Read}},
+     [](Snapshot& s) { s["result/res.txt"] = s["private.txt"]; },
+     true},
+    {"6: a root-only log with a second name is refused to root too",
+     [](const std::string& d) {
+         Classroom(d, 02775);
+         Make(d + "/private.txt", 'f', 0, 0, 0640, "a\nb");
+         ASSERT_EQ(::link((d + "/private.txt").c_str(), (d + "/result/res.txt").c_str()), 0);
+     },
+     {{0, 022, SecondName}},
+     [](Snapshot&) {}},
+    {"6: the copy a crash leaves of a root-only log is root's group's and no wider",
+     [](const std::string& d) {
+         Classroom(d, 02775);
+         Make(d + "/result/res.txt", 'f', 0, 0, 0640, "a\nb");
+     },
+     {{0, 022, "", Action::AppendCopyStays}},
+     [](Snapshot& s) {
+         Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\n");
+         s["result/attempts.csv"] = Record(0, 0664, "H|3;new;root");
+         s["result/.res.txt." + std::to_string(s["result/res.txt"].number) + ".*.copy"] =
+             Entry{'f', 0, 0, 0, 0640, "*"};
+     }},
+    {"7: another's private pipe under a copy's name takes no name a copy needs",
+     [](const std::string& d) {
+         Classroom(d, 01777);
+         Make(d + "/result/res.txt", 'f', Teacher, Class, 0666, "a\nb");
+         Make(d + "/" + CopyName(d, true), 'p', Student1, Student1, 0600);
+     },
+     {{Student2, 022, ""}, {Student2, 022, ""}},
+     [](Snapshot& s) {
+         Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\nnew\r\n");
+         s["result/attempts.csv"] = Record(Student2, 0664, "H|3;new;61002|4;new;61002");
+     }},
+    {"a copy that fits the log, made by a student who can't write it, is not applied",
+     [](const std::string& d) {
+         Classroom(d, 02775);
+         Make(d + "/result/res.txt", 'f', Teacher, Class, 0644, "a\nb");
+         const std::string forged =
+             EncodeCopyHeader({std::stoull(LogNumber(d)), 3, 6, 14}) + "forged" + "a\nb";
+         Make(d + "/" + CopyName(d), 'f', Student1, Class, 0644, forged);
+     },
+     {{Teacher, 022, "a|b", Action::Read}, {Teacher, 022, ""}},
+     [](Snapshot& s) {
+         Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\n");
+         s["result/attempts.csv"] = Record(Teacher, 0664, "H|3;new;61000");
+         std::erase_if(s, [](const auto& e) { return e.first.ends_with(".copy"); });
+     }},
+    {"8: a line added by hand after a crash outlives the crash's copy",
+     [](const std::string& d) {
+         Classroom(d, 02775);
+         Make(d + "/result/res.txt", 'f', Teacher, Class, 0664, "a\nb");
+     },
+     {{Student1, 022, "", Action::AppendCopyStays},
+      {Teacher, 022, "", Action::Deed,
+       [](const std::string& d) {
+           std::ofstream(d + "/result/res.txt", std::ios::binary | std::ios::app) << "hand\r\n";
+           return std::string();
+       }},
+      {Teacher, 022, "a|b|new|hand", Action::Read},
+      {Student2, 022, ""}},
+     [](Snapshot& s) {
+         Bytes(s, "result/res.txt", "a\r\nb\r\nnew\r\nhand\r\nnew\r\n");
+         // The row of the line that a crash left in the copy names it still.
+         s["result/attempts.csv"] = Record(Student1, 0664, "H|3;new;61001|5;new;61002");
      }},
 };
 
@@ -412,9 +647,54 @@ protected:
     std::string drive_;
 };
 
+// fs.protected_hardlinks off while the object lives, as it was after.
+class OpenHardlinks {
+public:
+    OpenHardlinks() {
+        std::ifstream(Path) >> saved_;
+        std::ofstream(Path) << 0;
+        int now = -1;
+        std::ifstream(Path) >> now;
+        set_ = now == 0;
+    }
+    ~OpenHardlinks() {
+        if (!saved_.empty())
+            std::ofstream(Path) << saved_;
+    }
+    bool Set() const { return set_; }
+
+private:
+    static constexpr const char* Path = "/proc/sys/fs/protected_hardlinks";
+    std::string saved_;
+    bool set_ = false;
+};
+
+std::string RunStep(const Step& step, const std::string& drive, std::string& diagnostic) {
+    switch (step.action) {
+    case Action::Append:
+    case Action::AppendCopyStays:
+        return AppendAs(step.account, step.umask, step.action == Action::AppendCopyStays,
+                        diagnostic);
+    case Action::Read:
+        return AsAccount(step.account, step.umask, LogLinesJoined, diagnostic);
+    case Action::Deed:
+        return AsAccount(
+            step.account, step.umask, [&] { return step.deed(drive); }, diagnostic);
+    }
+    return "no action";
+}
+
 TEST_F(LogRights, EachSetUpGivesItsMessageAndChangesOnlyWhatItShould) {
     for (const RightsCase& c : Cases) {
         SCOPED_TRACE(c.name);
+        std::optional<OpenHardlinks> hardlinks;
+        if (c.openHardlinks) {
+            hardlinks.emplace();
+            if (!hardlinks->Set()) {
+                ADD_FAILURE() << "fs.protected_hardlinks can't be set to 0 here";
+                continue;
+            }
+        }
         fs::remove_all(drive_ + "/result");
         for (const char* name : {"private.txt", "shared.txt", "mine.txt", "elsewhere"})
             fs::remove_all(drive_ + "/" + name);
@@ -428,17 +708,20 @@ TEST_F(LogRights, EachSetUpGivesItsMessageAndChangesOnlyWhatItShould) {
                     text.replace(at, 2, path);
                 return text;
             };
-            const StudentRun run = AppendAs(step.account, step.umask);
-            EXPECT_EQ(run.message, fill(step.message, "%P", ResultLogPath()))
+            std::string diagnostic;
+            EXPECT_EQ(RunStep(step, drive_, diagnostic), fill(step.message, "%P", ResultLogPath()))
                 << "account " << step.account;
-            EXPECT_EQ(run.diagnostic, fill(step.diagnostic, "%R", RecordPath()))
+            EXPECT_EQ(diagnostic, fill(step.diagnostic, "%R", RecordPath()))
                 << "account " << step.account;
         }
         Snapshot after = Take(drive_);
         // A file made by the steps has a number only known now.
-        for (auto& [path, entry] : expected)
+        for (auto& [path, entry] : expected) {
             if (entry.number == 0 && after.count(path))
                 entry.number = after[path].number;
+            if (entry.contents == "*" && after.count(path))
+                entry.contents = after[path].contents;
+        }
         EXPECT_EQ(after, expected);
     }
 }

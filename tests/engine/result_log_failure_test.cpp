@@ -69,32 +69,34 @@ TEST_F(RewriteFailure, EachFailingStepReportsItsErrorAndKeepsTheOldLog) {
     }
 }
 
-// What a rewrite cut short by a crash leaves: the log half written over, and
-// beside it the complete copy of its new contents under the log's number. A
-// reader takes the copy for the log, and the next append applies it first. A
-// copy that can't be this log's (another file number, shorter than the log) is
-// dropped and the log left alone.
+// What a rewrite cut short by a crash leaves: the log partly written over, and
+// beside it the copy of the old bytes and the line being added, under the log's
+// number. A reader takes the copy's new contents for the log, and the next
+// append applies it first. A copy that can't be this log's (another file
+// number, or a log that has changed since: a line added by hand) is dropped and
+// the log left alone.
 TEST_F(RewriteFailure, ACopyLeftByACrashIsTheLogUntilTheNextAppendAppliesIt) {
+    const std::string old = "a\nb\n"; // whose new contents with "c" are "a\r\nb\r\nc\r\n"
     const struct {
         const char* name;
         bool numberMatches;
-        std::string copy;
+        std::string log;
         std::string linesBefore; // as a reader sees them, joined by CR LF
         std::string after;
     } cases[] = {
-        {"the log's copy", true, "a\r\nb\r\nc\r\n", "a\r\nb\r\nc\r\n", "a\r\nb\r\nc\r\nnew\r\n"},
-        {"another file's copy", false, "x\r\ny\r\nzzzzzzzz\r\n", "a\r\nb\r\nb\r\n",
-         "a\r\nb\r\nb\r\nnew\r\n"},
-        {"a copy shorter than the log", true, "x\r\n", "a\r\nb\r\nb\r\n", "a\r\nb\r\nb\r\nnew\r\n"},
+        {"the log's copy", true, "a\r\nb", "a\r\nb\r\nc\r\n", "a\r\nb\r\nc\r\nnew\r\n"},
+        {"another file's copy", false, "a\r\nb", "a\r\nb\r\n", "a\r\nb\r\nnew\r\n"},
+        {"a line added by hand since", true, old + "h\r\n", "a\r\nb\r\nh\r\n",
+         "a\r\nb\r\nh\r\nnew\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteLog("a\r\nb\r\nb"); // the new contents written over the old in part
+        WriteLog(c.log);
         struct stat log;
         ASSERT_EQ(::stat(Log().c_str(), &log), 0);
-        const std::string copy =
-            Dir() + "/.res.txt." + std::to_string(log.st_ino + (c.numberMatches ? 0 : 1)) + ".copy";
-        std::ofstream(copy, std::ios::binary) << c.copy;
+        const ino_t number = log.st_ino + (c.numberMatches ? 0 : 1);
+        WriteCopy(Dir() + "/.res.txt." + std::to_string(number) + ".AbCdEf.copy", number, old, "c",
+                  9);
         std::string lines;
         for (const std::string& line : LogLines())
             lines += line + "\r\n";
@@ -124,7 +126,7 @@ TEST_F(RewriteFailure, SomethingElseUnderTheCopysNameNeitherStandsForTheLogNorBl
         std::ofstream(Dir() + "/lines", std::ios::binary) << "x\r\ny\r\nzzzzzzzz\r\n";
         struct stat log;
         ASSERT_EQ(::stat(Log().c_str(), &log), 0);
-        const std::string copy = Dir() + "/.res.txt." + std::to_string(log.st_ino) + ".copy";
+        const std::string copy = Dir() + "/.res.txt." + std::to_string(log.st_ino) + ".AbCdEf.copy";
         ASSERT_EQ(c.make(copy.c_str()), 0);
         EXPECT_EQ(LogLines(), (std::vector<std::string>{"a", "b"}));
         AppendLogLine("new");

@@ -3,11 +3,12 @@
 
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
 #include <optional>
+
+#include <csignal>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -16,28 +17,30 @@
 
 namespace {
 
-constexpr std::size_t kKinds = static_cast<std::size_t>(Fault::Kill) + 1;
+constexpr std::size_t kKinds = static_cast<std::size_t>(Fault::LogMadeMeanwhile) + 1;
 
 std::optional<Fault> armed;
 int armedError = 0;
 FaultPlan armedPlan;
 std::array<long, kKinds> calls{};
 time_t clockSkip = 0;
+long killAt = 0; // 0: no kill armed
+long killCalls = 0;
+
+// Counts the call while a kill is armed, and dies at the chosen one.
+void Step() {
+    if (killAt != 0 && ++killCalls == killAt)
+        ::raise(SIGKILL);
+}
 
 long& CallsOf(Fault fault) {
     return calls[static_cast<std::size_t>(fault)];
 }
 
-// Under a Kill plan, every call counts, and the n-th never returns.
-void KillPoint() {
-    if (armed == Fault::Kill && ++CallsOf(Fault::Kill) == armedPlan.nth)
-        ::raise(SIGKILL);
-}
-
 // Counts the call while a fault is armed and says whether it fails; a failing
 // call has errno set.
 bool Fails(Fault fault) {
-    KillPoint();
+    Step();
     if (!armed)
         return false;
     const long n = ++CallsOf(fault);
@@ -50,7 +53,7 @@ bool Fails(Fault fault) {
 
 // Whether a write to the descriptor fails; else it may be cut short.
 bool WriteFails(int fd, size_t* count) {
-    if (!armed || fd <= STDERR_FILENO)
+    if ((!armed && killAt == 0) || fd <= STDERR_FILENO)
         return false;
     if (Fails(Fault::Write))
         return true;
@@ -78,6 +81,15 @@ ScopedFault::~ScopedFault() {
 
 long ScopedFault::Calls() const {
     return armed ? CallsOf(*armed) : 0;
+}
+
+ScopedKill::ScopedKill(long nth) {
+    killCalls = 0;
+    killAt = nth;
+}
+
+ScopedKill::~ScopedKill() {
+    killAt = 0;
 }
 
 extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
@@ -117,7 +129,6 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
 
 extern "C" int openat(int dir, const char* path, int flags, ...) {
     static auto* const real = Real<int(int, const char*, int, ...)>("openat");
-    KillPoint();
     mode_t mode = 0;
     if ((flags & O_CREAT) != 0) {
         va_list arguments;
@@ -125,6 +136,7 @@ extern "C" int openat(int dir, const char* path, int flags, ...) {
         mode = va_arg(arguments, mode_t);
         va_end(arguments);
     }
+    Step();
     if ((flags & O_CREAT) != 0 && std::strstr(path, ".tmp.") != nullptr &&
         Fails(Fault::TempFileCreate))
         return -1;
@@ -139,7 +151,6 @@ extern "C" int openat(int dir, const char* path, int flags, ...) {
 
 extern "C" int fcntl(int fd, int command, ...) {
     static auto* const real = Real<int(int, int, ...)>("fcntl");
-    KillPoint();
     va_list arguments;
     va_start(arguments, command);
     void* argument = va_arg(arguments, void*);
@@ -151,28 +162,49 @@ extern "C" int fcntl(int fd, int command, ...) {
     return real(fd, command, argument);
 }
 
-extern "C" int ftruncate(int fd, off_t length) noexcept {
-    static auto* const real = Real<int(int, off_t)>("ftruncate");
-    KillPoint();
-    return real(fd, length);
-}
-
-extern "C" int fallocate(int fd, int mode, off_t offset, off_t length) {
-    static auto* const real = Real<int(int, int, off_t, off_t)>("fallocate");
-    KillPoint();
-    return real(fd, mode, offset, length);
-}
-
-extern "C" int unlinkat(int dir, const char* path, int flags) noexcept {
-    static auto* const real = Real<int(int, const char*, int)>("unlinkat");
-    KillPoint();
-    return real(dir, path, flags);
-}
-
 extern "C" int clock_gettime(clockid_t clock, struct timespec* now) noexcept {
     static auto* const real = Real<int(clockid_t, struct timespec*)>("clock_gettime");
     const int result = real(clock, now);
     if (result == 0 && clock == CLOCK_MONOTONIC)
         now->tv_sec += clockSkip;
     return result;
+}
+
+// Counted for ScopedKill only.
+extern "C" int ftruncate(int fd, off_t length) noexcept {
+    static auto* const real = Real<int(int, off_t)>("ftruncate");
+    Step();
+    return real(fd, length);
+}
+
+extern "C" int ftruncate64(int fd, off_t length) noexcept {
+    return ftruncate(fd, length);
+}
+
+extern "C" int fallocate(int fd, int mode, off_t offset, off_t length) {
+    static auto* const real = Real<int(int, int, off_t, off_t)>("fallocate");
+    Step();
+    return real(fd, mode, offset, length);
+}
+
+extern "C" int fallocate64(int fd, int mode, off_t offset, off_t length) {
+    return fallocate(fd, mode, offset, length);
+}
+
+extern "C" int unlinkat(int dir, const char* path, int flags) noexcept {
+    static auto* const real = Real<int(int, const char*, int)>("unlinkat");
+    Step();
+    return real(dir, path, flags);
+}
+
+extern "C" int fchown(int fd, uid_t owner, gid_t group) noexcept {
+    static auto* const real = Real<int(int, uid_t, gid_t)>("fchown");
+    Step();
+    return real(fd, owner, group);
+}
+
+extern "C" int fchmod(int fd, mode_t mode) noexcept {
+    static auto* const real = Real<int(int, mode_t)>("fchmod");
+    Step();
+    return real(fd, mode);
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Makes chosen system calls of the test program fail on purpose, so that the
-// log's error paths can be driven even as root, whom permissions don't stop, in
-// the manner of SQLite's I/O-error tests. The program's code is unchanged: a
+// Makes chosen system calls of the test program fail on purpose, or kill it at
+// one (ScopedKill, below), so that the log's error paths and crashes can be
+// driven even as root, whom permissions don't stop, in the manner of SQLite's
+// I/O-error tests. The program's code is unchanged: a
 // test executable that links this defines the calls itself, and each passes on
 // to the C library's unless a fault of its kind is armed. While any fault is
 // armed, writes are also cut to at most 4 KiB each, as the kernel may cut them,
@@ -22,10 +23,6 @@ enum class Fault {
     // Not a failure: another copy makes res.txt, with a line in it, just before
     // this one's exclusive creation of it.
     LogMadeMeanwhile,
-    // Not a failure: the process is killed (SIGKILL) as its n-th call of any
-    // kind here, or of ftruncate, fallocate or unlinkat, is about to be made:
-    // a crash between any two steps on disk.
-    Kill,
 };
 
 // Which calls of the kind fail, counted from the arming.
@@ -50,4 +47,16 @@ public:
     // How many calls of the kind were made since the arming: tells a driver
     // whether the plan's n-th was reached at all.
     long Calls() const;
+};
+
+// A crash at a chosen call: while the object lives, every call this file
+// intercepts (and ftruncate, fallocate, unlinkat, fchown and fchmod) is counted,
+// and the n-th kills the process with SIGKILL before it is made. Writes are cut
+// as under a fault. Meant for a child process that does one append.
+class ScopedKill {
+public:
+    explicit ScopedKill(long nth);
+    ScopedKill(const ScopedKill&) = delete;
+    ScopedKill& operator=(const ScopedKill&) = delete;
+    ~ScopedKill();
 };

@@ -11,21 +11,26 @@
 // writes refused with EACCES, as an SMB server refuses them while another
 // machine holds the lock: once, at every N, the append starts over and gets its
 // line in; lasting, it gives up at the end of its wait with the message of the
-// failure and the log untouched. Beside the log, the attempt record: a failed
-// append leaves none, and once the next append is through, every row it holds
-// names a line of the log by its number and text, the new lines' rows included,
-// each once.
+// failure and the log untouched. Last, the kill sweep: an append that rewrites
+// is killed at every call it makes, on a log of some 20 KB and on one over
+// 1 MiB, and with the directory refusing the copy; what a reader sees, and what
+// the next append leaves, must be what the append's protocol promises. Beside
+// the log, the attempt record: a failed append leaves none, and once the next
+// append is through, every row it holds names a line of the log by its number
+// and text, the new lines' rows included, each once.
 //
 //     log_faults          every case; exit 1 on the first wrong one
 //     log_faults --once   one plain append that rewrites, for strace
 #include "fault_injection.h"
 
+#include "engine/log/attempt_record.h"
 #include "engine/log/log_reading.h"
 #include "engine/log/result_log.h"
 #include "platform/sysutils/exception.h"
 #include "platform/sysutils/sys_error_message.h"
 #include "tests/support/attempt_rows.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -33,12 +38,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -81,27 +90,37 @@ std::string RecordPath() {
     return std::filesystem::path(ResultLogPath()).replace_filename(AttemptRecordName).string();
 }
 
-// Whether every row of the record is whole and names a line of the log (its
-// number and text, the log as a reader sees it), the row of `wanted` is there
-// once and that of `other` no more than once (a fault in the record's own write
-// costs that row, never the line), or once when `otherWanted`.
-bool RecordMatchesLog(const std::string& wanted, const std::string& other, bool otherWanted) {
+// The attempt record as it stands, and whether each of its whole rows names a
+// line of the log (its number and text) as a reader sees the log now.
+struct RecordView {
+    AttemptRows record;
+    bool namesLines = true;
+    long RowsOf(const std::string& text) const {
+        return std::count_if(record.rows.begin(), record.rows.end(),
+                             [&](const auto& row) { return row[1] == text; });
+    }
+};
+
+RecordView ViewRecord() {
     std::vector<std::string> lines;
     ReadLogLines(ResultLogPath(), [&lines](std::string_view line) { lines.emplace_back(line); });
     std::ifstream in(RecordPath(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    const AttemptRows record = ParseAttemptRows(text.str());
-    if (!record.header || record.tornTail)
-        return false;
-    long wantedRows = 0, otherRows = 0;
-    for (const auto& row : record.rows) {
-        if (!RowNamesItsLine(row, lines))
-            return false;
-        wantedRows += row[1] == wanted;
-        otherRows += row[1] == other;
-    }
-    return wantedRows == 1 && (otherWanted ? otherRows == 1 : otherRows <= 1);
+    RecordView view{ParseAttemptRows(text.str())};
+    for (const auto& row : view.record.rows)
+        view.namesLines = view.namesLines && RowNamesItsLine(row, lines);
+    return view;
+}
+
+// Whether the record is whole, every row names its line, `wanted`'s row is there
+// once and `other`'s no more than once (a fault in the record's own write costs
+// that row, never the line), or once when `otherWanted`.
+bool RecordMatchesLog(const std::string& wanted, const std::string& other, bool otherWanted) {
+    const RecordView view = ViewRecord();
+    const long others = view.RowsOf(other);
+    return view.record.header && !view.record.tornTail && view.namesLines &&
+           view.RowsOf(wanted) == 1 && (otherWanted ? others == 1 : others <= 1);
 }
 
 int Entries() {
@@ -200,6 +219,131 @@ void CheckFailedCleanly(const Logs& log, const Case& c, int error, long n, const
     Check(Entries() == 1, log, c, error, n, "a file (a record too) was left beside the log");
 }
 
+// The lines of the bytes by the reading rules, each line whole.
+std::vector<std::string> SplitLines(const std::string& joined) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < joined.size();) {
+        const std::size_t end = joined.find("\r\n", at);
+        lines.push_back(joined.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+struct SweepLog {
+    const char* name;
+    Logs log;
+    bool withCopy;      // else the directory refuses the copy
+    bool earlierRecord; // the record holds a row for the last old line
+};
+
+// The record before the append: none, or the row an earlier append left for
+// the log's last line.
+void StartRecord(const SweepLog& sweep) {
+    std::filesystem::remove(RecordPath());
+    if (!sweep.earlierRecord)
+        return;
+    AttemptRecord earlier;
+    const std::vector<std::string> lines = SplitLines(sweep.log.appended);
+    earlier.LineNumber = static_cast<std::int64_t>(lines.size()) - 1;
+    earlier.LineText = lines[lines.size() - 2];
+    std::ofstream(RecordPath(), std::ios::binary)
+        << AttemptRecordHeader() << AttemptRecordRow(earlier);
+}
+
+// How the append in a child ended: killed at its n-th call (true), or not.
+bool KilledAppend(long n, bool withCopy, std::string& failure) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The directory refuses the temporary file, as one a student can't write.
+        std::optional<ScopedFault> refused;
+        if (!withCopy)
+            refused.emplace(Fault::TempFileCreate, EACCES);
+        const ScopedKill kill(n);
+        try {
+            AppendLogLine(Line);
+        } catch (const Exception&) {
+            std::_Exit(3);
+        }
+        std::_Exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        return true;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        failure = "the append failed without a kill";
+    return false;
+}
+
+// Killed at its n-th call, an append with a copy leaves the old lines or the
+// old lines and its own, as a reader sees them and as the next append leaves
+// them, with nothing beside the log. Without a copy, the old bytes are all
+// there, so that at most one old line comes out glued to a stretch of bytes
+// doubled where the kill came.
+void Sweep(const SweepLog& sweep, int& cases) {
+    const Case kill{Fault::Write, "kill"};
+    const std::string oldLines =
+        sweep.log.appended.substr(0, sweep.log.appended.size() - LineCp1251.size() - 2);
+    const std::string earlierText = SplitLines(oldLines).back();
+    for (long n = 1;; ++n) {
+        WriteLog(sweep.log.old);
+        StartRecord(sweep);
+        std::string failure;
+        const bool killed = KilledAppend(n, sweep.withCopy, failure);
+        ++cases;
+        Check(failure.empty(), sweep.log, kill, 0, n, failure);
+        if (!killed) {
+            Check(ReadLog() == sweep.log.appended, sweep.log, kill, 0, n,
+                  "the append that was not killed did not add its line");
+            Check(RecordMatchesLog(Line, earlierText, sweep.earlierRecord), sweep.log, kill, 0, n,
+                  "the append that was not killed did not add its record's row");
+            std::printf("%s: killed at each of %ld calls\n", sweep.name, n - 1);
+            return;
+        }
+        const std::string seen = Lines(ResultLogPath());
+        // No row without its line; a row cut short may stay until the next.
+        const RecordView killedView = ViewRecord();
+        Check(!std::filesystem::exists(RecordPath()) ||
+                  std::filesystem::file_size(RecordPath()) == 0 ||
+                  (killedView.record.header && killedView.namesLines),
+              sweep.log, kill, 0, n, "the record names a line the log lacks");
+        AppendLogLine("next");
+        const std::string after = ReadLog();
+        Check(Entries() == 2, sweep.log, kill, 0, n,
+              "a file other than the record stayed beside the log");
+        Check(RecordMatchesLog("next", Line, false) &&
+                  (!sweep.earlierRecord || ViewRecord().RowsOf(earlierText) == 1),
+              sweep.log, kill, 0, n,
+              "after the next append the record lacks a row or names no line");
+        if (sweep.withCopy) {
+            Check(seen == oldLines || seen == sweep.log.appended, sweep.log, kill, 0, n,
+                  "a reader saw neither the old lines nor the old lines and the new one");
+            Check(after == oldLines + "next\r\n" || after == sweep.log.appended + "next\r\n",
+                  sweep.log, kill, 0, n, "the next append left something else");
+            continue;
+        }
+        // Old lines in order, one of them at most glued to other bytes.
+        const std::vector<std::string> want = SplitLines(oldLines);
+        const std::vector<std::string> got = SplitLines(Lines(ResultLogPath()));
+        std::size_t found = 0, missed = 0;
+        for (std::size_t i = 0, j = 0; i != want.size(); ++i) {
+            std::size_t k = j;
+            while (k != got.size() && got[k] != want[i])
+                ++k;
+            if (k == got.size()) {
+                ++missed;
+                continue;
+            }
+            ++found;
+            j = k + 1;
+        }
+        Check(missed <= 1 && found + missed == want.size() && !got.empty() && got.back() == "next",
+              sweep.log, kill, 0, n,
+              "old lines lost: " + std::to_string(missed) + " of " + std::to_string(want.size()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -276,6 +420,23 @@ int main(int argc, char** argv) {
             Check(got.calls > 2, log, c, EACCES, 0, "the append did not start over");
         }
     }
+
+    // Killed at every call of a rewrite.
+    Logs big{"lone LFs, over 1 MiB", "", ""};
+    for (int i = 0; big.old.size() <= (1 << 20) + 4096; ++i) {
+        const std::string line = "student " + std::to_string(i) + " 8a -- " + std::to_string(i % 8);
+        big.old += line + "\n";
+        big.appended += line + "\r\n";
+    }
+    big.appended += LineCp1251 + "\r\n";
+    const SweepLog sweeps[] = {{"a line at the end", logs[0], true, false},
+                               {"a line at the end, an earlier record", logs[0], true, true},
+                               {"a rewrite with a copy", logs[1], true, false},
+                               {"a rewrite with a copy, an earlier record", logs[1], true, true},
+                               {"a rewrite of a log over 1 MiB", big, true, false},
+                               {"a rewrite without a copy", logs[1], false, false}};
+    for (const SweepLog& sweep : sweeps)
+        Sweep(sweep, cases);
 
     ::unlink(ResultLogPath().c_str());
     ::unlink(RecordPath().c_str());

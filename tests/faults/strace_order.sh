@@ -19,13 +19,13 @@ awk '
     /openat\(.*"res\.txt", O_RDWR.*= [0-9]+$/ { log_fd = $NF }
     /openat\(.*\.res\.txt\.tmp\..*O_CREAT.*= [0-9]+$/ { temp = $NF }
     /rename.*"res\.txt"/ { over = NR }
-    /renameat\(.*\.res\.txt\.tmp\..*\.res\.txt\.[0-9]+\.copy".*= 0$/ { named = NR }
+    /renameat\(.*\.res\.txt\.tmp\..*\.res\.txt\.[0-9]+\.[A-Za-z0-9]+\.copy".*= 0$/ { named = NR }
     $2 ~ /^fsync\(/ { fd = fd_of($2)
                       if (fd == temp && !named) tempsync = NR
                       if (fd == dir && named && !dirsync) dirsync = NR
                       if (fd == log_fd && written) logsync = NR }
     $2 ~ /^pwrite64\(/ && fd_of($2) == log_fd && dirsync { if (!written) written = NR }
-    /unlinkat\(.*\.res\.txt\.[0-9]+\.copy".*= 0$/ && logsync { removed = NR }
+    /unlinkat\(.*\.res\.txt\.[0-9]+\.[A-Za-z0-9]+\.copy".*= 0$/ && logsync { removed = NR }
     END {
         if (over) { print "a rename over the log at " over; exit 1 }
         if (!tempsync) { print "no fsync of the copy before it is named"; exit 1 }

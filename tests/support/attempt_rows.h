@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/log/attempt_record.h"
+#include "engine/log/log_place.h"
 #include "platform/sysutils/codepage.h"
 
 #include <string>
