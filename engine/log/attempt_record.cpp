@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/log/attempt_record.h"
 
+#include "engine/csv_field.h"
 #include "engine/task_script.h"
 
 #include <cstdio>
@@ -14,34 +15,6 @@ constexpr std::string_view Header =
     "Строка;Текст строки;Начало;Конец;Секунд;Компьютер;Учётная запись;Фамилия;Имя;Класс;"
     "Результат;Задание 1;Верно 1;Задание 2;Верно 2;Задание 3;Верно 3;Задание 4;Верно 4;"
     "Задание 5;Верно 5;Задание 6;Верно 6;Задание 7;Верно 7\r\n";
-
-// A spreadsheet takes a cell that starts so for a formula (or, for Tab and CR,
-// drops the character); a "'" before it keeps the cell text.
-bool LooksLikeAFormula(std::string_view field) {
-    return !field.empty() &&
-           std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
-}
-
-// The field as RFC 4180 writes it, guarded against formulas, then put in double
-// quotes with its own doubled where it holds a separator, a quote or a break
-// (a "," too, which spreadsheets offer as a separator).
-void PutField(std::string& row, std::string_view field) {
-    std::string text;
-    if (LooksLikeAFormula(field))
-        text = '\'';
-    text += field;
-    if (text.find_first_of(";\",\r\n") == std::string::npos) {
-        row += text;
-        return;
-    }
-    row += '"';
-    for (const char c : text) {
-        if (c == '"')
-            row += '"';
-        row += c;
-    }
-    row += '"';
-}
 
 std::time_t Seconds(std::chrono::system_clock::time_point moment) {
     return std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(moment));
@@ -72,7 +45,7 @@ std::string AttemptRecordRow(const AttemptRecord& record) {
     const auto put = [&row](std::string_view field, bool first = false) {
         if (!first)
             row += ';';
-        PutField(row, field);
+        PutCsvField(row, field);
     };
     put(std::to_string(record.LineNumber), true);
     put(record.LineText);

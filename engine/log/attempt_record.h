@@ -4,9 +4,8 @@
 // ended, on which machine and account, who registered, and the option chosen
 // for each task. The file is what a spreadsheet opens as it is and what the
 // teacher's journal reads: UTF-8 with a byte-order mark, ";" between fields, CR
-// LF after every row, RFC 4180 quoting, and a "'" before a field that a
-// spreadsheet would take for a formula. Writing the rows into the file is left
-// to attempt_file.h.
+// LF after every row, each field quoted and guarded by csv_field.h. Writing the
+// rows into the file is left to attempt_file.h.
 #pragma once
 
 #include <array>
