@@ -118,6 +118,8 @@ void AddRow(int directory, std::string_view row) {
     try {
         LockWholeFile(file.Get(), LockKind::Exclusive, AttemptRecordLockWait);
     } catch (const EOSError& e) {
+        if (e.Code() == EWOULDBLOCK)
+            throw Refusal{"another kept it locked for the whole wait"};
         Refuse(e.Code());
     }
     const off_t size = SizeOf(file.Get());
