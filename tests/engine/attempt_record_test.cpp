@@ -6,9 +6,11 @@
 #include "engine/log/attempt_record.h"
 #include "platform/sysutils/this_machine.h"
 #include "tests/engine/log_fixture.h"
+#include "tests/faults/fault_injection.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -250,6 +252,23 @@ TEST_F(AttemptRecordFile, TheSwitchLeavesNothingButTheLog) {
                                        : std::vector<std::string>{"res.txt"});
         std::filesystem::remove(AttemptsFile());
     }
+}
+
+// Another holding the record's lock all the time (a reader that hangs, say)
+// costs the row after the record's wait, never the line; the clock is moved on
+// by each refused try, so the wait runs out at once.
+TEST_F(AttemptRecordFile, ARecordKeptLockedCostsTheRowNotTheLine) {
+    WriteLog("old\r\n");
+    AppendLogLine("first");
+    const std::string before = ReadFile(AttemptsFile());
+    {
+        // The first try is the log's own lock, which is granted.
+        const ScopedFault locked(Fault::RecordLock, EAGAIN,
+                                 {.nth = 2, .lasting = true, .clockStep = seconds(5)});
+        AppendLogLine("new");
+    }
+    EXPECT_EQ(ReadLog(), "old\r\nfirst\r\nnew\r\n");
+    EXPECT_EQ(ReadFile(AttemptsFile()), before);
 }
 
 } // namespace
