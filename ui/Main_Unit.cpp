@@ -9,8 +9,15 @@
 #include "engine/state.h"
 #include "engine/task_script.h"
 #include "platform/sysutils/e_f_open_error.h"
-#include "platform/vcl/accessibility.h"
-#include "platform/vcl/application.h"
+#include "platform/window/accessibility.h"
+#include "platform/window/app_icon.h"
+#include "platform/window/application.h"
+#include "platform/window/cp1251_validator.h"
+#include "platform/window/guarded_slot.h"
+#include "platform/window/keyboard_rules.h"
+#include "platform/window/pixel_fonts.h"
+#include "platform/window/window_events.h"
+#include "platform/window/window_placement.h"
 
 #include <array>
 #include <string>
@@ -20,12 +27,23 @@ TMain_Form* Main_Form = nullptr;
 namespace {
 
 // The identity as typed: the fields accept only what the log can hold.
-std::string FieldText(const TEdit* edit) {
+std::string FieldText(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The outer frame's top-left corner, in screen pixels.
+constexpr QPoint kWindowPosition(257, 117);
+
+// The caption of the value CountLabel shows, for its accessible name.
+const QString kCountCaption = QStringLiteral("Правильных ответов:");
+
+// An OK button: the green check mark left of its caption.
+void ShowOkGlyph(QPushButton* button) {
+    button->setIcon(OkGlyph());
 }
 
 } // namespace
@@ -34,9 +52,21 @@ static void InitResources() {
     Q_INIT_RESOURCE(resources);
 }
 
-TMain_Form::TMain_Form(QWidget* parent) : TForm(parent) {
+TMain_Form::TMain_Form(QWidget* parent) : QWidget(parent) {
     Ui::TMain_Form controls;
     controls.setupUi(this);
+    ApplyPixelFonts(*this);
+    for (QLabel* label : {controls.SecondName_Label, controls.Name_Label, controls.Klass_Label})
+        FitToText(*label);
+    for (QLineEdit* edit : {controls.SecondName_Edit, controls.Name_Edit, controls.Klass_Edit})
+        edit->setValidator(new Cp1251Validator(edit));
+    ShowOkGlyph(controls.Start_BitBtn);
+    PlaceWindow(*this, kWindowPosition);
+    keyboard_ = new KeyboardRules(this);
+    new WindowEvents(
+        this, [this] { FormActivate(); }, [this] { FormClose(); });
+    connect(controls.Start_BitBtn, &QPushButton::clicked, this,
+            GuardedSlot(this, &TMain_Form::Start_BitBtnClick));
     About_Panel = controls.About_Panel;
     Name_Edit = controls.Name_Edit;
     Klass_Edit = controls.Klass_Edit;
@@ -63,7 +93,26 @@ void TMain_Form::BuildTaskScreen() {
     CountTextLabel = controls.CountTextLabel;
     CountLabel = controls.CountLabel;
     BitBtn1 = controls.BitBtn1;
+    ApplyPixelFonts(*Panel1);
+    ApplyPixelFonts(*Panel2);
+    for (QLabel* label : {ZagLabel, CountTextLabel, CountLabel})
+        FitToText(*label);
+    ShowOkGlyph(BitBtn1);
     QWidget::setTabOrder(Start_BitBtn, RadioButton1);
+    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot(this, &TMain_Form::BitBtn1Click));
+}
+
+double TMain_Form::FitFactor() const {
+    return ::FitFactor(*this);
+}
+
+QWidget* TMain_Form::ActiveControl() const {
+    QWidget* focus = focusWidget();
+    return focus == this ? nullptr : focus;
+}
+
+bool TMain_Form::focusNextPrevChild(bool next) {
+    return keyboard_->FocusNextPrevChild(next);
 }
 
 void TMain_Form::FormActivate() {
@@ -83,7 +132,7 @@ void TMain_Form::FormClose() {
 
 void TMain_Form::Start_BitBtnClick() {
     struct Field {
-        const TEdit* edit;
+        const QLineEdit* edit;
         const char* message;
     };
     const std::array<Field, 3> fields{{{SecondName_Edit, "Введите фамилию"},
@@ -91,7 +140,7 @@ void TMain_Form::Start_BitBtnClick() {
                                        {Klass_Edit, "Введите класс"}}};
     for (const Field& field : fields) {
         if (field.edit->text().isEmpty()) {
-            Application->MessageBox(QString::fromUtf8(field.message), QString(), MB_OK);
+            Application->MessageBox(QString::fromUtf8(field.message), QString());
             return;
         }
     }
@@ -108,14 +157,14 @@ void TMain_Form::BitBtn1Click() {
     EnsureResultLog();
     const StepOutcome outcome = AdvanceTest(CheckedOption());
     if (outcome.Scored)
-        CountLabel->setCaption(QString::number(TestState.CorrectCount));
+        ShowCount(QString::number(TestState.CorrectCount));
 
     switch (outcome.Action) {
     case StepAction::ShowTask: {
         const TaskEntry& task = TaskEntryFor(outcome.Task);
         if (task.Picture == PictureAction::HidePicture) {
             HideTaskPicture(*BigImage);
-            for (TRadioButton* option : Options())
+            for (QRadioButton* option : Options())
                 option->move(260, option->y());
         }
         ClearOptions();
@@ -140,12 +189,12 @@ void TMain_Form::BitBtn1Click() {
     }
 }
 
-std::array<TRadioButton*, 4> TMain_Form::Options() const {
+std::array<QRadioButton*, 4> TMain_Form::Options() const {
     return {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
 }
 
 int TMain_Form::CheckedOption() const {
-    const std::array<TRadioButton*, 4> options = Options();
+    const std::array<QRadioButton*, 4> options = Options();
     for (std::size_t i = 0; i < options.size(); ++i) {
         if (options[i]->isChecked())
             return static_cast<int>(i + 1);
@@ -154,8 +203,20 @@ int TMain_Form::CheckedOption() const {
 }
 
 void TMain_Form::ClearOptions() {
-    for (TRadioButton* option : Options())
-        option->Uncheck();
+    // An exclusive group refuses to uncheck its checked button; out of the group
+    // for the moment, the button lets go. No handler runs.
+    for (QRadioButton* option : Options()) {
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(true);
+    }
+}
+
+void TMain_Form::ShowCount(const QString& count) {
+    CountLabel->setText(count);
+    FitToText(*CountLabel);
+    // setAccessibleName tells a running screen reader of the change itself.
+    CountLabel->setAccessibleName(kCountCaption + u' ' + count);
 }
 
 QString TMain_Form::ScoreNews() const {
@@ -185,9 +246,10 @@ void TMain_Form::FocusFirstOption(const QString& news) {
 }
 
 void TMain_Form::ShowTaskTexts(const TaskEntry& task) {
-    ZagLabel->setCaption(FromUtf8(task.Heading));
+    ZagLabel->setText(FromUtf8(task.Heading));
+    FitToText(*ZagLabel);
     StaticText1->setText(FromUtf8(task.Question));
-    const std::array<TRadioButton*, 4> options = Options();
+    const std::array<QRadioButton*, 4> options = Options();
     for (std::size_t i = 0; i < options.size(); ++i)
         options[i]->setText(FromUtf8(task.Options[i]));
 }

@@ -4,7 +4,7 @@
 // error report with exit code 1.
 #include "ui/Main_Unit.h"
 
-#include "platform/vcl/application.h"
+#include "platform/window/application.h"
 
 #include <exception>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "session_end_test.h"
 #include "test_screen_test.h"
 
-#include "platform/vcl/application.h"
+#include "platform/window/application.h"
 
 #include <QTest>
 

@@ -34,7 +34,7 @@ void TestScreenTest::wholeRuns() {
     QCOMPARE(form->CountLabel->text(), count);
     QCOMPARE(form->BitBtn1->text(), QString("Выход"));
     QCOMPARE(form->ZagLabel->text(), QString("Задание № 7"));
-    if (TRadioButton* last = Option(*form, answers.last()))
+    if (QRadioButton* last = Option(*form, answers.last()))
         QVERIFY(last->isChecked()); // task 7 stays on screen with the last choice
     QCOMPARE(drive.Log(), Cp1251("Иванов Пётр 7А -- " + count + "\r\n"));
     QVERIFY(form->close()); // after the result a close adds nothing

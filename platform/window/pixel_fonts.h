@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fonts by character height in pixels, as the window descriptions give them
+// (the dynamic property fontPixelSize beside a .ui font), and the faces they
+// name but a Debian desktop lacks, mapped once to installed faces of similar
+// metrics; and a label's box fitted to its one line of text.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// Registers the substitutes with QFont; safe to call more than once.
+void InstallFontSubstitutes();
+
+// The font with every face of its own families that the machine lacks replaced
+// by the first of its substitutes that is installed; a font that takes its
+// family from its parent, or names only installed faces, comes back as it was.
+// Qt would find the same face by itself, but only after a slow search for the
+// missing one. A font of one installed face also spares Qt the search for
+// fallback faces until a character is missing from it.
+QFont WithInstalledFaces(const QFont& font);
+
+// Gives root and every widget under it that has the property fontPixelSize its
+// own font at that pixel height, with installed faces (WithInstalledFaces).
+void ApplyPixelFonts(QWidget& root);
+
+// Fits the label's box to one line of its text: its advance and the font's
+// full height. Left and top stay.
+void FitToText(QLabel& label);

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/window/qt_start.h"
+
+#include "platform/sysutils/halt.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QList>
+#include <QPointer>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr char kNoSession[] = "fiztest: нет графического сеанса (DISPLAY/WAYLAND_DISPLAY)";
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// A message of Qt's held back while its platform starts, with its context.
+struct THeldMessage {
+    QtMsgType type;
+    std::string file, function, category;
+    int line;
+    QString text;
+};
+
+QList<THeldMessage>& HeldMessages() {
+    static QList<THeldMessage> held;
+    return held;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt's platform plugin reports a failure to start as a fatal message, and
+// aborts after it. The message says why first; Qt's own lines follow.
+void HoldDuringStart(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        HeldMessages().append({type, context.file ? context.file : "",
+                               context.function ? context.function : "",
+                               context.category ? context.category : "", context.line, text});
+        return;
+    }
+    std::fprintf(stderr, "%s: Qt не смог открыть дисплей.\n", kNoSession);
+    for (const THeldMessage& held : HeldMessages())
+        std::fprintf(stderr, "%s\n", held.text.toLocal8Bit().constData());
+    Halt(1);
+}
+
+// A screen reader names a control's actions in Qt's words: they are Russian
+// from the moment one turns accessibility on.
+class TTranslateForScreenReaders : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        if (active)
+            EnsureQtTranslation();
+    }
+};
+
+} // namespace
+
+int& BeginQtStart(TQtCommandLine& line, char* programName) {
+    // Without a platform of its own choosing, Qt looks for an X or a Wayland
+    // display; with neither there is nothing to show the window on.
+    if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "%s: программа работает только в графическом сеансе.\n", kNoSession);
+        Halt(1);
+    }
+    static char fallbackName[] = "fiztest";
+    line.argc = 1;
+    line.argv[0] = programName != nullptr ? programName : fallbackName;
+    line.argv[1] = nullptr;
+    previousHandler = qInstallMessageHandler(HoldDuringStart);
+    return line.argc;
+}
+
+void EndQtStart() {
+    qInstallMessageHandler(previousHandler);
+    for (const THeldMessage& held : HeldMessages()) {
+        const QMessageLogContext context(held.file.c_str(), held.line, held.function.c_str(),
+                                         held.category.c_str());
+        qt_message_output(held.type, context, held.text);
+    }
+    HeldMessages().clear();
+    // The translation costs memory and a search of the disk at start, and no
+    // text of Qt's shows on the first screen; it is installed when first needed.
+    // Qt drops its observers with each application object, and ignores one
+    // installed twice.
+    static TTranslateForScreenReaders observer;
+    QAccessible::installActivationObserver(&observer);
+    if (QAccessible::isActive())
+        EnsureQtTranslation();
+}
+
+void EnsureQtTranslation() {
+    // Once for each application object, which owns the translator.
+    static QPointer<QCoreApplication> triedFor;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || triedFor == app)
+        return;
+    triedFor = app;
+    auto* translator = new QTranslator(app);
+    if (translator->load(QStringLiteral("qtbase_ru"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
