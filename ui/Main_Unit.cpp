@@ -63,6 +63,7 @@ TMain_Form::TMain_Form(QWidget* parent) : QWidget(parent) {
     ShowOkGlyph(controls.Start_BitBtn);
     PlaceWindow(*this, kWindowPosition);
     keyboard_ = new KeyboardRules(this);
+    keyboard_->AddDefaultButton(controls.Start_BitBtn);
     new WindowEvents(
         this, [this] { FormActivate(); }, [this] { FormClose(); });
     connect(controls.Start_BitBtn, &QPushButton::clicked, this,
@@ -98,6 +99,7 @@ void TMain_Form::BuildTaskScreen() {
     for (QLabel* label : {ZagLabel, CountTextLabel, CountLabel})
         FitToText(*label);
     ShowOkGlyph(BitBtn1);
+    keyboard_->AddDefaultButton(BitBtn1);
     QWidget::setTabOrder(Start_BitBtn, RadioButton1);
     connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot(this, &TMain_Form::BitBtn1Click));
 }

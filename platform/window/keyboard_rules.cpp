@@ -56,6 +56,10 @@ KeyboardRules::~KeyboardRules() {
     qApp->removeEventFilter(this);
 }
 
+void KeyboardRules::AddDefaultButton(QPushButton* button) {
+    defaultButtons_.append(button);
+}
+
 QWidget* KeyboardRules::FocusedControl() const {
     QWidget* focus = window_->focusWidget();
     return focus == window_ ? nullptr : focus;
@@ -142,9 +146,8 @@ void KeyboardRules::PressDefaultButton() {
         focused->click();
         return;
     }
-    for (QWidget* w : TabOrder()) {
-        auto* button = qobject_cast<QPushButton*>(w);
-        if (button && CanFocus(button)) {
+    for (QPushButton* button : defaultButtons_) {
+        if (CanFocus(button)) {
             button->click();
             return;
         }

@@ -5,7 +5,7 @@
 // stop only while it is checked; an arrow key on a radio button or a push button
 // moves to the next one of its panel, and a radio button it reaches becomes the
 // checked one; Enter presses the focused push button, else the first visible
-// one (each screen has one, its OK button); Escape does nothing. Qt's own texts
+// default button (each screen has one, its OK button); Escape does nothing. Qt's own texts
 // of an edit's context menu come in Russian. What the buttons do is the window's.
 #pragma once
 
@@ -13,6 +13,7 @@
 #include <QObject>
 
 class QKeyEvent;
+class QPushButton;
 class QWidget;
 
 class KeyboardRules : public QObject {
@@ -20,6 +21,11 @@ public:
     // Applies the rules to window from now on, for the life of this object.
     explicit KeyboardRules(QWidget* window);
     ~KeyboardRules() override;
+
+    // A button that Enter presses while it is visible, wherever the focus is
+    // (but on another push button). Not drawn as a default button: the OK
+    // buttons look like any other.
+    void AddDefaultButton(QPushButton* button);
 
     // The focus to the next (or previous) tab stop; when the focused control has
     // been hidden or disabled, to the window itself instead. For the window's
@@ -47,5 +53,6 @@ private:
     void PressDefaultButton();
 
     QWidget* window_;
+    QList<QPushButton*> defaultButtons_;
     bool activated_ = false;
 };

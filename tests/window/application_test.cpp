@@ -29,8 +29,8 @@
 
 namespace {
 
-const char kTitleChildVariable[] = "FIZTEST_VCL_TITLE_CHILD";
-const char kSecondApplicationVariable[] = "FIZTEST_VCL_SECOND_APPLICATION_CHILD";
+const char kTitleChildVariable[] = "FIZTEST_WINDOW_TITLE_CHILD";
+const char kSecondApplicationVariable[] = "FIZTEST_WINDOW_SECOND_APPLICATION_CHILD";
 
 // The default error report of one run of this program as the file name, which
 // must hold no folder: the caption it shows, as the child prints it.
@@ -101,7 +101,7 @@ private slots:
         QVERIFY2(texts.contains(QStringLiteral("&Копировать\tCtrl+C")),
                  qPrintable(texts.join(u'|')));
         QVERIFY(texts.contains(QStringLiteral("В&ставить\tCtrl+V")));
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("vcl_tests"), QStringLiteral("x"),
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("window_tests"), QStringLiteral("x"),
                         QMessageBox::Ok);
         QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
     }
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(closer.seen.size(), 1);
         const SeenBox& report = closer.seen[0];
         QCOMPARE(report.text, shown);
-        QCOMPARE(report.title, QStringLiteral("vcl_tests"));
+        QCOMPARE(report.title, QStringLiteral("window_tests"));
         QCOMPARE(report.icon, QMessageBox::Critical);
         QCOMPARE(report.buttonCount, 1);
         QVERIFY(report.applicationModal);

@@ -6,8 +6,8 @@
 #include "platform/window/application.h"
 
 int RunApplicationTests(int argc, char** argv);
-int RunControlsTests(int argc, char** argv);
-int RunFormTests(int argc, char** argv);
+int RunHelpersTests(int argc, char** argv);
+int RunWindowTests(int argc, char** argv);
 int RunLockWaitTests(int argc, char** argv);
 int RunStartupErrorTests(int argc, char** argv);
 bool IsStartupErrorChild();
@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
         return RunTitleChild();
     int failures = 0;
     failures += RunApplicationTests(argc, argv);
-    failures += RunControlsTests(argc, argv);
-    failures += RunFormTests(argc, argv);
+    failures += RunHelpersTests(argc, argv);
+    failures += RunWindowTests(argc, argv);
     failures += RunLockWaitTests(argc, argv);
     failures += RunStartupErrorTests(argc, argv);
     return failures == 0 ? 0 : 1;

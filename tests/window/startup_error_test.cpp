@@ -18,7 +18,7 @@
 
 namespace {
 
-const char kChildVariable[] = "FIZTEST_VCL_STARTUP_CHILD";
+const char kChildVariable[] = "FIZTEST_WINDOW_STARTUP_CHILD";
 
 // Fails as a window description that can't be read would.
 class FailingForm : public QWidget {

@@ -1,33 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The form's rules on a small window shaped like the program's: a registration
-// panel filling the window, and a test screen of a client-aligned top panel and
-// a bottom-aligned panel with radio buttons and an OK button.
+// The window's keyboard rules, its life and its guarded handlers on a small
+// window shaped like the program's: a registration panel filling the window,
+// and a test screen of a top panel and a bottom panel with radio buttons and
+// two push buttons, built from Qt's own widgets as the window descriptions build
+// the program's.
 #include "box_closer.h"
 #include "platform/window/application.h"
-#include "platform/window/bit_btn.h"
-#include "platform/window/edit.h"
-#include "platform/window/form.h"
-#include "platform/window/label.h"
-#include "platform/window/panel.h"
-#include "platform/window/radio_button.h"
-#include "platform/window/static_text.h"
+#include "platform/window/guarded_slot.h"
+#include "platform/window/keyboard_rules.h"
+#include "platform/window/window_events.h"
 
-#include <QSignalSpy>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <functional>
-#include <memory>
 #include <stdexcept>
 
 void TypeText(QWidget* widget, const QString& text);
 
-// A window class with handlers that count their runs and raise what they are
-// told to.
-class TTestForm : public TForm {
+// A window with handlers that count their runs and raise what they are told to.
+class TTestForm : public QWidget {
     Q_OBJECT
 public:
+    TTestForm() {
+        keyboard = new KeyboardRules(this);
+        new WindowEvents(
+            this, [this] { ++activations; }, [this] { FormClose(); });
+    }
     int startPresses = 0, okPresses = 0, otherPresses = 0, activations = 0, closes = 0;
     std::function<void()> raise = [] {};
+    KeyboardRules* keyboard;
 
     void StartClick() { ++startPresses; }
     void OkClick() {
@@ -35,63 +41,66 @@ public:
         raise();
     }
     void OtherClick() { ++otherPresses; }
-    void FormActivate() { ++activations; }
     void FormClose() {
         ++closes;
         raise();
     }
+    QWidget* ActiveControl() const { return focusWidget() == this ? nullptr : focusWidget(); }
+
+protected:
+    bool focusNextPrevChild(bool next) override { return keyboard->FocusNextPrevChild(next); }
 };
 
 namespace {
 
+QFrame* Panel(QWidget* parent, const QRect& geometry) {
+    auto* panel = new QFrame(parent);
+    panel->setGeometry(geometry);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return panel;
+}
+
 struct Window {
     TTestForm form;
-    TPanel* reg = new TPanel(&form);
-    TEdit* name = new TEdit(reg); // created first, third in tab order
-    TEdit* klass = new TEdit(reg);
-    TEdit* surname = new TEdit(reg);
-    TBitBtn* start = new TBitBtn(reg);
-    TPanel* top = new TPanel(&form);
-    TLabel* heading = new TLabel(top);
-    TStaticText* question = new TStaticText(top);
-    TPanel* bottom = new TPanel(&form);
-    TRadioButton* r1 = new TRadioButton(bottom);
-    TRadioButton* r2 = new TRadioButton(bottom);
-    TRadioButton* r3 = new TRadioButton(bottom);
-    TBitBtn* other = new TBitBtn(bottom);
-    TBitBtn* ok = new TBitBtn(bottom);
+    QFrame* reg = Panel(&form, {0, 0, 649, 601});
+    QLineEdit* name = new QLineEdit(reg); // created first, third in tab order
+    QLineEdit* klass = new QLineEdit(reg);
+    QLineEdit* surname = new QLineEdit(reg);
+    QPushButton* start = new QPushButton(QStringLiteral("OK"), reg);
+    QFrame* top = Panel(&form, {0, 0, 649, 180});
+    QLabel* heading = new QLabel(QStringLiteral("Задача №1."), top);
+    QFrame* bottom = Panel(&form, {0, 180, 649, 421});
+    QRadioButton* r1 = new QRadioButton(bottom);
+    QRadioButton* r2 = new QRadioButton(bottom);
+    QRadioButton* r3 = new QRadioButton(bottom);
+    QPushButton* other = new QPushButton(bottom);
+    QPushButton* ok = new QPushButton(QStringLiteral("OK"), bottom);
 
     Window() {
-        form.resize(649, 601);
+        form.setFixedSize(649, 601);
         form.setWindowTitle(QStringLiteral("Физика: Контрольный тест 0.8"));
-        reg->setAlign(TPanel::alClient);
-        reg->setBevelInner(TPanel::bvLowered);
         name->setGeometry(224, 248, 190, 20);
         klass->setGeometry(272, 320, 100, 20);
         surname->setGeometry(224, 176, 190, 20);
         start->setGeometry(287, 376, 75, 25);
-        start->setKind(TBitBtn::bkOK);
-        top->setAlign(TPanel::alClient);
         top->hide();
         heading->move(264, 9);
-        question->setGeometry(32, 73, 593, 104);
-        bottom->setGeometry(0, 180, 649, 421);
-        bottom->setAlign(TPanel::alBottom);
         bottom->hide();
         r1->setGeometry(352, 80, 209, 17);
         r2->setGeometry(352, 128, 217, 17);
         r3->setGeometry(352, 176, 233, 17);
         other->setGeometry(100, 368, 75, 25);
         ok->setGeometry(528, 368, 75, 25);
-        ok->setKind(TBitBtn::bkOK);
         QWidget::setTabOrder(surname, klass);
         QWidget::setTabOrder(klass, name);
         QWidget::setTabOrder(name, start);
-        start->setOnClick(&TTestForm::StartClick);
-        ok->setOnClick(&TTestForm::OkClick);
-        other->setOnClick(&TTestForm::OtherClick);
-        form.setOnActivate(&TTestForm::FormActivate);
-        form.setOnClose(&TTestForm::FormClose);
+        form.keyboard->AddDefaultButton(start);
+        form.keyboard->AddDefaultButton(ok);
+        QObject::connect(start, &QPushButton::clicked, &form,
+                         GuardedSlot(&form, &TTestForm::StartClick));
+        QObject::connect(ok, &QPushButton::clicked, &form, GuardedSlot(&form, &TTestForm::OkClick));
+        QObject::connect(other, &QPushButton::clicked, &form,
+                         GuardedSlot(&form, &TTestForm::OtherClick));
     }
 
     bool Show() {
@@ -111,23 +120,9 @@ struct Window {
 
 } // namespace
 
-class FormTest : public QObject {
+class WindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void panelsFollowVisibility() {
-        Window w;
-        QVERIFY(w.Show());
-        QCOMPARE(w.reg->geometry(), QRect(0, 0, 649, 601));
-        QCOMPARE(w.surname->pos(), QPoint(224, 176));
-        w.SwitchToTestScreen();
-        QCOMPARE(w.bottom->geometry(), QRect(0, 180, 649, 421));
-        QCOMPARE(w.top->geometry(), QRect(0, 0, 649, 180));
-        QCOMPARE(w.r1->pos(), QPoint(352, 80));
-        QVERIFY(!w.surname->isVisible());
-        w.bottom->hide();
-        QCOMPARE(w.top->geometry(), QRect(0, 0, 649, 601));
-    }
-
     void frameIsFixedAndHasOnlyClose() {
         Window w;
         QVERIFY(w.Show());
@@ -187,7 +182,7 @@ private slots:
         struct Move {
             Qt::Key key;
             QWidget* to;
-            TRadioButton* checked;
+            QRadioButton* checked;
         };
         // Radio buttons are reached whether checked or not, and the one reached
         // becomes the checked one; the bottom panel's controls wrap round.
@@ -198,11 +193,13 @@ private slots:
         for (const Move& move : moves) {
             w.Key(move.key);
             QCOMPARE(QApplication::focusWidget(), move.to);
-            for (TRadioButton* r : {w.r1, w.r2, w.r3})
+            for (QRadioButton* r : {w.r1, w.r2, w.r3})
                 QCOMPARE(r->isChecked(), r == move.checked);
         }
         // Focus given by the program, not by the keyboard, checks nothing.
-        w.r1->Uncheck();
+        w.r1->setAutoExclusive(false);
+        w.r1->setChecked(false);
+        w.r1->setAutoExclusive(true);
         w.r2->setFocus(Qt::OtherFocusReason);
         QVERIFY(!w.r2->isChecked());
     }
@@ -305,7 +302,7 @@ private slots:
         QCOMPARE(closer.seen.size(), 3);
         for (const SeenBox& report : closer.seen.mid(0, 2)) {
             QCOMPARE(report.text, QStringLiteral("Cannot open file \"x\". No such file."));
-            QCOMPARE(report.title, QStringLiteral("vcl_tests"));
+            QCOMPARE(report.title, QStringLiteral("window_tests"));
             QCOMPARE(report.icon, QMessageBox::Critical);
             QCOMPARE(report.buttonCount, 1);
             QVERIFY(report.applicationModal);
@@ -317,12 +314,6 @@ private slots:
         QCOMPARE(w.form.okPresses, 4);
         QCOMPARE(closer.seen.size(), 3);
         QVERIFY(w.form.isVisible());
-    }
-
-    void handlerBoundOutsideItsWindowFailsAtOnce() {
-        TForm otherWindow;
-        TBitBtn button(&otherWindow);
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, button.setOnClick(&TTestForm::OkClick));
     }
 
     void failedCloseKeepsTheWindowOpen() {
@@ -344,9 +335,9 @@ private slots:
     }
 };
 
-int RunFormTests(int argc, char** argv) {
-    FormTest test;
+int RunWindowTests(int argc, char** argv) {
+    WindowTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "form_test.moc"
+#include "window_test.moc"
