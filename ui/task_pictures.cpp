@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/task_pictures.h"
 
-#include "platform/graphics/picture.h"
+#include "platform/graphics/picture_file.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,9 +19,8 @@ std::string TaskPictureFile(const std::string& path, const QString& programDir) 
 }
 
 void LoadTaskPicture(QLabel& image, const std::string& path) {
-    TPicture picture;
-    picture.LoadFromFile(TaskPictureFile(path, QCoreApplication::applicationDirPath()));
-    const QPixmap pixmap = QPixmap::fromImage(picture.Image());
+    const QPixmap pixmap = QPixmap::fromImage(
+        LoadPictureFile(TaskPictureFile(path, QCoreApplication::applicationDirPath())));
     image.setPixmap(pixmap);
     if (pixmap.width() > 0 && pixmap.height() > 0)
         image.resize(pixmap.size());

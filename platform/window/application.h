@@ -51,7 +51,7 @@ public:
     [[noreturn]] static void Halt();
 
 signals:
-    // Raised by EndSession; a window answers with its close handling (see TForm).
+    // Raised by EndSession; a window answers with its close handling (window_events.h).
     void SessionEnding();
 
 protected:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog frame's one detail that a widget's window flags can't express: a
 // caption without the window-menu button. The flags themselves (title, close
-// button, no minimise or maximise) and the fixed size are TForm's.
+// button, no minimise or maximise) and the fixed size are window_events.h's.
 #pragma once
 
 class QWidget;

@@ -14,8 +14,8 @@
 //   state still in place. The display is gone by then, so nothing on the way may
 //   draw or ask the X server.
 //
-// What the end of the session means to the window is left to TApplication and
-// TForm.
+// What the end of the session means to the window is left to application.h and
+// window_events.h.
 #pragma once
 
 #include <QObject>
