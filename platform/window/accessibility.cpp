@@ -25,7 +25,8 @@ QAccessibleInterface* WindowInterface(const QString& className, QObject* object)
         // A plain widget would be a client area; a window made straight on
         // QWidget (the program's, not a dialog of Qt's) is the window a reader
         // announces by its caption.
-        if (widget->isWindow() && widget->metaObject()->superClass() == &QWidget::staticMetaObject) {
+        if (widget->isWindow() &&
+            widget->metaObject()->superClass() == &QWidget::staticMetaObject) {
             return new QAccessibleWidget(widget, QAccessible::Window);
         }
         if (widget->objectName() == kAnnouncement) {

@@ -4,8 +4,8 @@
 #include "platform/sysutils/halt.h"
 #include "platform/window/accessibility.h"
 #include "platform/window/app_icon.h"
-#include "platform/window/pixel_fonts.h"
 #include "platform/window/lock_wait.h"
+#include "platform/window/pixel_fonts.h"
 #include "platform/window/qt_start.h"
 #include "platform/window/session_end.h"
 
@@ -58,8 +58,7 @@ QString TApplication::TitleFromPath(const QString& executablePath) {
     return name.left(1) + name.mid(1).toLower();
 }
 
-void TApplication::MessageBox(const QString& text, const QString& caption,
-                              QMessageBox::Icon icon) {
+void TApplication::MessageBox(const QString& text, const QString& caption, QMessageBox::Icon icon) {
     EnsureQtTranslation();
     QPointer<QWidget> window = activeWindow();
     QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
@@ -72,7 +71,8 @@ void TApplication::MessageBox(const QString& text, const QString& caption,
     // The window the box interrupted takes the input again, with the focus where
     // it was, even the window itself with no control focused.
     if (window && window->isVisible()) {
-        window->activateWindow();
+        if (CanActivateWindows())
+            window->activateWindow();
         if (focus && focus->isVisible() && focus->isEnabled()) {
             focus->setFocus(Qt::ActiveWindowFocusReason);
         }

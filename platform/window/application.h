@@ -27,8 +27,9 @@ public:
     ~TApplication() override;
 
     // A box with one OK button, modal for the whole application. An empty
-    // caption leaves the title bar blank. When the box closes, the window that was active is activated
-    // again and the control that had the focus gets it back.
+    // caption leaves the title bar blank. When the box closes, the window that
+    // was active is activated again and the control that had the focus gets it
+    // back.
     void MessageBox(const QString& text, const QString& caption,
                     QMessageBox::Icon icon = QMessageBox::NoIcon);
 

@@ -76,8 +76,8 @@ QFont WithInstalledFaces(const QFont& font) {
     const QHash<QString, QString>& missing = MissingFaces();
     QStringList families;
     bool replaced = false;
-    const QStringList named = font.families().isEmpty() ? QStringList{font.family()}
-                                                         : font.families();
+    const QStringList named =
+        font.families().isEmpty() ? QStringList{font.family()} : font.families();
     for (const QString& family : named) {
         const auto found = missing.constFind(family.toLower());
         replaced = replaced || found != missing.cend();

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QList>
 #include <QPointer>
@@ -72,6 +73,16 @@ int& BeginQtStart(TQtCommandLine& line, char* programName) {
         std::fprintf(stderr, "%s: программа работает только в графическом сеансе.\n", kNoSession);
         Halt(1);
     }
+    // A Wayland compositor places windows itself and frames them its own way:
+    // where it runs XWayland the window goes there, keeping its place and frame
+    // (and Qt tries no Wayland plugin, which may be missing, with a warning);
+    // natively where there is no X display.
+    if (!IsSet("QT_QPA_PLATFORM")) {
+        if (IsSet("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        else
+            qputenv("QT_QPA_PLATFORM", "wayland");
+    }
     static char fallbackName[] = "fiztest";
     line.argc = 1;
     line.argv[0] = programName != nullptr ? programName : fallbackName;
@@ -96,6 +107,10 @@ void EndQtStart() {
     QAccessible::installActivationObserver(&observer);
     if (QAccessible::isActive())
         EnsureQtTranslation();
+}
+
+bool CanActivateWindows() {
+    return QGuiApplication::platformName() != QLatin1String("wayland");
 }
 
 void EnsureQtTranslation() {

@@ -4,6 +4,7 @@
 #include "platform/window/application.h"
 #include "platform/window/dialog_frame.h"
 #include "platform/window/guarded_slot.h"
+#include "platform/window/qt_start.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,7 +56,8 @@ void WindowEvents::Shown() {
         sizeLocked_ = true;
         window_->setFixedSize(window_->size());
         // Also where no window manager hands the input over.
-        window_->activateWindow();
+        if (CanActivateWindows())
+            window_->activateWindow();
     }
 }
 

@@ -83,8 +83,8 @@ void AccessibilityTest::everyControlIsNamed() {
 void AccessibilityTest::editsAreLabelledByTheirLabels() {
     TMain_Form form;
     const QList<QPair<QLineEdit*, QLabel*>> pairs{{form.SecondName_Edit, form.SecondName_Label},
-                                              {form.Name_Edit, form.Name_Label},
-                                              {form.Klass_Edit, form.Klass_Label}};
+                                                  {form.Name_Edit, form.Name_Label},
+                                                  {form.Klass_Edit, form.Klass_Label}};
     for (const auto& [edit, label] : pairs) {
         const auto relations = Accessible(edit)->relations(QAccessible::Label);
         QCOMPARE(relations.size(), 1);
