@@ -38,7 +38,7 @@ QStringList InstalledList(const Substitute& substitute) {
 // don't change while the program runs, so one look at them does.
 const QHash<QString, QString>& MissingFaces() {
     static const QHash<QString, QString> missing = [] {
-        const QStringList families = QFontDatabase::families();
+        const QStringList families = InstalledFamilies();
         QHash<QString, QString> result;
         for (const Substitute& substitute : kSubstitutes) {
             const QString face = QString::fromLatin1(substitute.face);
@@ -57,6 +57,14 @@ const QHash<QString, QString>& MissingFaces() {
 }
 
 } // namespace
+
+QStringList InstalledFamilies() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QFontDatabase::families();
+#else
+    return QFontDatabase().families();
+#endif
+}
 
 void InstallFontSubstitutes() {
     for (const Substitute& substitute : kSubstitutes) {

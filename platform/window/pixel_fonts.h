@@ -7,9 +7,13 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QWidget;
+
+// The font families installed here.
+QStringList InstalledFamilies();
 
 // Registers the substitutes with QFont; safe to call more than once.
 void InstallFontSubstitutes();

@@ -121,8 +121,12 @@ void EnsureQtTranslation() {
         return;
     triedFor = app;
     auto* translator = new QTranslator(app);
-    if (translator->load(QStringLiteral("qtbase_ru"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    const QString translations = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+    if (translator->load(QStringLiteral("qtbase_ru"), translations))
         QCoreApplication::installTranslator(translator);
     else
         delete translator;

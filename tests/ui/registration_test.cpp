@@ -21,7 +21,7 @@ namespace {
 // screen's two.
 QList<QFrame*> VisiblePanels(const TMain_Form& form) {
     QList<QFrame*> visible;
-    for (QFrame* panel : form.findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
+    for (QFrame* panel : form.findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
         if (panel->isVisible())
             visible += panel;
     return visible;

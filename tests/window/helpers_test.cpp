@@ -179,7 +179,7 @@ private slots:
         QWidget plain(&window);
         ApplyPixelFonts(window);
 
-        const QStringList expected = QFontDatabase::families().contains("Arial Black")
+        const QStringList expected = InstalledFamilies().contains("Arial Black")
                                          ? QStringList{"Arial Black"}
                                          : QStringList{"DejaVu Sans"};
         QCOMPARE(label.font().families(), expected);
