@@ -128,7 +128,7 @@ void TMain_Form::FormClose() {
     try {
         RecordTestFail();
     } catch (const EFOpenError& error) {
-        Application->ShowException(error);
+        FiztestApplication::instance()->ReportError(error);
     }
 }
 
@@ -142,7 +142,8 @@ void TMain_Form::Start_BitBtnClick() {
                                        {Klass_Edit, "Введите класс"}}};
     for (const Field& field : fields) {
         if (field.edit->text().isEmpty()) {
-            Application->MessageBox(QString::fromUtf8(field.message), QString());
+            FiztestApplication::instance()->ShowMessage(QString::fromUtf8(field.message),
+                                                        QString());
             return;
         }
     }
@@ -185,7 +186,7 @@ void TMain_Form::BitBtn1Click() {
         Announce(*this, QStringLiteral("Тест окончен. ") + ScoreNews());
         break;
     case StepAction::ExitProgram:
-        TApplication::Halt();
+        FiztestApplication::Halt();
     case StepAction::NoAction:
         break;
     }

@@ -11,7 +11,7 @@
 class QWidget;
 
 // Registers the roles with Qt's accessibility, for each application object;
-// TApplication calls it.
+// FiztestApplication calls it.
 void InstallAccessibleRoles();
 
 // Has a screen reader say text at once, as a notification of the window: Qt

@@ -16,12 +16,10 @@
 
 #include <cstdio>
 
-TApplication* Application = nullptr;
-
 namespace {
 
 // What Qt is given as the command line, for the application object's life.
-TQtCommandLine qtCommandLine;
+QtCommandLine qtCommandLine;
 
 // X11 window managers show the application's name in a title bar whose title is
 // empty, and Qt itself falls back to it; a single blank keeps the bar blank.
@@ -29,7 +27,7 @@ const QString kBlankCaption = QStringLiteral(" ");
 
 } // namespace
 
-TApplication::TApplication(int argc, char** argv)
+FiztestApplication::FiztestApplication(int argc, char** argv)
     : QApplication(BeginQtStart(qtCommandLine, argc > 0 ? argv[0] : nullptr), qtCommandLine.argv) {
     EndQtStart();
     QString path = applicationFilePath();
@@ -41,24 +39,22 @@ TApplication::TApplication(int argc, char** argv)
     InstallAccessibleRoles();
     InstallBusyLockWait();
     setWindowIcon(ApplicationIcon());
-    Application = this;
-    sessionEnd_ = new TSessionEnd(this);
-    connect(sessionEnd_, &TSessionEnd::Ending, this, &TApplication::EndSession);
+    sessionEnd_ = new SessionEnd(this);
+    connect(sessionEnd_, &SessionEnd::Ending, this, &FiztestApplication::EndSession);
 }
 
-TApplication::~TApplication() {
-    if (Application == this) {
-        Application = nullptr;
-    }
+FiztestApplication* FiztestApplication::instance() {
+    return qobject_cast<FiztestApplication*>(QCoreApplication::instance());
 }
 
-QString TApplication::TitleFromPath(const QString& executablePath) {
+QString FiztestApplication::TitleFromPath(const QString& executablePath) {
     QString name = QFileInfo(executablePath).fileName();
     name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
     return name.left(1) + name.mid(1).toLower();
 }
 
-void TApplication::MessageBox(const QString& text, const QString& caption, QMessageBox::Icon icon) {
+void FiztestApplication::ShowMessage(const QString& text, const QString& caption,
+                                     QMessageBox::Icon icon) {
     EnsureQtTranslation();
     QPointer<QWidget> window = activeWindow();
     QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
@@ -79,7 +75,7 @@ void TApplication::MessageBox(const QString& text, const QString& caption, QMess
     }
 }
 
-QString TApplication::ErrorReportText(const QString& message) {
+QString FiztestApplication::ErrorReportText(const QString& message) {
     if (!message.isEmpty()) {
         const char32_t last = message.toUcs4().back();
         if (last > U'.') {
@@ -89,10 +85,10 @@ QString TApplication::ErrorReportText(const QString& message) {
     return message;
 }
 
-void TApplication::ShowException(const std::exception& error) {
+void FiztestApplication::ReportError(const std::exception& error) {
     const QString text = ErrorReportText(QString::fromUtf8(error.what()));
     if (!endingSession_ && !isSavingSession()) {
-        MessageBox(text, title_, QMessageBox::Critical);
+        ShowMessage(text, title_, QMessageBox::Critical);
         return;
     }
     // Named by the program, since the line may end up among the session's other
@@ -102,13 +98,13 @@ void TApplication::ShowException(const std::exception& error) {
     std::fflush(stderr);
 }
 
-void TApplication::ScaleBy(double factor) {
+void FiztestApplication::ScaleBy(double factor) {
     bool set = false;
     const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);
     qputenv("QT_SCALE_FACTOR", QByteArray::number((set && scale > 0 ? scale : 1.0) * factor));
 }
 
-void TApplication::StartupError(const QString& text) {
+void FiztestApplication::ReportStartupError(const QString& text) {
     EnsureQtTranslation();
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text,
                     QMessageBox::Ok);
@@ -117,17 +113,17 @@ void TApplication::StartupError(const QString& text) {
     ::Halt(1);
 }
 
-void TApplication::Halt() {
+void FiztestApplication::Halt() {
     ::Halt();
 }
 
-void TApplication::EndSession() {
+void FiztestApplication::EndSession() {
     endingSession_ = true;
     emit SessionEnding();
     sessionEnd_->Finish();
 }
 
-bool TApplication::event(QEvent* event) {
+bool FiztestApplication::event(QEvent* event) {
     if (event->type() == QEvent::Quit) {
         EndSession();
     }

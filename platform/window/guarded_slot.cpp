@@ -11,8 +11,8 @@ namespace {
 
 // The default error report, or standard error when there is no application.
 void Report(const std::exception& error) {
-    if (Application)
-        Application->ShowException(error);
+    if (FiztestApplication* app = FiztestApplication::instance())
+        app->ReportError(error);
     else
         std::fprintf(stderr, "%s\n", error.what());
 }

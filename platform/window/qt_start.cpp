@@ -25,15 +25,15 @@ bool IsSet(const char* variable) {
 }
 
 // A message of Qt's held back while its platform starts, with its context.
-struct THeldMessage {
+struct HeldMessage {
     QtMsgType type;
     std::string file, function, category;
     int line;
     QString text;
 };
 
-QList<THeldMessage>& HeldMessages() {
-    static QList<THeldMessage> held;
+QList<HeldMessage>& HeldMessages() {
+    static QList<HeldMessage> held;
     return held;
 }
 
@@ -49,14 +49,14 @@ void HoldDuringStart(QtMsgType type, const QMessageLogContext& context, const QS
         return;
     }
     std::fprintf(stderr, "%s: Qt не смог открыть дисплей.\n", kNoSession);
-    for (const THeldMessage& held : HeldMessages())
+    for (const HeldMessage& held : HeldMessages())
         std::fprintf(stderr, "%s\n", held.text.toLocal8Bit().constData());
     Halt(1);
 }
 
 // A screen reader names a control's actions in Qt's words: they are Russian
 // from the moment one turns accessibility on.
-class TTranslateForScreenReaders : public QAccessible::ActivationObserver {
+class TranslateForScreenReaders : public QAccessible::ActivationObserver {
 public:
     void accessibilityActiveChanged(bool active) override {
         if (active)
@@ -66,7 +66,7 @@ public:
 
 } // namespace
 
-int& BeginQtStart(TQtCommandLine& line, char* programName) {
+int& BeginQtStart(QtCommandLine& line, char* programName) {
     // Without a platform of its own choosing, Qt looks for an X or a Wayland
     // display; with neither there is nothing to show the window on.
     if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
@@ -93,7 +93,7 @@ int& BeginQtStart(TQtCommandLine& line, char* programName) {
 
 void EndQtStart() {
     qInstallMessageHandler(previousHandler);
-    for (const THeldMessage& held : HeldMessages()) {
+    for (const HeldMessage& held : HeldMessages()) {
         const QMessageLogContext context(held.file.c_str(), held.line, held.function.c_str(),
                                          held.category.c_str());
         qt_message_output(held.type, context, held.text);
@@ -103,7 +103,7 @@ void EndQtStart() {
     // text of Qt's shows on the first screen; it is installed when first needed.
     // Qt drops its observers with each application object, and ignores one
     // installed twice.
-    static TTranslateForScreenReaders observer;
+    static TranslateForScreenReaders observer;
     QAccessible::installActivationObserver(&observer);
     if (QAccessible::isActive())
         EnsureQtTranslation();

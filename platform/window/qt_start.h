@@ -8,7 +8,7 @@
 // moment the first of them is needed.
 #pragma once
 
-struct TQtCommandLine {
+struct QtCommandLine {
     int argc = 1;
     char* argv[2] = {nullptr, nullptr};
 };
@@ -17,7 +17,7 @@ struct TQtCommandLine {
 // graphical session is named; else fills line with the program's name and has
 // a failure of Qt's platform start end the same way. Returns line.argc, for the
 // application object's constructor.
-int& BeginQtStart(TQtCommandLine& line, char* programName);
+int& BeginQtStart(QtCommandLine& line, char* programName);
 
 // Once the application object exists: Qt's messages of the start go out, and
 // Qt's Russian translation waits for EnsureQtTranslation, or for a screen

@@ -30,7 +30,7 @@ bool caught[kSignalCount] = {};
 // The object that exit() goes to, with the process and thread it was made on: a
 // child forked from this process, or another thread, that calls exit() ends on
 // its own.
-TSessionEnd* watching = nullptr;
+SessionEnd* watching = nullptr;
 pid_t watchingProcess = 0;
 pthread_t watchingThread;
 bool exitHooksRegistered = false;
@@ -84,7 +84,7 @@ void ReleaseSignals() {
 }
 
 // The object, when the process ends on the thread that made it.
-TSessionEnd* Watcher() {
+SessionEnd* Watcher() {
     const bool here =
         ::getpid() == watchingProcess && ::pthread_equal(::pthread_self(), watchingThread);
     return here ? watching : nullptr;
@@ -92,15 +92,15 @@ TSessionEnd* Watcher() {
 
 } // namespace
 
-TSessionEnd::TSessionEnd(QObject* parent) : QObject(parent) {
+SessionEnd::SessionEnd(QObject* parent) : QObject(parent) {
     watching = this;
     watchingProcess = ::getpid();
     watchingThread = ::pthread_self();
     // exit() handlers can't be taken back, so there is one of each for the
     // process, acting only while an object exists.
     if (!exitHooksRegistered) {
-        ::on_exit(&TSessionEnd::OnExit, nullptr);
-        std::at_quick_exit(&TSessionEnd::OnHalt);
+        ::on_exit(&SessionEnd::OnExit, nullptr);
+        std::at_quick_exit(&SessionEnd::OnHalt);
         exitHooksRegistered = true;
     }
 
@@ -113,11 +113,11 @@ TSessionEnd::TSessionEnd(QObject* parent) : QObject(parent) {
         return;
     }
     notifier_ = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TSessionEnd::ReadSignals);
+    connect(notifier_, &QSocketNotifier::activated, this, &SessionEnd::ReadSignals);
     CatchSignals();
 }
 
-TSessionEnd::~TSessionEnd() {
+SessionEnd::~SessionEnd() {
     if (watching == this)
         watching = nullptr;
     if (!notifier_)
@@ -129,7 +129,7 @@ TSessionEnd::~TSessionEnd() {
     signalSockets[0] = signalSockets[1] = -1;
 }
 
-void TSessionEnd::Finish() {
+void SessionEnd::Finish() {
     if (signal_ == SIGINT || signal_ == SIGQUIT)
         DieBy(signal_);
     // Not Halt, whose handler would come back here.
@@ -137,7 +137,7 @@ void TSessionEnd::Finish() {
     ::_exit(exitStatus_ >= 0 ? exitStatus_ : 0);
 }
 
-void TSessionEnd::ReadSignals() {
+void SessionEnd::ReadSignals() {
     char bytes[64];
     while (::read(signalSockets[1], bytes, sizeof bytes) > 0) {
         if (signal_ == 0)
@@ -148,8 +148,8 @@ void TSessionEnd::ReadSignals() {
     ending_ = false;
 }
 
-void TSessionEnd::OnExit(int status, void*) {
-    TSessionEnd* self = Watcher();
+void SessionEnd::OnExit(int status, void*) {
+    SessionEnd* self = Watcher();
     if (!self || self->ending_)
         return;
     self->exitStatus_ = status;
@@ -158,10 +158,10 @@ void TSessionEnd::OnExit(int status, void*) {
     self->ending_ = false;
 }
 
-void TSessionEnd::OnHalt() {
+void SessionEnd::OnHalt() {
     // A halt while the session ends (the close handling found no log, say) ends
     // the process as the session's end asks, not with the halt's own exit code.
-    TSessionEnd* self = Watcher();
+    SessionEnd* self = Watcher();
     if (self && self->ending_)
         self->Finish();
 }

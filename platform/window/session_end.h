@@ -22,16 +22,16 @@
 
 class QSocketNotifier;
 
-class TSessionEnd : public QObject {
+class SessionEnd : public QObject {
     Q_OBJECT
 public:
     // Installs the handlers; one object at a time. A signal that the process
     // was started with ignored (a job started in the background, nohup) stays
     // ignored. When the socket pair can't be made, the signals keep their action
     // (by default the process ends at once) and the reason goes to standard error.
-    explicit TSessionEnd(QObject* parent = nullptr);
+    explicit SessionEnd(QObject* parent = nullptr);
     // Gives the signals their earlier action back; exit() is no longer watched.
-    ~TSessionEnd() override;
+    ~SessionEnd() override;
 
     // Ends the process once the close handling is done: with exit code 0 after
     // SIGTERM, SIGHUP or no cause at all (the program's own ending, as for the

@@ -17,8 +17,8 @@ WindowEvents::WindowEvents(QWidget* window, std::function<void()> onFirstActivat
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
     window->installEventFilter(this);
-    if (Application) {
-        connect(Application, &TApplication::SessionEnding, this, &WindowEvents::EndSession);
+    if (FiztestApplication* app = FiztestApplication::instance()) {
+        connect(app, &FiztestApplication::SessionEnding, this, &WindowEvents::EndSession);
     }
 }
 

@@ -13,7 +13,7 @@ int RunHaltScenario(const QString& scenario);
 int RunSessionEndScenario(const QString& scenario);
 
 int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
+    FiztestApplication app(argc, argv);
     const QString scenario = qEnvironmentVariable("FIZTEST_UI_HALT_SCENARIO");
     if (!scenario.isEmpty())
         return RunHaltScenario(scenario);

@@ -138,7 +138,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         BoxCloser closer;
-        Application->ShowException(std::runtime_error(message.toStdString()));
+        FiztestApplication::instance()->ReportError(std::runtime_error(message.toStdString()));
         QCOMPARE(closer.seen.size(), 1);
         const SeenBox& report = closer.seen[0];
         QCOMPARE(report.text, shown);
@@ -150,7 +150,7 @@ private slots:
 
     void messageBoxWithEmptyCaptionIsBlank() {
         BoxCloser closer;
-        Application->MessageBox(QStringLiteral("Введите имя"), QString());
+        FiztestApplication::instance()->ShowMessage(QStringLiteral("Введите имя"), QString());
         QCOMPARE(closer.seen.size(), 1);
         QCOMPARE(closer.seen[0].text, QStringLiteral("Введите имя"));
         QCOMPARE(closer.seen[0].title.trimmed(), QString());
@@ -189,7 +189,7 @@ bool IsTitleChild() {
 
 int RunTitleChild() {
     BoxCloser closer;
-    Application->ShowException(std::runtime_error("x"));
+    FiztestApplication::instance()->ReportError(std::runtime_error("x"));
     if (closer.seen.size() != 1)
         return 1;
     std::fputs((closer.seen[0].title + u'\n').toUtf8().constData(), stdout);
@@ -202,8 +202,8 @@ bool IsSecondApplicationChild() {
 }
 
 int RunSecondApplicationChild(int argc, char** argv) {
-    std::make_unique<TApplication>(argc, argv).reset();
-    const TApplication app(argc, argv);
+    std::make_unique<FiztestApplication>(argc, argv).reset();
+    const FiztestApplication app(argc, argv);
     QFrame panel;
     const QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&panel);
     // Ends as the program does, by a halt: Qt leaves a few objects of the first

@@ -20,7 +20,7 @@ int RunSecondApplicationChild(int argc, char** argv);
 int main(int argc, char** argv) {
     if (IsSecondApplicationChild())
         return RunSecondApplicationChild(argc, argv);
-    TApplication app(argc, argv);
+    FiztestApplication app(argc, argv);
     if (IsStartupErrorChild())
         return RunStartupErrorChild();
     if (IsTitleChild())

@@ -48,7 +48,7 @@ int RunStartupErrorTests(int argc, char** argv) {
 }
 
 // In the child: builds the failing window as the program's start-up does and
-// answers the box; StartupError must end the process itself.
+// answers the box; ReportStartupError must end the process itself.
 bool IsStartupErrorChild() {
     return qEnvironmentVariableIsSet(kChildVariable);
 }
@@ -72,7 +72,7 @@ int RunStartupErrorChild() {
     try {
         FailingForm form;
     } catch (const std::exception& error) {
-        Application->StartupError(QString::fromUtf8(error.what()));
+        FiztestApplication::instance()->ReportStartupError(QString::fromUtf8(error.what()));
     }
     return 3;
 }

@@ -23,10 +23,10 @@
 void TypeText(QWidget* widget, const QString& text);
 
 // A window with handlers that count their runs and raise what they are told to.
-class TTestForm : public QWidget {
+class TestWindow : public QWidget {
     Q_OBJECT
 public:
-    TTestForm() {
+    TestWindow() {
         keyboard = new KeyboardRules(this);
         new WindowEvents(
             this, [this] { ++activations; }, [this] { FormClose(); });
@@ -61,7 +61,7 @@ QFrame* Panel(QWidget* parent, const QRect& geometry) {
 }
 
 struct Window {
-    TTestForm form;
+    TestWindow form;
     QFrame* reg = Panel(&form, {0, 0, 649, 601});
     QLineEdit* name = new QLineEdit(reg); // created first, third in tab order
     QLineEdit* klass = new QLineEdit(reg);
@@ -97,10 +97,11 @@ struct Window {
         form.keyboard->AddDefaultButton(start);
         form.keyboard->AddDefaultButton(ok);
         QObject::connect(start, &QPushButton::clicked, &form,
-                         GuardedSlot(&form, &TTestForm::StartClick));
-        QObject::connect(ok, &QPushButton::clicked, &form, GuardedSlot(&form, &TTestForm::OkClick));
+                         GuardedSlot(&form, &TestWindow::StartClick));
+        QObject::connect(ok, &QPushButton::clicked, &form,
+                         GuardedSlot(&form, &TestWindow::OkClick));
         QObject::connect(other, &QPushButton::clicked, &form,
-                         GuardedSlot(&form, &TTestForm::OtherClick));
+                         GuardedSlot(&form, &TestWindow::OtherClick));
     }
 
     bool Show() {
@@ -157,7 +158,7 @@ private slots:
         QVERIFY(w.form.isActiveWindow());
         // A message box hands the focus back to the window itself, not a control.
         BoxCloser closer;
-        Application->MessageBox(QStringLiteral("x"), QString());
+        FiztestApplication::instance()->ShowMessage(QStringLiteral("x"), QString());
         QVERIFY(QTest::qWaitForWindowActive(&w.form));
         QCOMPARE(w.form.ActiveControl(), nullptr);
         // Tab starts from the window: radio buttons only count while checked,
@@ -264,7 +265,7 @@ private slots:
         w.Key(Qt::Key_Tab);
         {
             BoxCloser closer;
-            Application->MessageBox(QStringLiteral("Введите имя"), QString());
+            FiztestApplication::instance()->ShowMessage(QStringLiteral("Введите имя"), QString());
             QCOMPARE(closer.seen.size(), 1);
         }
         QVERIFY(QTest::qWaitForWindowActive(&w.form));
