@@ -54,8 +54,10 @@ static void InitResources() {
 
 TMain_Form::TMain_Form(QWidget* parent) : QWidget(parent) {
     Ui::TMain_Form controls;
-    controls.setupUi(this);
-    ApplyPixelFonts(*this);
+    {
+        const DesignFontsScope fonts;
+        controls.setupUi(this);
+    }
     for (QLabel* label : {controls.SecondName_Label, controls.Name_Label, controls.Klass_Label})
         FitToText(*label);
     for (QLineEdit* edit : {controls.SecondName_Edit, controls.Name_Edit, controls.Klass_Edit})
@@ -81,7 +83,10 @@ TMain_Form::TMain_Form(QWidget* parent) : QWidget(parent) {
 void TMain_Form::BuildTaskScreen() {
     InitResources(); // the task-1 picture lives in this static library
     Ui::TTask_Screen controls;
-    controls.setupUi(this);
+    {
+        const DesignFontsScope fonts;
+        controls.setupUi(this);
+    }
     Panel1 = controls.Panel1;
     Panel2 = controls.Panel2;
     ZagLabel = controls.ZagLabel;
@@ -94,8 +99,6 @@ void TMain_Form::BuildTaskScreen() {
     CountTextLabel = controls.CountTextLabel;
     CountLabel = controls.CountLabel;
     BitBtn1 = controls.BitBtn1;
-    ApplyPixelFonts(*Panel1);
-    ApplyPixelFonts(*Panel2);
     for (QLabel* label : {ZagLabel, CountTextLabel, CountLabel})
         FitToText(*label);
     ShowOkGlyph(BitBtn1);

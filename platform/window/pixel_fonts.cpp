@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/window/pixel_fonts.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
@@ -102,17 +104,39 @@ QFont WithInstalledFaces(const QFont& font) {
     return result;
 }
 
-void ApplyPixelFonts(QWidget& root) {
-    QList<QWidget*> widgets = root.findChildren<QWidget*>();
-    widgets.prepend(&root);
-    for (QWidget* widget : widgets) {
-        const QVariant pixels = widget->property("fontPixelSize");
-        if (pixels.isValid()) {
+namespace {
+
+const char kPixelSize[] = "fontPixelSize";
+
+class DesignFontsFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::FontChange) {
+            // The widget hears of its new font before it measures anything in it.
+            const QFont installed = WithInstalledFaces(widget->font());
+            if (installed.families() != widget->font().families())
+                widget->setFont(installed);
+        } else if (event->type() == QEvent::DynamicPropertyChange &&
+                   static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kPixelSize) {
             QFont font = widget->font();
-            font.setPixelSize(pixels.toInt());
-            widget->setFont(WithInstalledFaces(font));
+            font.setPixelSize(widget->property(kPixelSize).toInt());
+            widget->setFont(font);
         }
+        return false;
     }
+};
+
+} // namespace
+
+DesignFontsScope::DesignFontsScope() : filter_(new DesignFontsFilter) {
+    QCoreApplication::instance()->installEventFilter(filter_);
+}
+
+DesignFontsScope::~DesignFontsScope() {
+    delete filter_;
 }
 
 void FitToText(QLabel& label) {

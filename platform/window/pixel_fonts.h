@@ -26,9 +26,23 @@ void InstallFontSubstitutes();
 // fallback faces until a character is missing from it.
 QFont WithInstalledFaces(const QFont& font);
 
-// Gives root and every widget under it that has the property fontPixelSize its
-// own font at that pixel height, with installed faces (WithInstalledFaces).
-void ApplyPixelFonts(QWidget& root);
+// The window descriptions' fonts, while an object lives (around Ui::setupUi):
+// a font set on a widget that names faces the machine lacks is replaced by
+// WithInstalledFaces at once, before the widget measures anything in it, which
+// spares each control Qt's slow search for the missing face; and the dynamic
+// property fontPixelSize, once set on a widget, gives its font that character
+// height in pixels (a .ui holds point sizes only). A window's own font is
+// final before its controls are made, so that no change reaches them later.
+class DesignFontsScope {
+public:
+    DesignFontsScope();
+    ~DesignFontsScope();
+    DesignFontsScope(const DesignFontsScope&) = delete;
+    DesignFontsScope& operator=(const DesignFontsScope&) = delete;
+
+private:
+    QObject* filter_;
+};
 
 // Fits the label's box to one line of its text: its advance and the font's
 // full height. Left and top stay.

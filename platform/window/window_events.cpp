@@ -2,13 +2,28 @@
 #include "platform/window/window_events.h"
 
 #include "platform/window/application.h"
-#include "platform/window/dialog_frame.h"
 #include "platform/window/guarded_slot.h"
 #include "platform/window/qt_start.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// Qt asks for a window-menu button whenever a window has a close button, and a
+// window manager that honours the Motif hints (xfwm4, for one) draws it as the
+// program's icon at the left of the caption. This takes the request back from
+// the native window, which exists but isn't mapped yet when the window shows:
+// the window manager reads the hints when it frames the window.
+void DropWindowMenuButton(QWidget* window) {
+    QWindow* handle = window->windowHandle();
+    if (handle && (handle->flags() & Qt::WindowSystemMenuHint))
+        handle->setFlags(handle->flags() & ~Qt::WindowSystemMenuHint);
+}
+
+} // namespace
 
 WindowEvents::WindowEvents(QWidget* window, std::function<void()> onFirstActivation,
                            std::function<void()> onClose)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The life of the program's window, as an event filter on it: a dialog frame
-// (a caption with the close button alone, no resizing once shown); the window
+// (a caption with the close button alone and no window-menu button, no
+// resizing once shown); the window
 // takes the input when it first shows; the activation handler runs the first
 // time the window becomes active and never again in the run; the close handler
 // runs on each close attempt and a close whose handler raised is refused; and

@@ -159,25 +159,31 @@ private slots:
         QCOMPARE(QFontInfo(PixelFont(face, 19)).family(), installed);
     }
 
-    // The window descriptions name a face and a pixel height; a machine that has
-    // the face uses it, else the one installed stand-in is asked for alone,
-    // which spares Qt a search for fallbacks. A widget without the height takes
-    // its parent's font.
+    // The window descriptions name a face and a pixel height, as setupUi sets
+    // them; a machine that has the face uses it, else the one installed
+    // stand-in is asked for alone, which spares Qt a search for fallbacks. A
+    // widget without the height takes its parent's font; outside the scope a
+    // font is taken as set.
     void pixelFontsAskForInstalledFaces() {
         QWidget window;
-        window.setFont(QFont(QStringLiteral("MS Sans Serif")));
-        window.setProperty("fontPixelSize", 11);
         QLabel label(&window);
+        QLineEdit edit(&window);
+        QWidget plain(&window);
         QFont font;
         font.setFamilies({"Arial Black"});
         font.setBold(true);
-        label.setFont(font);
-        label.setProperty("fontPixelSize", 19);
-        QLineEdit edit(&window);
-        edit.setFont(QFont(QStringLiteral("DejaVu Serif")));
-        edit.setProperty("fontPixelSize", 19);
-        QWidget plain(&window);
-        ApplyPixelFonts(window);
+        {
+            const DesignFontsScope fonts;
+            window.setFont(QFont(QStringLiteral("MS Sans Serif")));
+            window.setProperty("fontPixelSize", 11);
+            label.setFont(font);
+            label.setProperty("fontPixelSize", 19);
+            edit.setFont(QFont(QStringLiteral("DejaVu Serif")));
+            edit.setProperty("fontPixelSize", 19);
+        }
+        QLabel outside;
+        outside.setFont(font);
+        QCOMPARE(outside.font().families(), QStringList{"Arial Black"});
 
         const QStringList expected = InstalledFamilies().contains("Arial Black")
                                          ? QStringList{"Arial Black"}
