@@ -14,6 +14,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// Where Qt's own translations are installed; Qt 5 names it location().
+QString QtTranslationsPath() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     // The administrator's forms come first, before Qt looks for a display.
     CommandLine line = ParseCommandLine({argv + 1, argv + argc});
@@ -52,8 +65,7 @@ int main(int argc, char* argv[]) {
     // Qt's own texts (dialog buttons, the file and print dialogs) in Russian, like
     // the window's; without the translation they stay English.
     QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_ru"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTexts.load(QStringLiteral("qtbase_ru"), QtTranslationsPath()))
         QCoreApplication::installTranslator(&qtTexts);
     // Qt has taken its own options out; what is left names the logs.
     line = ParseCommandLine({argv + 1, argv + argc});
