@@ -34,7 +34,11 @@ QStringList InstalledList(const Substitute& substitute) {
 // don't change while the program runs, so one look at them does.
 const QHash<QString, QString>& MissingFaces() {
     static const QHash<QString, QString> missing = [] {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
         const QStringList families = QFontDatabase::families();
+#else
+        const QStringList families = QFontDatabase().families();
+#endif
         QHash<QString, QString> result;
         for (const Substitute& substitute : kSubstitutes) {
             const QString face = QString::fromLatin1(substitute.face);
@@ -61,7 +65,12 @@ void InstallFontSubstitutes() {
 }
 
 QFont WithInstalledFaces(const QFont& font) {
-    if (!(font.resolveMask() & QFont::FamiliesResolved)) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const uint resolved = font.resolveMask();
+#else
+    const uint resolved = font.resolve();
+#endif
+    if (!(resolved & QFont::FamiliesResolved)) {
         return font;
     }
     const QHash<QString, QString>& missing = MissingFaces();

@@ -44,7 +44,7 @@ QWidget* TForm::ActiveControl() const {
 
 void TForm::AlignPanels() {
     QRect rest = rect();
-    QList<TPanel*> panels = findChildren<TPanel*>(Qt::FindDirectChildrenOnly);
+    QList<TPanel*> panels = findChildren<TPanel*>(QString(), Qt::FindDirectChildrenOnly);
     for (TPanel* panel : panels) {
         if (panel->Align() == TPanel::alBottom && !panel->isHidden()) {
             const int height = panel->height();

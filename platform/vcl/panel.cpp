@@ -34,10 +34,12 @@ void TPanel::setBevelInner(TBevelCut cut) {
     // raised ones as a panel two lines wide, a lowered one inside it as a raised
     // box.
     if (cut == bvLowered) {
-        setFrameStyle(QFrame::Box | QFrame::Raised);
+        setFrameShape(QFrame::Box);
+        setFrameShadow(QFrame::Raised);
         setLineWidth(1);
     } else {
-        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(QFrame::Raised);
         setLineWidth(cut == bvRaised ? 2 : 1);
     }
     setMidLineWidth(0);

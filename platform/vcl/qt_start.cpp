@@ -16,6 +16,15 @@
 
 namespace {
 
+// Where Qt's own translations are installed; Qt 5 names it location().
+QString QtTranslationsPath() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+}
+
 constexpr char kNoSession[] = "fiztest: нет графического сеанса (DISPLAY/WAYLAND_DISPLAY)";
 
 bool IsSet(const char* variable) {
@@ -106,8 +115,7 @@ void EnsureQtTranslation() {
         return;
     triedFor = app;
     auto* translator = new QTranslator(app);
-    if (translator->load(QStringLiteral("qtbase_ru"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator->load(QStringLiteral("qtbase_ru"), QtTranslationsPath()))
         QCoreApplication::installTranslator(translator);
     else
         delete translator;

@@ -21,7 +21,7 @@ namespace {
 // screen's two.
 QList<TPanel*> VisiblePanels(const TMain_Form& form) {
     QList<TPanel*> visible;
-    for (TPanel* panel : form.findChildren<TPanel*>(Qt::FindDirectChildrenOnly))
+    for (TPanel* panel : form.findChildren<TPanel*>(QString(), Qt::FindDirectChildrenOnly))
         if (panel->isVisible())
             visible += panel;
     return visible;

@@ -7,6 +7,7 @@
 #include "platform/vcl/label.h"
 #include "platform/vcl/panel.h"
 #include "platform/vcl/radio_button.h"
+#include "qtest_exceptions.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -237,9 +238,13 @@ private slots:
         label.setFontPixelSize(19);
         // A machine that has the face uses it; else the one installed stand-in is
         // asked for alone, which spares Qt a search for fallbacks.
-        const QStringList expected = QFontDatabase::families().contains("Arial Black")
-                                         ? QStringList{"Arial Black"}
-                                         : QStringList{"DejaVu Sans"};
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        const QStringList installed = QFontDatabase::families();
+#else
+        const QStringList installed = QFontDatabase().families();
+#endif
+        const QStringList expected = installed.contains("Arial Black") ? QStringList{"Arial Black"}
+                                                                       : QStringList{"DejaVu Sans"};
         QCOMPARE(label.font().families(), expected);
         QVERIFY(label.font().bold());
         QCOMPARE(label.font().pixelSize(), 19);

@@ -11,6 +11,7 @@
 #include "platform/vcl/panel.h"
 #include "platform/vcl/radio_button.h"
 #include "platform/vcl/static_text.h"
+#include "qtest_exceptions.h"
 
 #include <QSignalSpy>
 #include <QTest>
