@@ -61,6 +61,12 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 6 scales to the screen's DPI, fractions included; Qt 5 only when asked.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+#endif
     QApplication app(argc, argv);
     // Qt's own texts (dialog buttons, the file and print dialogs) in Russian, like
     // the window's; without the translation they stay English.

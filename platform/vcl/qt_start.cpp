@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QList>
 #include <QPointer>
@@ -85,6 +86,12 @@ int& BeginQtStart(TQtCommandLine& line, char* programName) {
     line.argc = 1;
     line.argv[0] = programName != nullptr ? programName : fallbackName;
     line.argv[1] = nullptr;
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 6 scales to the screen's DPI, fractions included; Qt 5 only when asked.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+#endif
     previousHandler = qInstallMessageHandler(HoldDuringStart);
     return line.argc;
 }
