@@ -17,6 +17,15 @@
 
 namespace {
 
+// Where Qt's own translations are installed; Qt 5 names it location().
+QString QtTranslationsPath() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+}
+
 constexpr char kNoSession[] = "fiztest: нет графического сеанса (DISPLAY/WAYLAND_DISPLAY)";
 
 bool IsSet(const char* variable) {
@@ -87,6 +96,12 @@ int& BeginQtStart(QtCommandLine& line, char* programName) {
     line.argc = 1;
     line.argv[0] = programName != nullptr ? programName : fallbackName;
     line.argv[1] = nullptr;
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 6 scales to the screen's DPI, fractions included; Qt 5 only when asked.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+#endif
     previousHandler = qInstallMessageHandler(HoldDuringStart);
     return line.argc;
 }
@@ -121,12 +136,7 @@ void EnsureQtTranslation() {
         return;
     triedFor = app;
     auto* translator = new QTranslator(app);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-#else
-    const QString translations = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
-#endif
-    if (translator->load(QStringLiteral("qtbase_ru"), translations))
+    if (translator->load(QStringLiteral("qtbase_ru"), QtTranslationsPath()))
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
