@@ -86,6 +86,8 @@ QFont WithInstalledFaces(const QFont& font) {
     const QHash<QString, QString>& missing = MissingFaces();
     QStringList families;
     bool replaced = false;
+    // Qt 6 holds every face in the list; Qt 5 a face set alone apart from it,
+    // and first in it once the list comes from the parent's font.
     const QStringList named =
         font.families().isEmpty() ? QStringList{font.family()} : font.families();
     for (const QString& family : named) {

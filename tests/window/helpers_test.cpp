@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(label.font().pixelSize(), 19);
         QCOMPARE(QFontInfo(label.font()).family(),
                  QFontInfo(PixelFont("Arial Black", 19, true)).family());
-        QCOMPARE(edit.font().families(), QStringList{"DejaVu Serif"});
+        QCOMPARE(QFontInfo(edit.font()).family(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(plain.font().pixelSize(), 11);
         QCOMPARE(QFontInfo(plain.font()).family(), QStringLiteral("Liberation Sans"));
     }

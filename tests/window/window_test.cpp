@@ -56,7 +56,8 @@ namespace {
 QFrame* Panel(QWidget* parent, const QRect& geometry) {
     auto* panel = new QFrame(parent);
     panel->setGeometry(geometry);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
     return panel;
 }
 
