@@ -41,11 +41,6 @@ constexpr QPoint kWindowPosition(257, 117);
 // The caption of the value CountLabel shows, for its accessible name.
 const QString kCountCaption = QStringLiteral("Правильных ответов:");
 
-// An OK button: the green check mark left of its caption.
-void ShowOkGlyph(QPushButton* button) {
-    button->setIcon(OkGlyph());
-}
-
 } // namespace
 
 static void InitResources() {
@@ -58,18 +53,6 @@ TMain_Form::TMain_Form(QWidget* parent) : QWidget(parent) {
         const DesignFontsScope fonts;
         controls.setupUi(this);
     }
-    for (QLabel* label : {controls.SecondName_Label, controls.Name_Label, controls.Klass_Label})
-        FitToText(*label);
-    for (QLineEdit* edit : {controls.SecondName_Edit, controls.Name_Edit, controls.Klass_Edit})
-        edit->setValidator(new Cp1251Validator(edit));
-    ShowOkGlyph(controls.Start_BitBtn);
-    PlaceWindow(*this, kWindowPosition);
-    keyboard_ = new KeyboardRules(this);
-    keyboard_->AddDefaultButton(controls.Start_BitBtn);
-    new WindowEvents(
-        this, [this] { FormActivate(); }, [this] { FormClose(); });
-    connect(controls.Start_BitBtn, &QPushButton::clicked, this,
-            GuardedSlot(this, &TMain_Form::Start_BitBtnClick));
     About_Panel = controls.About_Panel;
     Name_Edit = controls.Name_Edit;
     Klass_Edit = controls.Klass_Edit;
@@ -78,6 +61,19 @@ TMain_Form::TMain_Form(QWidget* parent) : QWidget(parent) {
     Name_Label = controls.Name_Label;
     Klass_Label = controls.Klass_Label;
     Start_BitBtn = controls.Start_BitBtn;
+
+    for (QLabel* label : {SecondName_Label, Name_Label, Klass_Label})
+        FitToText(*label);
+    for (QLineEdit* edit : {SecondName_Edit, Name_Edit, Klass_Edit})
+        edit->setValidator(new Cp1251Validator(edit));
+    Start_BitBtn->setIcon(OkGlyph());
+    PlaceWindow(*this, kWindowPosition);
+    keyboard_ = new KeyboardRules(this);
+    keyboard_->AddDefaultButton(Start_BitBtn);
+    new WindowEvents(
+        this, [this] { FormActivate(); }, [this] { FormClose(); });
+    connect(Start_BitBtn, &QPushButton::clicked, this,
+            GuardedSlot(this, &TMain_Form::Start_BitBtnClick));
 }
 
 void TMain_Form::BuildTaskScreen() {
@@ -101,7 +97,7 @@ void TMain_Form::BuildTaskScreen() {
     BitBtn1 = controls.BitBtn1;
     for (QLabel* label : {ZagLabel, CountTextLabel, CountLabel})
         FitToText(*label);
-    ShowOkGlyph(BitBtn1);
+    BitBtn1->setIcon(OkGlyph());
     keyboard_->AddDefaultButton(BitBtn1);
     QWidget::setTabOrder(Start_BitBtn, RadioButton1);
     connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot(this, &TMain_Form::BitBtn1Click));
