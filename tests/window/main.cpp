@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Runs the test classes of the toolkit under one application object, as the
+// Runs the tests of the window's helpers under one application object, as the
 // program has one; as a child copy it plays the start-up that fails, or shows
 // the error report under the name it was started as, or makes a second
 // application object as the program does when it starts again at another scale.
