@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class QLabel;
+class QObject;
 class QWidget;
 
 // The font families installed here.
