@@ -5,17 +5,13 @@
 
 ResultsFilter::ResultsFilter(QObject* parent) : QSortFilterProxyModel(parent) {}
 
-void ResultsFilter::SetFilter(const std::optional<QString>& klass, const QString& text) {
-    klass_ = klass;
-    text_ = text;
+void ResultsFilter::SetFilter(EntryFilter filter) {
+    filter_ = std::move(filter);
     invalidateFilter();
 }
 
 bool ResultsFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    const auto* model = static_cast<const ResultsModel*>(sourceModel());
-    if (klass_ && model->TextAt(sourceRow, ResultsModel::Klass) != *klass_)
-        return false;
-    return text_.isEmpty() || model->LineTextAt(sourceRow).contains(text_, Qt::CaseInsensitive);
+    return filter_.Accepts(static_cast<const ResultsModel*>(sourceModel())->EntryAt(sourceRow));
 }
 
 bool ResultsFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {

@@ -45,14 +45,21 @@ protected:
         return path;
     }
 
-    LoadedLogs Read(std::initializer_list<std::string> paths) {
+    // The logs read, and their entries as the journal takes them.
+    const std::vector<const LogEntry*>& Read(std::initializer_list<std::string> paths) {
         std::vector<LogSource> sources;
         for (const std::string& path : paths)
             sources.push_back({path, path});
-        return ReadLogs(sources);
+        logs_ = ReadLogs(sources);
+        entries_.clear();
+        for (const LogEntry& entry : logs_.entries)
+            entries_.push_back(&entry);
+        return entries_;
     }
 
     std::filesystem::path root_;
+    LoadedLogs logs_;
+    std::vector<const LogEntry*> entries_;
 };
 
 // A record row for a line, ending at `end` (the day's time, +03:00).
@@ -84,7 +91,7 @@ TEST_F(Logs, OneRowPerStudentWithTheCountedAttemptAndItsMark) {
     // pc2's attempt of Ёлкин is later, though its log comes first.
     const std::string pc2 = Write("pc2", {"Елкин Иван 8A -- 2", "Кузнецова Ольга 5В -- 3"},
                                   Record(1, "Елкин Иван 8A -- 2", "09:41:07"));
-    const LoadedLogs logs = Read({pc2, pc1});
+    const std::vector<const LogEntry*>& entries = Read({pc2, pc1});
     const struct {
         CountedAttempt counted;
         std::vector<std::string> rows;
@@ -104,7 +111,7 @@ TEST_F(Logs, OneRowPerStudentWithTheCountedAttemptAndItsMark) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(CountedAttemptText(c.counted));
-        const Journal journal = BuildJournal(logs.entries, c.counted, MarkScale());
+        const Journal journal = BuildJournal(entries, c.counted, MarkScale());
         EXPECT_EQ(Rows(journal), c.rows);
         EXPECT_EQ(journal.closedBeforeRegistration, 1);
     }
@@ -114,13 +121,13 @@ TEST_F(Logs, AttemptsInTwoFilesWithoutTimesAreInAnUnknownOrder) {
     const std::string pc1 = Write("pc1", {"Ёлкин Иван 8А -- 4"});
     const std::string pc2 =
         Write("pc2", {"Ёлкин Иван 8А -- 2"}, Record(1, "Ёлкин Иван 8А -- 2", "09:41:07"));
-    const LoadedLogs logs = Read({pc2, pc1});
+    const std::vector<const LogEntry*>& entries = Read({pc2, pc1});
     // Without a time for each, first and last go by the order the files were given.
-    EXPECT_EQ(Rows(BuildJournal(logs.entries, CountedAttempt::First, MarkScale())),
+    EXPECT_EQ(Rows(BuildJournal(entries, CountedAttempt::First, MarkScale())),
               std::vector<std::string>{"8А|Ёлкин|Иван|2|2|2|2027-01-02|?"});
-    EXPECT_EQ(Rows(BuildJournal(logs.entries, CountedAttempt::Last, MarkScale())),
+    EXPECT_EQ(Rows(BuildJournal(entries, CountedAttempt::Last, MarkScale())),
               std::vector<std::string>{"8А|Ёлкин|Иван|3|4|2||?"});
-    EXPECT_EQ(EntryNote(logs.entries[0]), "одна из 2 попыток, порядок неизвестен");
+    EXPECT_EQ(EntryNote(*entries[0]), "одна из 2 попыток, порядок неизвестен");
 }
 
 TEST_F(Logs, RecordsMatchTheirLineByNumberAndText) {
@@ -132,16 +139,16 @@ TEST_F(Logs, RecordsMatchTheirLineByNumberAndText) {
                   Record(2, "Смирнов Олег 8А -- 5", "09:12:00") +
                   Record(3, "\"'=1+1 Хакер 9В -- 7\"", "09:13:00") +
                   Record(9, "Ёлкин Иван 8А -- 4", "09:20:00"));
-    const LoadedLogs logs = Read({pc1});
-    ASSERT_EQ(logs.entries.size(), 3u);
-    ASSERT_TRUE(logs.entries[0].details);
-    EXPECT_EQ(logs.entries[0].details->end, "2027-01-02T09:10:00+03:00");
-    EXPECT_EQ(logs.entries[0].details->chosen, (std::array<int, 7>{1, 2, 0, 0, 0, 0, 4}));
-    EXPECT_EQ(logs.entries[0].details->right,
+    const std::vector<const LogEntry*>& entries = Read({pc1});
+    ASSERT_EQ(entries.size(), 3u);
+    ASSERT_TRUE(entries[0]->details);
+    EXPECT_EQ(entries[0]->details->end, "2027-01-02T09:10:00+03:00");
+    EXPECT_EQ(entries[0]->details->chosen, (std::array<int, 7>{1, 2, 0, 0, 0, 0, 4}));
+    EXPECT_EQ(entries[0]->details->right,
               (std::array<bool, 7>{true, false, false, false, false, false, false}));
-    EXPECT_FALSE(logs.entries[1].details);
-    ASSERT_TRUE(logs.entries[2].details);
-    EXPECT_EQ(logs.entries[2].details->Date(), "2027-01-02");
+    EXPECT_FALSE(entries[1]->details);
+    ASSERT_TRUE(entries[2]->details);
+    EXPECT_EQ(entries[2]->details->Date(), "2027-01-02");
 }
 
 TEST(AttemptRecords, ReadsTheAgreedFormatOnly) {
@@ -187,8 +194,8 @@ TEST_F(Logs, SummaryCountsStudentsNotAttempts) {
         Write("pc1", {"Ёлкин Иван 8А -- 4", "Ёлкин Иван 8А -- test fail", "Елкин Иван 8а -- 7",
                       "Смирнов Олег 8А -- test fail", "Смирнов Олег 8А -- test fail",
                       "Жуков Иван 8А -- 5", "   -- test fail"});
-    const LoadedLogs logs = Read({pc1});
-    const Journal journal = BuildJournal(logs.entries, CountedAttempt::Best, MarkScale());
+    const std::vector<const LogEntry*>& entries = Read({pc1});
+    const Journal journal = BuildJournal(entries, CountedAttempt::Best, MarkScale());
     std::vector<const JournalRow*> rows;
     for (const JournalRow& row : journal.rows)
         rows.push_back(&row);

@@ -12,6 +12,7 @@
 #include "platform/sysutils/exception.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -90,6 +94,9 @@ private:
 };
 
 void ResultsWindowTest::init() {
+    // The teacher's settings in a place of the test's own.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     qputenv("FIZTEST_DRIVE_C", dir_->path().toUtf8());
@@ -136,18 +143,23 @@ void ResultsWindowTest::sortsAndFiltersAndSumsUpWhatItShows() {
     QCOMPARE(Column(Table(), ResultsModel::Surname),
              QStringList({"Иванов", "Иванов", "Абрамов", "Петрова"}));
     const auto* summary = window_->findChild<QTableView*>("summaryTable")->model();
+    // Students, not attempts: Иванов twice, Петрова only unfinished; the best counts.
     QCOMPARE(summary->rowCount(), 1);
     QStringList figures;
     for (int column = 0; column < summary->columnCount(); ++column)
         figures << summary->index(0, column).data().toString();
-    QCOMPARE(figures, QStringList({"7А", "4", "3", "1", "4,3", "5,0"}));
+    QCOMPARE(figures, QStringList({"7А", "3", "2", "1", "4", "1", "0", "0", "1", "3,50"}));
     const auto* chart = window_->findChild<BarChart*>("chart");
     QCOMPARE(chart->accessibleDescription(),
              "Класс 7А: 0 правильных — 0; 1 правильных — 0; 2 правильных — 1; "
-             "3 правильных — 0; 4 правильных — 0; 5 правильных — 1; 6 правильных — 1; "
+             "3 правильных — 0; 4 правильных — 0; 5 правильных — 0; 6 правильных — 1; "
              "7 правильных — 0");
+    QCOMPARE(window_->findChild<BarChart*>("markChart")->accessibleDescription(),
+             "Класс 7А: отметка 2 — 1; отметка 3 — 0; отметка 4 — 0; отметка 5 — 1");
 
-    window_->findChild<QLineEdit*>("textEdit")->setText("пётр");
+    // The search takes Ё as Е and any case.
+    window_->findChild<QTabWidget*>("views")->setCurrentIndex(1);
+    window_->findChild<QLineEdit*>("textEdit")->setText("ИВАНОВ ПЕТР");
     QCOMPARE(Column(Table(), ResultsModel::Correct), QStringList({"6", "5"}));
     QCOMPARE(window_->findChild<QLabel*>("countLabel")->text(), "Показано строк: 2 из 6");
 }
@@ -156,28 +168,41 @@ void ResultsWindowTest::exportsWhatTheViewShows() {
     window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
     KlassCombo()->setCurrentIndex(KlassCombo()->findText("10Б"));
 
-    const QString csv = dir_->filePath("результаты.csv");
+    // The journal in front: its CSV, named by the class and the day, the path confirmed.
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const QString csv = dir_->filePath(QStringLiteral("журнал 10Б %1.csv").arg(day));
     AnsweringFileDialog(dir_->path(), [this] { Action("actionExportCsv")->trigger(); });
     QCOMPARE(ReadFile(csv),
              QByteArray("\xEF\xBB\xBF"
-                        "Класс;Фамилия;Имя;Правильных ответов;Завершён;Файл;"
-                        "Строка;Запись\r\n"
-                        "10Б;Сидоров;Иван;7;да;pc1.txt;1;Сидоров Иван 10Б -- 7\r\n"));
+                        "Класс;Фамилия;Имя;Отметка;Правильных ответов;Попыток;Дата\r\n"
+                        "10Б;Сидоров;Иван;5;7;1;\r\n"));
+    QCOMPARE(window_->findChild<QLabel*>("savedLabel")->text(), "Сохранено: " + csv);
 
-    const QString xlsx = dir_->filePath("результаты.xlsx");
+    // Every attempt in front: the lines with the view's marks.
+    window_->findChild<QTabWidget*>("views")->setCurrentIndex(1);
+    const QString attempts = dir_->filePath(QStringLiteral("попытки 10Б %1.csv").arg(day));
+    AnsweringFileDialog(dir_->path(), [this] { Action("actionExportCsv")->trigger(); });
+    QCOMPARE(ReadFile(attempts),
+             QByteArray("\xEF\xBB\xBF"
+                        "Класс;Фамилия;Имя;Правильных ответов;Отметка;Дата;Время;Секунд;"
+                        "Компьютер;Файл;Строка;Примечание;Запись\r\n"
+                        "10Б;Сидоров;Иван;7;5;;;;;pc1.txt;1;;Сидоров Иван 10Б -- 7\r\n"));
+
+    const QString xlsx = dir_->filePath(QStringLiteral("журнал 10Б %1.xlsx").arg(day));
     AnsweringFileDialog(dir_->path(), [this] { Action("actionExportXlsx")->trigger(); });
     QVERIFY(ReadFile(xlsx).startsWith("PK\x03\x04"));
 
-    const QString pdf = dir_->filePath("результаты.pdf");
+    const QString pdf = dir_->filePath(QStringLiteral("журнал 10Б %1.pdf").arg(day));
     AnsweringFileDialog(dir_->path(), [this] { Action("actionExportPdf")->trigger(); });
     QVERIFY(ReadFile(pdf).startsWith("%PDF"));
 }
 
 void ResultsWindowTest::exportsThatCannotBeWrittenSayWhy() {
     const QString nowhere = dir_->filePath("missing/out");
-    for (const auto write : {WriteCsvFile, WriteXlsxFile, WritePdfFile}) {
+    for (const auto write :
+         {WriteJournalCsvFile, WriteAttemptsCsvFile, WriteXlsxFile, WritePdfFile}) {
         try {
-            write(nowhere, {});
+            write(nowhere, JournalView());
             QFAIL("no error");
         } catch (const Exception& e) {
             QVERIFY2(QString::fromUtf8(e.what()).startsWith(
@@ -236,11 +261,12 @@ void ResultsWindowTest::everyControlIsNamedForScreenReaders() {
     window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}});
     for (QWidget* widget : window_->findChildren<QWidget*>()) {
         if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible() ||
-            qobject_cast<QLineEdit*>(widget->parentWidget()))
-            continue;
+            qobject_cast<QLineEdit*>(widget->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(widget->parentWidget()))
+            continue; // parts of a named control
         if (widget->inherits("QAbstractButton") || widget->inherits("QScrollBar") ||
-            widget->inherits("QHeaderView"))
-            continue; // named by their text or their view
+            widget->inherits("QHeaderView") || widget->inherits("QTabBar"))
+            continue; // named by their text, their tabs or their view
         QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
     }
     QVERIFY(Table()->focusPolicy() & Qt::TabFocus);

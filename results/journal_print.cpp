@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "results/journal_print.h"
+
+#include "results/journal_csv.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTextDocument>
+
+namespace {
+
+const QString TestTitle = QStringLiteral("Физика: Контрольный тест 0.8");
+
+QString Html(const std::string& utf8) {
+    return QString::fromStdString(utf8).toHtmlEscaped();
+}
+
+QString ClassHtml(const std::string& klass, const std::vector<const JournalRow*>& rows,
+                  const JournalView& view, bool first) {
+    const QString className =
+        klass.empty() ? QStringLiteral("без класса") : QStringLiteral("%1").arg(Html(klass));
+    QString html = QStringLiteral("<table border=1 cellspacing=0 cellpadding=4 width=100%%1>"
+                                  "<thead><tr><td colspan=8 style='border:none'><b>%2</b><br>"
+                                  "Класс %3 &nbsp;&nbsp; Дата: %4</td></tr><tr>")
+                       .arg(first ? QString() : QStringLiteral(" style='page-break-before:always'"),
+                            TestTitle.toHtmlEscaped(), className,
+                            view.printed.toString(QStringLiteral("dd.MM.yyyy")));
+    html += QStringLiteral("<th>№</th>");
+    for (const std::string_view title : JournalColumns)
+        if (title != "Класс")
+            html +=
+                QStringLiteral("<th>%1</th>").arg(QString::fromUtf8(title.data(), title.size()));
+    html += QStringLiteral("</tr></thead>");
+    int number = 0;
+    for (const JournalRow* row : rows) {
+        const auto fields = JournalFields(*row);
+        html += QStringLiteral("<tr><td align=right>%1</td>").arg(++number);
+        for (std::size_t column = 1; column < fields.size(); ++column) {
+            const bool figure = column >= 3 && column <= 5;
+            html +=
+                QStringLiteral("<td%1>%2</td>")
+                    .arg(figure ? QStringLiteral(" align=right") : QString(), Html(fields[column]));
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    html += QStringLiteral("<p>%1.</p>")
+                .arg(SummaryText(SummarizeJournal(klass, rows)).toHtmlEscaped());
+    html += QStringLiteral("<p><br>Подпись учителя: ______________________</p>");
+    return html;
+}
+
+} // namespace
+
+QString JournalHtml(const JournalView& view) {
+    QString html;
+    bool first = true;
+    for (const auto& [klass, rows] : RowsByClass(view.rows)) {
+        html += ClassHtml(klass, rows, view, first);
+        first = false;
+    }
+    if (first)
+        html = QStringLiteral("<p><b>%1</b></p><p>Результатов нет.</p>")
+                   .arg(TestTitle.toHtmlEscaped());
+    return html;
+}
+
+void PaintJournal(QPrinter& printer, const JournalView& view) {
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    QTextDocument document;
+    document.setDefaultStyleSheet(QStringLiteral("th { background: #e0e0e0; }"));
+    document.setHtml(JournalHtml(view));
+    document.print(&printer);
+}
