@@ -3,6 +3,7 @@
 
 #include "results/journal_csv.h"
 
+#include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -21,7 +22,7 @@ QString ClassHtml(const std::string& klass, const std::vector<const JournalRow*>
     const QString className =
         klass.empty() ? QStringLiteral("без класса") : QStringLiteral("%1").arg(Html(klass));
     QString html = QStringLiteral("<table border=1 cellspacing=0 cellpadding=4 width=100%%1>"
-                                  "<thead><tr><td colspan=8 style='border:none'><b>%2</b><br>"
+                                  "<thead><tr><td colspan=7><b>%2</b><br>"
                                   "Класс %3 &nbsp;&nbsp; Дата: %4</td></tr><tr>")
                        .arg(first ? QString() : QStringLiteral(" style='page-break-before:always'"),
                             TestTitle.toHtmlEscaped(), className,
@@ -67,9 +68,14 @@ QString JournalHtml(const JournalView& view) {
 }
 
 void PaintJournal(QPrinter& printer, const JournalView& view) {
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    // QTextDocument::print keeps margins of 2 cm of its own (and numbers the
+    // pages), so the printer adds none beyond what the device needs.
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                                      QPageLayout::Millimeter));
     QTextDocument document;
+    QFont font = document.defaultFont();
+    font.setPointSize(11);
+    document.setDefaultFont(font);
     document.setDefaultStyleSheet(QStringLiteral("th { background: #e0e0e0; }"));
     document.setHtml(JournalHtml(view));
     document.print(&printer);

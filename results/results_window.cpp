@@ -5,7 +5,6 @@
 #include "results/mark_scale_dialog.h"
 #include "ui_ResultsWindow.h"
 
-
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>

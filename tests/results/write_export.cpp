@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// For the tests of the exports: the window's XLSX workbook or PDF printout of
+// the logs named on the command line (the journal by the best attempt, every
+// line), written to the first argument by its suffix, without a window.
+//
+//     write_export OUT.xlsx|OUT.pdf LOG...
+#include "results/exports.h"
+
+#include "platform/sysutils/exception.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    if (argc < 3) {
+        std::fputs("usage: write_export OUT.xlsx|OUT.pdf LOG...\n", stderr);
+        return 2;
+    }
+    // The printout lays text out with fonts, which needs a GUI application.
+    QGuiApplication app(argc, argv);
+    std::vector<LogSource> sources;
+    for (int i = 2; i < argc; ++i)
+        sources.push_back({argv[i], argv[i]});
+    const LoadedLogs logs = ReadLogs(sources);
+    JournalView view;
+    for (const LogEntry& entry : logs.entries)
+        view.entries.push_back(&entry);
+    const Journal journal = BuildJournal(view.entries, CountedAttempt::Best, view.scale);
+    for (const JournalRow& row : journal.rows)
+        view.rows.push_back(&row);
+    view.closedBeforeRegistration = journal.closedBeforeRegistration;
+    try {
+        const QString out = QString::fromLocal8Bit(argv[1]);
+        out.endsWith(QStringLiteral(".pdf")) ? WritePdfFile(out, view) : WriteXlsxFile(out, view);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "write_export: %s\n", e.what());
+        return 1;
+    }
+    return logs.errors.empty() ? 0 : 1;
+}
