@@ -15,8 +15,9 @@ bool ResultsFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
 }
 
 bool ResultsFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    // The chosen column first, then class, surname and first name, then the order
-    // the lines were read in, so that a student's attempts stay in their order.
+    // The chosen column first, then class, surname and first name, then a
+    // student's attempts in their order (by the records' times where known),
+    // then the order the lines were read in.
     static constexpr int tieBreak[] = {ResultsModel::Klass, ResultsModel::Surname,
                                        ResultsModel::Name};
     const auto* model = static_cast<const ResultsModel*>(sourceModel());
@@ -26,5 +27,9 @@ bool ResultsFilter::lessThan(const QModelIndex& left, const QModelIndex& right) 
     for (const int column : tieBreak)
         if (const int order = compare(column))
             return order < 0;
+    const LogEntry& a = model->EntryAt(left.row());
+    const LogEntry& b = model->EntryAt(right.row());
+    if (a.IsStudent() && b.IsStudent() && a.identity.key == b.identity.key)
+        return a.attempt < b.attempt;
     return left.row() < right.row();
 }

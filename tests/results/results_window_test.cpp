@@ -4,6 +4,7 @@
 // while fiztest's own append adds a line. File dialogs are answered from a timer.
 #include "results/bar_chart.h"
 #include "results/exports.h"
+#include "results/journal_model.h"
 #include "results/results_model.h"
 #include "results/results_window.h"
 
@@ -16,11 +17,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
@@ -82,6 +86,8 @@ private slots:
     void followsTheLogWhileFiztestAppends();
     void opensAFolderOfCollectedLogsAndNamesWhatItCannotRead();
     void everyControlIsNamedForScreenReaders();
+    void showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt();
+    void keepsTheTeachersChoicesAndFiltersByDate();
 
 private:
     QAction* Action(const char* name) const { return window_->findChild<QAction*>(name); }
@@ -270,6 +276,95 @@ void ResultsWindowTest::everyControlIsNamedForScreenReaders() {
         QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
     }
     QVERIFY(Table()->focusPolicy() & Qt::TabFocus);
+}
+
+// The column of the journal as shown, top to bottom.
+static QStringList JournalColumn(ResultsWindow* window, int column) {
+    return Column(window->findChild<QTableView*>("journalTable"), column);
+}
+
+static QString Fixture(const char* name) {
+    return QStringLiteral(FIXTURES "/journal/") + QString::fromUtf8(name);
+}
+
+void ResultsWindowTest::showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt() {
+    // pc2's log first: Ёлкин's attempts still in the order of their times.
+    window_->OpenLogs({{Fixture("pc2/res.txt").toStdString(), "pc2"},
+                       {Fixture("pc1/res.txt").toStdString(), "pc1"}});
+    QCOMPARE(
+        JournalColumn(window_.get(), JournalModel::Surname),
+        QStringList({"Ёлкин", "Кузнецова", "Смирнов", "Петров", "=1+1", "Иванова", "Сидоров"}));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Klass),
+             QStringList({"8А", "8А", "8А", "8Б", "9В", "9В", "9В"}));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Mark),
+             QStringList({"3", "5", "5", "4", "5", "2", "4"}));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Date),
+             QStringList({"2027-01-02", "2027-01-03", "2027-01-02", "2027-01-02", "2027-01-02",
+                          "2027-01-02", ""}));
+    QCOMPARE(window_->findChild<QLabel*>("countLabel")->text(), "Показано учеников: 7");
+
+    auto* journal = window_->findChild<QTableView*>("journalTable");
+    journal->setCurrentIndex(journal->model()->index(0, JournalModel::Surname));
+    const auto* student = window_->findChild<QTableView*>("studentTable")->model();
+    QCOMPARE(student->rowCount(), 2);
+    QCOMPARE(student->index(0, 3).data().toString(), "4");
+    QCOMPARE(student->index(0, 8).data().toString(), "pc1");
+    QCOMPARE(student->index(1, 3).data().toString(), "2");
+    QCOMPARE(student->index(1, 6).data().toString(), "09:41:07");
+
+    // The summary counts students; the line closed before registration apart.
+    const auto* summary = window_->findChild<QTableView*>("summaryTable")->model();
+    QStringList first, last;
+    for (int column = 0; column < 5; ++column) {
+        first << summary->index(0, column).data().toString();
+        last << summary->index(summary->rowCount() - 1, column).data().toString();
+    }
+    QCOMPARE(first, QStringList({"8А", "3", "3", "0", "4"}));
+    QCOMPARE(last, QStringList({"закрыто до регистрации", "", "", "", "1"}));
+
+    // Sorting by mark keeps the class and name order among equal marks.
+    journal->sortByColumn(JournalModel::Mark, Qt::DescendingOrder);
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname).mid(0, 3),
+             QStringList({"Кузнецова", "Смирнов", "=1+1"}));
+}
+
+void ResultsWindowTest::keepsTheTeachersChoicesAndFiltersByDate() {
+    const std::vector<LogSource> logs = {{Fixture("pc2/res.txt").toStdString(), "pc2"},
+                                         {Fixture("pc1/res.txt").toStdString(), "pc1"}};
+    window_->OpenLogs(logs);
+    window_->findChild<QComboBox*>("countedCombo")->setCurrentIndex(2); // the last
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->findChild<QSpinBox*>("fiveSpin")->setValue(7);
+        dialog->findChild<QSpinBox*>("fourSpin")->setValue(6);
+        dialog->findChild<QSpinBox*>("threeSpin")->setValue(3);
+        dialog->accept();
+    });
+    Action("actionMarkScale")->trigger();
+
+    // A new window, as the next day: the last attempt and the scale 7, 6, 3 kept.
+    window_ = std::make_unique<ResultsWindow>();
+    window_->show();
+    window_->OpenLogs(logs);
+    QCOMPARE(window_->findChild<QComboBox*>("countedCombo")->currentIndex(), 2);
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Correct),
+             QStringList({"2", "7", "6", "5", "7", "3", "5"}));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Mark),
+             QStringList({"2", "5", "4", "3", "5", "3", "3"}));
+
+    // A range of dates keeps the lines with a record of those days only.
+    auto* dates = window_->findChild<QComboBox*>("datesCombo");
+    dates->setCurrentIndex(3);
+    window_->findChild<QDateEdit*>("fromDate")->setDate(QDate(2027, 1, 3));
+    window_->findChild<QDateEdit*>("toDate")->setDate(QDate(2027, 1, 3));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname), QStringList({"Кузнецова"}));
+    window_->findChild<QDateEdit*>("fromDate")->setDate(QDate(2027, 1, 1));
+    window_->findChild<QDateEdit*>("toDate")->setDate(QDate(2027, 1, 2));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname),
+             QStringList({"Елкин", "Смирнов", "Петров", "=1+1", "Иванова"}));
+    dates->setCurrentIndex(0);
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname).size(), 7);
 }
 
 QTEST_MAIN(ResultsWindowTest)
