@@ -5,6 +5,14 @@
 
 #include <algorithm>
 
+namespace {
+
+QString FigureOf(const BarChart::Bar& bar) {
+    return bar.figure.isEmpty() ? QString::number(bar.count) : bar.figure;
+}
+
+} // namespace
+
 BarChart::BarChart(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("Диаграмма правильных ответов"));
     SetCounts({}, QString());
@@ -17,7 +25,7 @@ void BarChart::SetBars(std::vector<Bar> bars, const QString& caption, const QStr
     // The figures in words: "0 правильных — 1; 1 правильных — 0; …".
     QStringList parts;
     for (const Bar& bar : bars_)
-        parts << QStringLiteral("%1 — %2").arg(bar.spoken).arg(bar.count);
+        parts << QStringLiteral("%1 — %2").arg(bar.spoken, FigureOf(bar));
     const QString description = caption_ + QStringLiteral(": ") + parts.join(QStringLiteral("; "));
     setAccessibleDescription(description);
     setToolTip(description);
@@ -27,8 +35,10 @@ void BarChart::SetBars(std::vector<Bar> bars, const QString& caption, const QStr
 void BarChart::SetCounts(const std::array<int, 8>& counts, const QString& caption) {
     std::vector<Bar> bars;
     for (std::size_t correct = 0; correct < counts.size(); ++correct)
-        bars.push_back({QString::number(correct), QStringLiteral("%1 правильных").arg(correct),
-                        counts[correct]});
+        bars.push_back({QString::number(correct),
+                        QStringLiteral("%1 правильных").arg(correct),
+                        counts[correct],
+                        {}});
     SetBars(std::move(bars), caption, QStringLiteral("правильных ответов"));
 }
 
@@ -63,7 +73,7 @@ void BarChart::paintEvent(QPaintEvent*) {
         const QRect bar(x + slot / 6, area.bottom() - h, slot - slot / 3, h);
         painter.fillRect(bar, palette().color(QPalette::Highlight));
         painter.drawText(QRect(x, bar.top() - line, slot, line), Qt::AlignCenter,
-                         QString::number(bars_[i].count));
+                         FigureOf(bars_[i]));
         painter.drawText(QRect(x, area.bottom() + 2, slot, line), Qt::AlignCenter, bars_[i].label);
     }
     painter.drawLine(area.left(), area.bottom(), area.right(), area.bottom());

@@ -18,6 +18,7 @@ public:
         QString label;  // under the bar: "5"
         QString spoken; // in the description: "5 правильных"
         int count = 0;
+        QString figure; // above the bar and in the description; the count when empty
     };
 
     explicit BarChart(QWidget* parent = nullptr);

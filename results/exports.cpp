@@ -203,15 +203,15 @@ void WriteXlsxFile(const QString& path, const JournalView& view) {
         FailWriting(path, QString::fromUtf8(lxw_strerror(error)));
 }
 
-void PrintJournal(QPrinter& printer, const JournalView& view) {
-    PaintJournal(printer, view);
+void Print(QPrinter& printer, const JournalView& view, Printout printout) {
+    PaintPrintout(printer, view, printout);
 }
 
-void WritePdfFile(const QString& path, const JournalView& view) {
+void WritePdfFile(const QString& path, const JournalView& view, Printout printout) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    PrintJournal(printer, view);
+    Print(printer, view, printout);
     if (printer.printerState() == QPrinter::Error)
         FailWriting(path, QStringLiteral("ошибка записи"));
 }

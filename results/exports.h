@@ -2,10 +2,8 @@
 // The teacher's copies of what the window shows, in its order: the journal or the
 // attempts as CSV for spreadsheet programs, one XLSX workbook (libxlsxwriter)
 // with a summary sheet, a journal sheet per class and the attempts, and the
-// journal printed, on a printer or as a PDF file (Qt Print Support): a class to
-// a page or more, each page headed by the test, the class, the date and the
-// column titles, the class's figures and a line for the teacher's signature at
-// its end. Each throws Exception with a message for the user when the file
+// journal or the review of mistakes printed, on a printer or as a PDF file (Qt
+// Print Support, journal_print.h). Each throws Exception with a message for the user when the file
 // can't be written; choosing the file or the printer is left to the window.
 #pragma once
 
@@ -27,11 +25,15 @@ struct JournalView {
     QDate printed = QDate::currentDate();
 };
 
+// The journal, or the review of mistakes by task.
+enum class Printout { Journal, Tasks };
+
 void WriteJournalCsvFile(const QString& path, const JournalView& view);
 void WriteAttemptsCsvFile(const QString& path, const JournalView& view);
 void WriteXlsxFile(const QString& path, const JournalView& view);
-void WritePdfFile(const QString& path, const JournalView& view);
-void PrintJournal(QPrinter& printer, const JournalView& view);
+void WritePdfFile(const QString& path, const JournalView& view,
+                  Printout printout = Printout::Journal);
+void Print(QPrinter& printer, const JournalView& view, Printout printout);
 
 // The classes of the rows in their order, each with its rows.
 std::vector<std::pair<std::string, std::vector<const JournalRow*>>>

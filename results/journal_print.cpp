@@ -52,7 +52,33 @@ QString ClassHtml(const std::string& klass, const std::vector<const JournalRow*>
     return html;
 }
 
-} // namespace
+QString Heading(const JournalView& view) {
+    QStringList classes;
+    for (const auto& [klass, rows] : RowsByClass(view.rows))
+        classes << Html(klass);
+    return QStringLiteral("<p><b>%1</b><br>%2 &nbsp;&nbsp; Дата: %3</p>")
+        .arg(TestTitle.toHtmlEscaped(),
+             classes.size() == 1 ? QStringLiteral("Класс ") + classes[0]
+                                 : QStringLiteral("Классы: ") + classes.join(QStringLiteral(", ")),
+             view.printed.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+QString TasksHtml(const JournalView& view) {
+    const TaskFigures figures = FiguresOfTasks(view.rows);
+    QString html = Heading(view) + QStringLiteral("<h3>Разбор ошибок</h3>"
+                                                  "<table border=1 cellspacing=0 cellpadding=4 "
+                                                  "width=100%><thead><tr>");
+    for (const QString& title : TaskColumns())
+        html += QStringLiteral("<th>%1</th>").arg(title);
+    html += QStringLiteral("</tr></thead>");
+    for (std::size_t task = 0; task < figures.tasks.size(); ++task) {
+        html += QStringLiteral("<tr>");
+        for (const QString& text : TaskRow(task, figures.tasks[task]))
+            html += QStringLiteral("<td align=center>%1</td>").arg(text.toHtmlEscaped());
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table><p>%1.</p>").arg(TasksNote(figures).toHtmlEscaped());
+}
 
 QString JournalHtml(const JournalView& view) {
     QString html;
@@ -67,7 +93,37 @@ QString JournalHtml(const JournalView& view) {
     return html;
 }
 
-void PaintJournal(QPrinter& printer, const JournalView& view) {
+} // namespace
+
+QStringList TaskColumns() {
+    return {QStringLiteral("Задание"),
+            QStringLiteral("Ответили"),
+            QStringLiteral("Верно"),
+            QStringLiteral("Доля верных"),
+            QStringLiteral("Частый неверный вариант"),
+            QStringLiteral("Выбрали его")};
+}
+
+QStringList TaskRow(std::size_t task, const TaskFigure& figure) {
+    const bool wrong = figure.commonWrong != 0;
+    return {QString::number(task + 1),
+            QString::number(figure.answered),
+            QString::number(figure.right),
+            figure.answered == 0 ? QStringLiteral("—")
+                                 : QStringLiteral("%1 %").arg(qRound(100 * figure.Share())),
+            wrong ? QString::number(figure.commonWrong) : QStringLiteral("—"),
+            wrong ? QString::number(figure.commonWrongCount) : QString()};
+}
+
+QString TasksNote(const TaskFigures& figures) {
+    QString note =
+        QStringLiteral("Учтено учеников: %1 из %2").arg(figures.withRecord).arg(figures.students);
+    if (figures.withRecord < figures.students)
+        note += QStringLiteral(" (у остальных нет записи попытки)");
+    return note;
+}
+
+void PaintPrintout(QPrinter& printer, const JournalView& view, Printout printout) {
     // QTextDocument::print keeps margins of 2 cm of its own (and numbers the
     // pages), so the printer adds none beyond what the device needs.
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
@@ -77,6 +133,6 @@ void PaintJournal(QPrinter& printer, const JournalView& view) {
     font.setPointSize(11);
     document.setDefaultFont(font);
     document.setDefaultStyleSheet(QStringLiteral("th { background: #e0e0e0; }"));
-    document.setHtml(JournalHtml(view));
+    document.setHtml(printout == Printout::Journal ? JournalHtml(view) : TasksHtml(view));
     document.print(&printer);
 }

@@ -2,6 +2,7 @@
 #include "results/results_window.h"
 
 #include "results/journal_csv.h"
+#include "results/journal_print.h"
 #include "results/mark_scale_dialog.h"
 #include "ui_ResultsWindow.h"
 
@@ -82,6 +83,8 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     ui_->journalTable->setModel(&journalOrder_);
     ui_->journalTable->sortByColumn(JournalModel::Klass, Qt::AscendingOrder);
     ui_->studentTable->setModel(&student_);
+    ui_->tasksTable->setModel(&tasks_);
+    ui_->tasksTable->verticalHeader()->hide();
     for (QTableView* table : {ui_->resultsTable, ui_->journalTable, ui_->studentTable}) {
         table->horizontalHeader()->setStretchLastSection(true);
         table->verticalHeader()->hide();
@@ -205,6 +208,25 @@ void ResultsWindow::ApplyFilter() {
     filter_.SetFilter(CurrentFilter());
     ShowJournal();
     ShowSummary();
+    ShowTasks();
+}
+
+// The review of mistakes of the students shown: a row and a bar per task.
+void ResultsWindow::ShowTasks() {
+    const TaskFigures figures = FiguresOfTasks(VisibleJournal().rows);
+    tasks_.clear();
+    tasks_.setHorizontalHeaderLabels(TaskColumns());
+    std::vector<BarChart::Bar> bars;
+    for (std::size_t task = 0; task < figures.tasks.size(); ++task) {
+        const TaskFigure& figure = figures.tasks[task];
+        tasks_.appendRow(Items(TaskRow(task, figure)));
+        const int percent = qRound(100 * figure.Share());
+        bars.push_back({QString::number(task + 1), QStringLiteral("задание %1").arg(task + 1),
+                        percent, QStringLiteral("%1 %").arg(percent)});
+    }
+    ui_->tasksTable->resizeColumnsToContents();
+    ui_->tasksChart->SetBars(std::move(bars), TasksNote(figures),
+                             QStringLiteral("доля верных ответов по заданиям"));
 }
 
 void ResultsWindow::ChooseCounted() {
@@ -221,6 +243,11 @@ void ResultsWindow::ShowJournalTab() {
 void ResultsWindow::ShowLinesTab() {
     ui_->views->setCurrentWidget(ui_->linesTab);
     ui_->resultsTable->setFocus();
+}
+
+void ResultsWindow::ShowTasksTab() {
+    ui_->views->setCurrentWidget(ui_->tasksTab);
+    ui_->tasksTable->setFocus();
 }
 
 void ResultsWindow::EditMarkScale() {
@@ -270,8 +297,12 @@ void ResultsWindow::ShowStudent() {
     ui_->studentTable->resizeColumnsToContents();
 }
 
-bool ResultsWindow::JournalShown() const {
-    return ui_->views->currentWidget() == ui_->journalTab;
+bool ResultsWindow::TasksShown() const {
+    return ui_->views->currentWidget() == ui_->tasksTab;
+}
+
+bool ResultsWindow::LinesShown() const {
+    return ui_->views->currentWidget() == ui_->linesTab;
 }
 
 std::vector<const LogEntry*> ResultsWindow::VisibleEntries() const {
@@ -343,14 +374,16 @@ void ResultsWindow::ShowSummary() {
     ui_->chart->SetCounts(all.byCount, caption);
     std::vector<BarChart::Bar> marks;
     for (int mark = 2; mark <= 5; ++mark)
-        marks.push_back({QString::number(mark), QStringLiteral("отметка %1").arg(mark),
-                         all.byMark[static_cast<std::size_t>(mark - 2)]});
+        marks.push_back({QString::number(mark),
+                         QStringLiteral("отметка %1").arg(mark),
+                         all.byMark[static_cast<std::size_t>(mark - 2)],
+                         {}});
     ui_->markChart->SetBars(std::move(marks), caption, QStringLiteral("отметки"));
-    ui_->countLabel->setText(JournalShown()
-                                 ? QStringLiteral("Показано учеников: %1").arg(view.rows.size())
-                                 : QStringLiteral("Показано строк: %1 из %2")
+    ui_->countLabel->setText(LinesShown()
+                                 ? QStringLiteral("Показано строк: %1 из %2")
                                        .arg(view.entries.size())
-                                       .arg(model_.rowCount()));
+                                       .arg(model_.rowCount())
+                                 : QStringLiteral("Показано учеников: %1").arg(view.rows.size()));
 }
 
 void ResultsWindow::OpenFiles() {

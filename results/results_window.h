@@ -47,6 +47,7 @@ public slots: // bound to the controls in the window description
     void ChooseCounted();
     void ShowJournalTab();
     void ShowLinesTab();
+    void ShowTasksTab();
     void EditMarkScale();
     void ExportCsv();
     void ExportXlsx();
@@ -63,7 +64,9 @@ private:
     void ShowStudent();
     void ShowClasses();
     void ShowSummary();
-    bool JournalShown() const;
+    void ShowTasks();
+    bool LinesShown() const;
+    bool TasksShown() const;
     QString SuggestedName(const QString& what, const QString& suffix) const;
     QString AskSavePath(const QString& caption, const QString& filter, const QString& name);
     // Asks where to save, writes, confirms the path or reports a failure.
@@ -79,6 +82,7 @@ private:
     QSortFilterProxyModel journalOrder_;
     QStandardItemModel student_;
     QStandardItemModel summary_;
+    QStandardItemModel tasks_;
     LogWatcher watcher_;
     MarkScale scale_;
     CountedAttempt counted_ = CountedAttempt::Best;

@@ -54,10 +54,10 @@ void ResultsWindow::Export(const QString& caption, const QString& filter, const 
     }
 }
 
-// The table in front: the journal, or every attempt.
+// Every attempt with their tab in front, else the journal.
 void ResultsWindow::ExportCsv() {
     const JournalView view = VisibleJournal();
-    const bool journal = JournalShown();
+    const bool journal = !LinesShown();
     Export(QStringLiteral("Экспорт в CSV"), QStringLiteral("Таблица CSV (*.csv)"),
            SuggestedName(journal ? QStringLiteral("журнал") : QStringLiteral("попытки"),
                          QStringLiteral("csv")),
@@ -73,11 +73,15 @@ void ResultsWindow::ExportXlsx() {
            [&](const QString& path) { WriteXlsxFile(path, view); });
 }
 
+// The review of mistakes with the tasks in front, else the journal.
 void ResultsWindow::ExportPdf() {
     const JournalView view = VisibleJournal();
+    const Printout printout = TasksShown() ? Printout::Tasks : Printout::Journal;
     Export(QStringLiteral("Экспорт в PDF"), QStringLiteral("Документ PDF (*.pdf)"),
-           SuggestedName(QStringLiteral("журнал"), QStringLiteral("pdf")),
-           [&](const QString& path) { WritePdfFile(path, view); });
+           SuggestedName(printout == Printout::Tasks ? QStringLiteral("разбор ошибок")
+                                                     : QStringLiteral("журнал"),
+                         QStringLiteral("pdf")),
+           [&](const QString& path) { WritePdfFile(path, view, printout); });
 }
 
 void ResultsWindow::PrintList() {
@@ -86,5 +90,5 @@ void ResultsWindow::PrintList() {
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    PrintJournal(printer, VisibleJournal());
+    Print(printer, VisibleJournal(), TasksShown() ? Printout::Tasks : Printout::Journal);
 }

@@ -6,6 +6,7 @@
 #include "results/csv_export.h"
 #include "results/journal.h"
 #include "results/journal_csv.h"
+#include "results/task_figures.h"
 
 #include "platform/sysutils/codepage.h"
 
@@ -207,6 +208,38 @@ TEST_F(Logs, SummaryCountsStudentsNotAttempts) {
     EXPECT_EQ(s.byMark, (std::array<int, 4>{0, 0, 1, 1}));
     EXPECT_DOUBLE_EQ(s.meanMark, 4.5);
     EXPECT_EQ(s.byCount, (std::array<int, 8>{0, 0, 0, 0, 0, 1, 0, 1}));
+}
+
+TEST_F(Logs, TasksShareOfRightAnswersAndTheMostChosenWrongOption) {
+    // Task 1 right twice; task 2 wrong with 3, 3 and 4; task 7 not reached by one;
+    // Ёлкин's first attempt doesn't count (his best is the second); Жуков has no record.
+    const std::string pc1 = Write(
+        "pc1",
+        {"Ёлкин Иван 8А -- 1", "Ёлкин Иван 8А -- 5", "Смирнов Олег 8А -- 4",
+         "Петров Антон 8А -- test fail", "Жуков Иван 8А -- 7"},
+        Record(1, "Ёлкин Иван 8А -- 1", "09:00:00", "4;нет;4;нет;4;нет;4;нет;4;нет;4;нет;4;нет") +
+            Record(2, "Ёлкин Иван 8А -- 5", "09:10:00", "1;да;3;нет;1;да;1;да;1;да;1;да;1;да") +
+            Record(3, "Смирнов Олег 8А -- 4", "09:11:00", "1;да;3;нет;2;нет;1;да;1;да;1;да;;") +
+            Record(4, "Петров Антон 8А -- test fail", "09:12:00", "2;нет;4;нет;;;;;;;;;;"));
+    const Journal journal = BuildJournal(Read({pc1}), CountedAttempt::Best, MarkScale());
+    std::vector<const JournalRow*> rows;
+    for (const JournalRow& row : journal.rows)
+        rows.push_back(&row);
+    const TaskFigures figures = FiguresOfTasks(rows);
+    EXPECT_EQ(figures.students, 4);
+    EXPECT_EQ(figures.withRecord, 3);
+    const struct {
+        int answered, right, commonWrong, commonWrongCount;
+    } expected[7] = {{3, 2, 2, 1}, {3, 0, 3, 2}, {2, 1, 2, 1}, {2, 2, 0, 0},
+                     {2, 2, 0, 0}, {2, 2, 0, 0}, {1, 1, 0, 0}};
+    for (std::size_t task = 0; task < 7; ++task) {
+        SCOPED_TRACE(task + 1);
+        EXPECT_EQ(figures.tasks[task].answered, expected[task].answered);
+        EXPECT_EQ(figures.tasks[task].right, expected[task].right);
+        EXPECT_EQ(figures.tasks[task].commonWrong, expected[task].commonWrong);
+        EXPECT_EQ(figures.tasks[task].commonWrongCount, expected[task].commonWrongCount);
+    }
+    EXPECT_DOUBLE_EQ(figures.tasks[0].Share(), 2.0 / 3);
 }
 
 TEST(Csv, QuotesAndGuardsEveryField) {

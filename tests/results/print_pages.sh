@@ -54,5 +54,14 @@ grep -q 'Учеников: 3; с результатом: 3' <<<"$text" || fail "
 [ "$(tail -n1 "$out/classes")" = "Класс 8Б" ] || fail "8Б does not end the printout"
 grep -q 'без класса' <<<"$text" && fail "a block for the lines without a class"
 
+# The review of mistakes on one page, a row per task (the log has no records).
+"$writer" --tasks "$out/tasks.pdf" "$out/res.txt"
+text=$(pdftotext -layout "$out/tasks.pdf" -)
+grep -q 'Разбор ошибок' <<<"$text" || fail "the review has no title"
+grep -q 'Классы: 8А, 8Б' <<<"$text" || fail "the review names no classes"
+grep -q 'Учтено учеников: 0 из 48 (у остальных нет записи попытки)' <<<"$text" ||
+    fail "the review does not say whose answers it holds"
+[ "$(grep -cE '^ *[1-7] +0 +0 +—' <<<"$text")" = 7 ] || fail "the review has not a row per task"
+
 [ "$failures" -eq 0 ] && echo "all printout checks passed"
 exit $((failures > 0))

@@ -205,8 +205,13 @@ void ResultsWindowTest::exportsWhatTheViewShows() {
 
 void ResultsWindowTest::exportsThatCannotBeWrittenSayWhy() {
     const QString nowhere = dir_->filePath("missing/out");
-    for (const auto write :
-         {WriteJournalCsvFile, WriteAttemptsCsvFile, WriteXlsxFile, WritePdfFile}) {
+    const auto writePdf = [](const QString& path, const JournalView& view) {
+        WritePdfFile(path, view, Printout::Tasks);
+    };
+    for (const std::function<void(const QString&, const JournalView&)>& write :
+         {std::function(WriteJournalCsvFile), std::function(WriteAttemptsCsvFile),
+          std::function(WriteXlsxFile),
+          std::function<void(const QString&, const JournalView&)>(writePdf)}) {
         try {
             write(nowhere, JournalView());
             QFAIL("no error");
@@ -321,6 +326,19 @@ void ResultsWindowTest::showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt() 
     }
     QCOMPARE(first, QStringList({"8А", "3", "3", "0", "4"}));
     QCOMPARE(last, QStringList({"закрыто до регистрации", "", "", "", "1"}));
+
+    // The review of mistakes: task 2 right 2 times in 6, option 2 chosen wrongly 3 times;
+    // Сидоров's attempts have no record.
+    const auto* tasks = window_->findChild<QTableView*>("tasksTable")->model();
+    QCOMPARE(tasks->rowCount(), 7);
+    QStringList task2;
+    for (int column = 0; column < tasks->columnCount(); ++column)
+        task2 << tasks->index(1, column).data().toString();
+    QCOMPARE(task2, QStringList({"2", "6", "2", "33 %", "2", "3"}));
+    QVERIFY(window_->findChild<BarChart*>("tasksChart")
+                ->accessibleDescription()
+                .startsWith("Учтено учеников: 6 из 7 (у остальных нет записи попытки): "
+                            "задание 1 — 83 %; задание 2 — 33 %;"));
 
     // Sorting by mark keeps the class and name order among equal marks.
     journal->sortByColumn(JournalModel::Mark, Qt::DescendingOrder);
