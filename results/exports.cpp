@@ -108,13 +108,14 @@ constexpr std::string_view SummaryColumns[] = {
     "Класс",     "Учеников",  "С результатом", "Только незавершённые", "Попыток", "Отметка 5",
     "Отметка 4", "Отметка 3", "Отметка 2",     "Средняя отметка"};
 
-constexpr std::initializer_list<std::size_t> SummaryNumbers = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+constexpr std::initializer_list<std::size_t> SummaryNumbers = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 std::vector<std::string> SummaryFields(const JournalSummary& s) {
     return {s.klass,
             std::to_string(s.students),
             std::to_string(s.finished),
             std::to_string(s.onlyUnfinished),
+            std::to_string(s.noAttempt),
             std::to_string(s.attempts),
             std::to_string(s.byMark[3]),
             std::to_string(s.byMark[2]),
@@ -145,6 +146,8 @@ QString SummaryText(const JournalSummary& s) {
                        .arg(s.finished)
                        .arg(s.onlyUnfinished)
                        .arg(s.attempts);
+    if (s.noAttempt > 0)
+        text += QStringLiteral("; без попыток: %1").arg(s.noAttempt);
     if (s.finished > 0)
         text += QStringLiteral(". Отметки: «5» — %1, «4» — %2, «3» — %3, «2» — %4; средняя %5")
                     .arg(s.byMark[3])
@@ -182,10 +185,13 @@ void WriteXlsxFile(const QString& path, const JournalView& view) {
             summary.Add(all, SummaryNumbers);
         }
         if (view.closedBeforeRegistration > 0)
-            summary.Add(std::vector<std::string>{"закрыто до регистрации", std::string(),
-                                                 std::string(), std::string(),
+            summary.Add(std::vector<std::string>{"закрыто до регистрации",
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
                                                  std::to_string(view.closedBeforeRegistration)},
-                        {4});
+                        {5});
     }
     for (const auto& [klass, rows] : classes) {
         Sheet sheet(workbook, SheetName(Text(klass), taken), bold, JournalColumns);

@@ -44,9 +44,10 @@ QList<QStandardItem*> Items(const QStringList& texts) {
 
 QList<QStandardItem*> SummaryRow(const QString& name, const JournalSummary& s) {
     return Items({name, QString::number(s.students), QString::number(s.finished),
-                  QString::number(s.onlyUnfinished), QString::number(s.attempts),
-                  QString::number(s.byMark[3]), QString::number(s.byMark[2]),
-                  QString::number(s.byMark[1]), QString::number(s.byMark[0]),
+                  QString::number(s.onlyUnfinished), QString::number(s.noAttempt),
+                  QString::number(s.attempts), QString::number(s.byMark[3]),
+                  QString::number(s.byMark[2]), QString::number(s.byMark[1]),
+                  QString::number(s.byMark[0]),
                   s.finished == 0 ? QStringLiteral("—")
                                   : QLocale(QLocale::Russian).toString(s.meanMark, 'f', 2)});
 }
@@ -95,9 +96,9 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     ui_->splitter->setStretchFactor(1, 1);
     summary_.setHorizontalHeaderLabels(
         {QStringLiteral("Класс"), QStringLiteral("Учеников"), QStringLiteral("С результатом"),
-         QStringLiteral("Только незавершённые"), QStringLiteral("Попыток"), QStringLiteral("«5»"),
-         QStringLiteral("«4»"), QStringLiteral("«3»"), QStringLiteral("«2»"),
-         QStringLiteral("Средняя отметка")});
+         QStringLiteral("Только незавершённые"), QStringLiteral("Без попыток"),
+         QStringLiteral("Попыток"), QStringLiteral("«5»"), QStringLiteral("«4»"),
+         QStringLiteral("«3»"), QStringLiteral("«2»"), QStringLiteral("Средняя отметка")});
     ui_->summaryTable->setModel(&summary_);
     ui_->summaryTable->verticalHeader()->hide();
     ui_->summaryTable->horizontalHeader()->setStretchLastSection(true);
@@ -115,6 +116,10 @@ ResultsWindow::ResultsWindow(QWidget* parent)
         const QSignalBlocker blocker(ui_->countedCombo);
         ui_->countedCombo->setCurrentIndex(static_cast<int>(counted_));
     }
+    for (const QString& link : settings.value(QStringLiteral("roster/links")).toStringList())
+        if (const qsizetype tab = link.indexOf(u'\t'); tab > 0)
+            roster_.links[link.left(tab).toStdString()] = link.mid(tab + 1).toStdString();
+    LoadRoster(settings.value(QStringLiteral("roster/path")).toString());
 
     // A label rather than the bar's own message, which a menu's hover clears.
     status_ = new QLabel(ui_->statusBar);
@@ -265,17 +270,22 @@ void ResultsWindow::ShowJournal() {
     std::string kept;
     if (const QModelIndex current = journalOrder_.mapToSource(ui_->journalTable->currentIndex());
         current.isValid())
-        kept = journal_.RowAt(current.row()).counted->identity.key;
+        kept = journal_.RowAt(current.row()).key;
     std::vector<const LogEntry*> entries;
     const EntryFilter filter = CurrentFilter();
     for (const LogEntry& entry : model_.Entries())
         if (filter.Accepts(entry))
             entries.push_back(&entry);
-    journal_.SetJournal(BuildJournal(entries, counted_, scale_));
+    journal_.SetJournal(BuildJournal(entries, counted_, scale_, ShownRoster()));
     for (int row = 0; !kept.empty() && row < journal_.rowCount(); ++row)
-        if (journal_.RowAt(row).counted->identity.key == kept)
+        if (journal_.RowAt(row).key == kept)
             ui_->journalTable->setCurrentIndex(journalOrder_.mapFromSource(journal_.index(row, 0)));
     ShowStudent();
+}
+
+const JournalRow* ResultsWindow::CurrentStudent() const {
+    const QModelIndex current = journalOrder_.mapToSource(ui_->journalTable->currentIndex());
+    return current.isValid() ? &journal_.RowAt(current.row()) : nullptr;
 }
 
 // Every attempt of the student the journal is on, under it.
@@ -285,10 +295,10 @@ void ResultsWindow::ShowStudent() {
     for (const std::string_view title : AttemptColumns)
         header << QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
     student_.setHorizontalHeaderLabels(header);
-    const QModelIndex current = journalOrder_.mapToSource(ui_->journalTable->currentIndex());
-    if (!current.isValid())
+    const JournalRow* row = CurrentStudent();
+    if (row == nullptr)
         return;
-    for (const LogEntry* entry : journal_.RowAt(current.row()).attempts) {
+    for (const LogEntry* entry : row->attempts) {
         QStringList texts;
         for (const std::string& field : AttemptFields(*entry, scale_))
             texts << Text(field);
@@ -330,6 +340,9 @@ void ResultsWindow::ShowClasses() {
         if (entry.IsStudent() &&
             std::find(classes.begin(), classes.end(), entry.identity.klass) == classes.end())
             classes.push_back(entry.identity.klass);
+    for (const RosterStudent& student : roster_.students)
+        if (std::find(classes.begin(), classes.end(), student.klass) == classes.end())
+            classes.push_back(student.klass);
     std::sort(classes.begin(), classes.end(),
               [](const auto& a, const auto& b) { return CompareClasses(a, b) < 0; });
 
@@ -361,6 +374,7 @@ void ResultsWindow::ShowSummary() {
         summary_.appendRow(SummaryRow(AllClasses, all));
     if (view.closedBeforeRegistration > 0) {
         QList<QStandardItem*> closed = Items({QStringLiteral("закрыто до регистрации"),
+                                              {},
                                               {},
                                               {},
                                               {},
