@@ -82,6 +82,13 @@ Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt co
     return journal;
 }
 
+std::vector<const JournalRow*> AllRows(const Journal& journal) {
+    std::vector<const JournalRow*> rows;
+    for (const JournalRow& row : journal.rows)
+        rows.push_back(&row);
+    return rows;
+}
+
 JournalSummary SummarizeJournal(const std::string& klass, std::span<const JournalRow* const> rows) {
     JournalSummary summary;
     summary.klass = klass;

@@ -2,7 +2,6 @@
 #include "results/results_window.h"
 
 #include "results/journal_csv.h"
-#include "results/journal_print.h"
 #include "results/mark_scale_dialog.h"
 #include "ui_ResultsWindow.h"
 
@@ -19,7 +18,6 @@
 
 namespace {
 
-const QString AllClasses = QStringLiteral("Все классы");
 const QString CountedKey = QStringLiteral("journal/attempt");
 const QString ScaleKey = QStringLiteral("journal/marks");
 
@@ -29,27 +27,6 @@ QString Text(const std::string& utf8) {
 
 QString PathOf(const LogSource& source) {
     return QFile::decodeName(QByteArray::fromStdString(source.path));
-}
-
-QString ClassName(const QString& klass) {
-    return klass.isEmpty() ? QStringLiteral("(без класса)") : klass;
-}
-
-QList<QStandardItem*> Items(const QStringList& texts) {
-    QList<QStandardItem*> row;
-    for (const QString& text : texts)
-        row << new QStandardItem(text);
-    return row;
-}
-
-QList<QStandardItem*> SummaryRow(const QString& name, const JournalSummary& s) {
-    return Items({name, QString::number(s.students), QString::number(s.finished),
-                  QString::number(s.onlyUnfinished), QString::number(s.noAttempt),
-                  QString::number(s.attempts), QString::number(s.byMark[3]),
-                  QString::number(s.byMark[2]), QString::number(s.byMark[1]),
-                  QString::number(s.byMark[0]),
-                  s.finished == 0 ? QStringLiteral("—")
-                                  : QLocale(QLocale::Russian).toString(s.meanMark, 'f', 2)});
 }
 
 // The logs in a folder of collected ones: every *.txt below it, in name order,
@@ -102,7 +79,7 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     ui_->summaryTable->setModel(&summary_);
     ui_->summaryTable->verticalHeader()->hide();
     ui_->summaryTable->horizontalHeader()->setStretchLastSection(true);
-    ui_->klassCombo->addItem(AllClasses);
+    ui_->klassCombo->addItem(AllClasses());
     ui_->fromDate->setDate(QDate::currentDate());
     ui_->toDate->setDate(QDate::currentDate());
 
@@ -138,6 +115,15 @@ ResultsWindow::ResultsWindow(QWidget* parent)
 }
 
 ResultsWindow::~ResultsWindow() = default;
+
+const QString& ResultsWindow::AllClasses() {
+    static const QString text = QStringLiteral("Все классы");
+    return text;
+}
+
+QString ResultsWindow::ClassName(const std::string& klass) {
+    return klass.empty() ? QStringLiteral("(без класса)") : QString::fromStdString(klass);
+}
 
 void ResultsWindow::OpenLogs(std::vector<LogSource> sources) {
     sources_ = std::move(sources);
@@ -216,24 +202,6 @@ void ResultsWindow::ApplyFilter() {
     ShowTasks();
 }
 
-// The review of mistakes of the students shown: a row and a bar per task.
-void ResultsWindow::ShowTasks() {
-    const TaskFigures figures = FiguresOfTasks(VisibleJournal().rows);
-    tasks_.clear();
-    tasks_.setHorizontalHeaderLabels(TaskColumns());
-    std::vector<BarChart::Bar> bars;
-    for (std::size_t task = 0; task < figures.tasks.size(); ++task) {
-        const TaskFigure& figure = figures.tasks[task];
-        tasks_.appendRow(Items(TaskRow(task, figure)));
-        const int percent = qRound(100 * figure.Share());
-        bars.push_back({QString::number(task + 1), QStringLiteral("задание %1").arg(task + 1),
-                        percent, QStringLiteral("%1 %").arg(percent)});
-    }
-    ui_->tasksTable->resizeColumnsToContents();
-    ui_->tasksChart->SetBars(std::move(bars), TasksNote(figures),
-                             QStringLiteral("доля верных ответов по заданиям"));
-}
-
 void ResultsWindow::ChooseCounted() {
     counted_ = static_cast<CountedAttempt>(ui_->countedCombo->currentIndex());
     QSettings().setValue(CountedKey, Text(std::string(CountedAttemptText(counted_))));
@@ -299,10 +267,10 @@ void ResultsWindow::ShowStudent() {
     if (row == nullptr)
         return;
     for (const LogEntry* entry : row->attempts) {
-        QStringList texts;
+        QList<QStandardItem*> items;
         for (const std::string& field : AttemptFields(*entry, scale_))
-            texts << Text(field);
-        student_.appendRow(Items(texts));
+            items << new QStandardItem(Text(field));
+        student_.appendRow(items);
     }
     ui_->studentTable->resizeColumnsToContents();
 }
@@ -349,55 +317,11 @@ void ResultsWindow::ShowClasses() {
     const QVariant chosen = ui_->klassCombo->currentData();
     const QSignalBlocker blocker(ui_->klassCombo);
     ui_->klassCombo->clear();
-    ui_->klassCombo->addItem(AllClasses);
+    ui_->klassCombo->addItem(AllClasses());
     for (const std::string& klass : classes)
-        ui_->klassCombo->addItem(ClassName(Text(klass)), Text(klass));
+        ui_->klassCombo->addItem(ClassName(klass), Text(klass));
     const int index = chosen.isValid() ? ui_->klassCombo->findData(chosen) : 0;
     ui_->klassCombo->setCurrentIndex(std::max(index, 0));
-}
-
-// The figures of the students shown: one line per class and one for all of
-// them, and the charts of all of them.
-void ResultsWindow::ShowSummary() {
-    const JournalView view = VisibleJournal();
-    const auto classes = RowsByClass(view.rows);
-    std::vector<JournalSummary> figures;
-    for (const auto& [klass, rows] : classes)
-        figures.push_back(SummarizeJournal(klass, rows));
-    std::sort(figures.begin(), figures.end(),
-              [](const auto& a, const auto& b) { return CompareClasses(a.klass, b.klass) < 0; });
-    summary_.removeRows(0, summary_.rowCount());
-    for (const JournalSummary& s : figures)
-        summary_.appendRow(SummaryRow(ClassName(Text(s.klass)), s));
-    const JournalSummary all = SummarizeJournal({}, view.rows);
-    if (figures.size() != 1)
-        summary_.appendRow(SummaryRow(AllClasses, all));
-    if (view.closedBeforeRegistration > 0) {
-        QList<QStandardItem*> closed = Items({QStringLiteral("закрыто до регистрации"),
-                                              {},
-                                              {},
-                                              {},
-                                              {},
-                                              QString::number(view.closedBeforeRegistration)});
-        summary_.appendRow(closed);
-    }
-    ui_->summaryTable->resizeColumnsToContents();
-
-    const QString caption =
-        figures.size() == 1 ? QStringLiteral("Класс %1").arg(Text(figures[0].klass)) : AllClasses;
-    ui_->chart->SetCounts(all.byCount, caption);
-    std::vector<BarChart::Bar> marks;
-    for (int mark = 2; mark <= 5; ++mark)
-        marks.push_back({QString::number(mark),
-                         QStringLiteral("отметка %1").arg(mark),
-                         all.byMark[static_cast<std::size_t>(mark - 2)],
-                         {}});
-    ui_->markChart->SetBars(std::move(marks), caption, QStringLiteral("отметки"));
-    ui_->countLabel->setText(LinesShown()
-                                 ? QStringLiteral("Показано строк: %1 из %2")
-                                       .arg(view.entries.size())
-                                       .arg(model_.rowCount())
-                                 : QStringLiteral("Показано учеников: %1").arg(view.rows.size()));
 }
 
 void ResultsWindow::OpenFiles() {

@@ -61,6 +61,9 @@ public slots: // bound to the controls in the window description
     void ExportPdf();
 
 private:
+    static const QString& AllClasses();
+    // A class as the class list and the summary name it.
+    static QString ClassName(const std::string& klass);
     EntryFilter CurrentFilter() const;
     // The class list's students the filter keeps, and every link.
     Roster ShownRoster() const;

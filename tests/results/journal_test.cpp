@@ -197,9 +197,7 @@ TEST_F(Logs, SummaryCountsStudentsNotAttempts) {
                       "Жуков Иван 8А -- 5", "   -- test fail"});
     const std::vector<const LogEntry*>& entries = Read({pc1});
     const Journal journal = BuildJournal(entries, CountedAttempt::Best, MarkScale());
-    std::vector<const JournalRow*> rows;
-    for (const JournalRow& row : journal.rows)
-        rows.push_back(&row);
+    const std::vector<const JournalRow*> rows = AllRows(journal);
     const JournalSummary s = SummarizeJournal("8А", rows);
     EXPECT_EQ(s.students, 3);
     EXPECT_EQ(s.finished, 2);
@@ -222,9 +220,7 @@ TEST_F(Logs, TasksShareOfRightAnswersAndTheMostChosenWrongOption) {
             Record(3, "Смирнов Олег 8А -- 4", "09:11:00", "1;да;3;нет;2;нет;1;да;1;да;1;да;;") +
             Record(4, "Петров Антон 8А -- test fail", "09:12:00", "2;нет;4;нет;;;;;;;;;;"));
     const Journal journal = BuildJournal(Read({pc1}), CountedAttempt::Best, MarkScale());
-    std::vector<const JournalRow*> rows;
-    for (const JournalRow& row : journal.rows)
-        rows.push_back(&row);
+    const std::vector<const JournalRow*> rows = AllRows(journal);
     const TaskFigures figures = FiguresOfTasks(rows);
     EXPECT_EQ(figures.students, 4);
     EXPECT_EQ(figures.withRecord, 3);
@@ -278,9 +274,7 @@ TEST_F(Logs, WithAClassListShowsWhoHasNoAttemptAndTakesLinkedNames) {
                                  "8А|Жуков|Пётр||нет попыток|0||", "8А|Смирнов|Олег|5|6|1||"}));
     EXPECT_TRUE(journal.rows[0].unlisted);
     EXPECT_FALSE(journal.rows[3].unlisted);
-    std::vector<const JournalRow*> rows;
-    for (const JournalRow& row : journal.rows)
-        rows.push_back(&row);
+    const std::vector<const JournalRow*> rows = AllRows(journal);
     const JournalSummary s = SummarizeJournal("8А", rows);
     EXPECT_EQ(s.students, 4);
     EXPECT_EQ(s.finished, 3);
