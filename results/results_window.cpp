@@ -93,10 +93,6 @@ ResultsWindow::ResultsWindow(QWidget* parent)
         const QSignalBlocker blocker(ui_->countedCombo);
         ui_->countedCombo->setCurrentIndex(static_cast<int>(counted_));
     }
-    for (const QString& link : settings.value(QStringLiteral("roster/links")).toStringList())
-        if (const qsizetype tab = link.indexOf(u'\t'); tab > 0)
-            roster_.links[link.left(tab).toStdString()] = link.mid(tab + 1).toStdString();
-    LoadRoster(settings.value(QStringLiteral("roster/path")).toString());
 
     // A label rather than the bar's own message, which a menu's hover clears.
     status_ = new QLabel(ui_->statusBar);
@@ -106,9 +102,11 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     ui_->statusBar->addWidget(status_, 1);
     saved_ = new QLabel(ui_->statusBar);
     saved_->setObjectName(QStringLiteral("savedLabel"));
-    saved_->setAccessibleName(QStringLiteral("Сохранённый файл"));
+    saved_->setAccessibleName(QStringLiteral("Последнее сообщение"));
     saved_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     ui_->statusBar->addPermanentWidget(saved_);
+    // The class list of the last time; one moved away since is said, not asked about.
+    saved_->setText(RestoreRoster());
     connect(&watcher_, &LogWatcher::Changed, this, &ResultsWindow::Reload);
     connect(ui_->journalTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ResultsWindow::ShowStudent);

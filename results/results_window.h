@@ -67,7 +67,10 @@ private:
     EntryFilter CurrentFilter() const;
     // The class list's students the filter keeps, and every link.
     Roster ShownRoster() const;
-    void LoadRoster(const QString& path);
+    // The list at `path` (none for an empty one); what went wrong, or nothing.
+    QString LoadRoster(const QString& path);
+    // The list and links of the last time, from the settings.
+    QString RestoreRoster();
     void KeepLinks();
     const JournalRow* CurrentStudent() const;
     // The entries as the lines' table shows them: filtered, in its order.

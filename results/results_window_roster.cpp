@@ -31,12 +31,11 @@ QString Describe(const RosterStudent& student) {
 
 } // namespace
 
-// The path and links of the last time, read once at the start.
-void ResultsWindow::LoadRoster(const QString& path) {
+QString ResultsWindow::LoadRoster(const QString& path) {
     roster_.students.clear();
     rosterPath_.clear();
     if (path.isEmpty())
-        return;
+        return {};
     try {
         std::vector<std::vector<std::string>> rows;
         if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
@@ -52,8 +51,17 @@ void ResultsWindow::LoadRoster(const QString& path) {
         roster_.students = RosterFromRows(rows);
         rosterPath_ = path;
     } catch (const Exception& e) {
-        ReportFailure(QString::fromUtf8(e.what()));
+        return QString::fromUtf8(e.what());
     }
+    return {};
+}
+
+QString ResultsWindow::RestoreRoster() {
+    const QSettings settings;
+    for (const QString& link : settings.value(LinksKey).toStringList())
+        if (const qsizetype tab = link.indexOf(u'\t'); tab > 0)
+            roster_.links[link.left(tab).toStdString()] = link.mid(tab + 1).toStdString();
+    return LoadRoster(settings.value(PathKey).toString());
 }
 
 void ResultsWindow::KeepLinks() {
@@ -84,9 +92,10 @@ void ResultsWindow::OpenRoster() {
         QStringLiteral("Список класса: класс, фамилия, имя (*.csv *.xlsx);;Все файлы (*)"));
     if (path.isEmpty())
         return;
-    LoadRoster(path);
-    if (rosterPath_.isEmpty())
+    if (const QString error = LoadRoster(path); !error.isEmpty()) {
+        ReportFailure(error);
         return;
+    }
     QSettings().setValue(PathKey, rosterPath_);
     ShowClasses();
     ApplyFilter();

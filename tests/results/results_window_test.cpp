@@ -441,6 +441,13 @@ void ResultsWindowTest::showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling()
     QCOMPARE(JournalColumn(window_.get(), JournalModel::Mark)[1], "4");
     QCOMPARE(JournalColumn(window_.get(), JournalModel::Note)[1],
              "не завершено попыток: 1; в журнале: Петров Антон");
+    // A list moved away since is said in the status bar, without a box to answer.
+    QVERIFY(QFile::remove(list));
+    window_ = std::make_unique<ResultsWindow>();
+    QVERIFY(window_->findChild<QLabel*>("savedLabel")
+                ->text()
+                .startsWith(QStringLiteral("Не удалось прочитать список класса «%1»").arg(list)));
+
     // The log itself is as it was.
     QVERIFY(ReadFile(Fixture("pc1/res.txt"))
                 .contains(QByteArray::fromStdString(Utf8ToCp1251("Петров Антон 8-б -- 5\r\n"))));
