@@ -44,9 +44,8 @@ Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt co
             byStudent[roster.KeyOf(entry->identity.key)].push_back(entry);
     }
     for (auto& [key, attempts] : byStudent) {
-        std::stable_sort(
-            attempts.begin(), attempts.end(),
-            [](const LogEntry* a, const LogEntry* b) { return a->attempt < b->attempt; });
+        // A linked misspelling brings attempts of another name: all in one order.
+        const bool orderKnown = OrderAttempts(attempts);
         JournalRow row;
         row.attempts = std::move(attempts);
         row.counted = CountedOf(row.attempts, counted);
@@ -61,8 +60,7 @@ Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt co
         } else {
             row.unlisted = !roster.Empty();
         }
-        row.orderKnown = std::all_of(row.attempts.begin(), row.attempts.end(),
-                                     [](const LogEntry* e) { return e->orderKnown; });
+        row.orderKnown = orderKnown;
         if (IsFinished(row.counted))
             row.mark = scale.MarkFor(row.counted->record.correct);
         journal.rows.push_back(std::move(row));

@@ -62,21 +62,11 @@ void CountAttempts(std::vector<LogEntry>& entries) {
         if (entry.IsStudent())
             byStudent[entry.identity.key].push_back(&entry);
     for (auto& [key, attempts] : byStudent) {
-        const bool timed = std::all_of(attempts.begin(), attempts.end(), [](const LogEntry* e) {
-            return e->details && e->details->endUtc;
-        });
-        const bool oneFile = std::all_of(attempts.begin(), attempts.end(), [&](const LogEntry* e) {
-            return e->file == attempts.front()->file;
-        });
-        if (timed)
-            std::stable_sort(attempts.begin(), attempts.end(),
-                             [](const LogEntry* a, const LogEntry* b) {
-                                 return *a->details->endUtc < *b->details->endUtc;
-                             });
+        const bool known = OrderAttempts(attempts);
         for (std::size_t i = 0; i < attempts.size(); ++i) {
             attempts[i]->attempt = static_cast<int>(i + 1);
             attempts[i]->attempts = static_cast<int>(attempts.size());
-            attempts[i]->orderKnown = timed || oneFile;
+            attempts[i]->orderKnown = known;
         }
     }
 }
