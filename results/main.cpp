@@ -33,6 +33,8 @@ int main(int argc, char* argv[]) {
     switch (line.mode) {
     case CommandLine::Csv:
         return WriteCsvOfLogs(line.files, stdout, stderr);
+    case CommandLine::Journal:
+        return WriteJournalOfLogs(line.files, line.counted, stdout, stderr);
     case CommandLine::Help:
         std::fputs(UsageText().c_str(), stdout);
         return 0;
@@ -68,6 +70,9 @@ int main(int argc, char* argv[]) {
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 #endif
     QApplication app(argc, argv);
+    // Where the teacher's settings live: ~/.config/fiztest/fiztest-results.conf.
+    QCoreApplication::setOrganizationName(QStringLiteral("fiztest"));
+    QCoreApplication::setApplicationName(QStringLiteral("fiztest-results"));
     // Qt's own texts (dialog buttons, the file and print dialogs) in Russian, like
     // the window's; without the translation they stay English.
     QTranslator qtTexts;

@@ -15,7 +15,15 @@ QString Text(const std::string& utf8) {
 
 // The text columns, in the order of their keys.
 constexpr int KeyedColumns[] = {ResultsModel::Klass, ResultsModel::Surname, ResultsModel::Name,
-                                ResultsModel::File, ResultsModel::Note};
+                                ResultsModel::Time,  ResultsModel::Host,    ResultsModel::File,
+                                ResultsModel::Note};
+
+// "2027-01-02 09:41:07" of the record's end, or nothing.
+QString TimeText(const LogEntry& entry) {
+    if (!entry.details || !entry.details->endUtc)
+        return {};
+    return Text(entry.details->end.substr(0, 10) + ' ' + entry.details->end.substr(11, 8));
+}
 
 int KeyIndex(int column) {
     return static_cast<int>(std::find(std::begin(KeyedColumns), std::end(KeyedColumns), column) -
@@ -43,20 +51,6 @@ QString CorrectText(const LogRecord& record) {
     return {};
 }
 
-QString EntryNote(const LogEntry& entry) {
-    const LogRecord& r = entry.record;
-    QStringList notes;
-    if (r.form == LineForm::Unsplit)
-        notes << QStringLiteral("строка не разобрана: %1").arg(Text(r.text));
-    else if (r.outcome == Outcome::Other)
-        notes << QStringLiteral("неизвестный итог: %1").arg(Text(r.text));
-    if (r.form == LineForm::Ambiguous)
-        notes << QStringLiteral("деление неоднозначно: %1").arg(Text(r.text));
-    if (entry.attempts > 1)
-        notes << QStringLiteral("попытка %1 из %2").arg(entry.attempt).arg(entry.attempts);
-    return notes.join(QStringLiteral("; "));
-}
-
 void ResultsModel::SetEntries(std::vector<LogEntry> entries) {
     beginResetModel();
     entries_ = std::move(entries);
@@ -64,8 +58,12 @@ void ResultsModel::SetEntries(std::vector<LogEntry> entries) {
     texts_.reserve(entries_.size());
     for (const LogEntry& entry : entries_) {
         const LogRecord& r = entry.record;
-        texts_.push_back({Text(r.klass), Text(r.surname), Text(r.name), CorrectText(r),
-                          Text(entry.file), QString::number(entry.line), EntryNote(entry),
+        const bool student = entry.IsStudent();
+        texts_.push_back({Text(student ? entry.identity.klass : r.klass),
+                          Text(student ? entry.identity.surname : r.surname),
+                          Text(student ? entry.identity.name : r.name), CorrectText(r),
+                          TimeText(entry), Text(entry.details ? entry.details->host : ""),
+                          Text(entry.file), QString::number(entry.line), Text(EntryNote(entry)),
                           Text(r.text)});
     }
     RankTexts();
@@ -162,7 +160,8 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const char* const titles[ColumnCount] = {
-        "Класс", "Фамилия", "Имя", "Правильных ответов", "Файл", "Строка", "Примечание",
+        "Класс",     "Фамилия", "Имя",    "Правильных ответов", "Дата и время",
+        "Компьютер", "Файл",    "Строка", "Примечание",
     };
     return QString::fromUtf8(titles[section]);
 }

@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/results_window.h"
 
-#include "results/exports.h"
-#include "results/summary.h"
+#include "results/journal_csv.h"
+#include "results/mark_scale_dialog.h"
 #include "ui_ResultsWindow.h"
-
-#include "platform/sysutils/exception.h"
 
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QSettings>
 
 #include <algorithm>
 #include <optional>
@@ -22,7 +18,8 @@
 
 namespace {
 
-const QString AllClasses = QStringLiteral("Все классы");
+const QString CountedKey = QStringLiteral("journal/attempt");
+const QString ScaleKey = QStringLiteral("journal/marks");
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -30,24 +27,6 @@ QString Text(const std::string& utf8) {
 
 QString PathOf(const LogSource& source) {
     return QFile::decodeName(QByteArray::fromStdString(source.path));
-}
-
-QString ClassName(const QString& klass) {
-    return klass.isEmpty() ? QStringLiteral("(без класса)") : klass;
-}
-
-QString Figure(const ClassSummary& s, double value) {
-    return s.finished == 0 ? QStringLiteral("—")
-                           : QLocale(QLocale::Russian).toString(value, 'f', 1);
-}
-
-QList<QStandardItem*> SummaryRow(const QString& name, const ClassSummary& s) {
-    QList<QStandardItem*> row;
-    for (const QString& text :
-         {name, QString::number(s.tests), QString::number(s.finished),
-          QString::number(s.notFinished), Figure(s, s.mean), Figure(s, s.median)})
-        row << new QStandardItem(text);
-    return row;
 }
 
 // The logs in a folder of collected ones: every *.txt below it, in name order,
@@ -77,25 +56,72 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     filter_.setSourceModel(&model_);
     ui_->resultsTable->setModel(&filter_);
     ui_->resultsTable->sortByColumn(ResultsModel::Klass, Qt::AscendingOrder);
-    ui_->resultsTable->horizontalHeader()->setStretchLastSection(true);
-    ui_->resultsTable->verticalHeader()->hide();
-    summary_.setHorizontalHeaderLabels({QStringLiteral("Класс"), QStringLiteral("Тестов"),
-                                        QStringLiteral("Завершено"), QStringLiteral("Не завершено"),
-                                        QStringLiteral("Среднее"), QStringLiteral("Медиана")});
+    journalOrder_.setSourceModel(&journal_);
+    journalOrder_.setSortRole(Qt::UserRole);
+    ui_->journalTable->setModel(&journalOrder_);
+    ui_->journalTable->sortByColumn(JournalModel::Klass, Qt::AscendingOrder);
+    ui_->studentTable->setModel(&student_);
+    ui_->tasksTable->setModel(&tasks_);
+    ui_->tasksTable->verticalHeader()->hide();
+    for (QTableView* table : {ui_->resultsTable, ui_->journalTable, ui_->studentTable}) {
+        table->horizontalHeader()->setStretchLastSection(true);
+        table->verticalHeader()->hide();
+    }
+    ui_->journalSplitter->setStretchFactor(0, 3);
+    ui_->journalSplitter->setStretchFactor(1, 1);
+    ui_->splitter->setStretchFactor(0, 3);
+    ui_->splitter->setStretchFactor(1, 1);
+    summary_.setHorizontalHeaderLabels(
+        {QStringLiteral("Класс"), QStringLiteral("Учеников"), QStringLiteral("С результатом"),
+         QStringLiteral("Только незавершённые"), QStringLiteral("Без попыток"),
+         QStringLiteral("Попыток"), QStringLiteral("«5»"), QStringLiteral("«4»"),
+         QStringLiteral("«3»"), QStringLiteral("«2»"), QStringLiteral("Средняя отметка")});
     ui_->summaryTable->setModel(&summary_);
     ui_->summaryTable->verticalHeader()->hide();
     ui_->summaryTable->horizontalHeader()->setStretchLastSection(true);
-    ui_->klassCombo->addItem(AllClasses);
+    ui_->klassCombo->addItem(AllClasses());
+    ui_->fromDate->setDate(QDate::currentDate());
+    ui_->toDate->setDate(QDate::currentDate());
+
+    // The teacher's choices from the last time.
+    const QSettings settings;
+    counted_ = CountedAttemptFromText(settings.value(CountedKey).toString().toStdString())
+                   .value_or(CountedAttempt::Best);
+    scale_ = MarkScale::FromText(settings.value(ScaleKey).toString().toStdString())
+                 .value_or(MarkScale());
+    {
+        const QSignalBlocker blocker(ui_->countedCombo);
+        ui_->countedCombo->setCurrentIndex(static_cast<int>(counted_));
+    }
+
     // A label rather than the bar's own message, which a menu's hover clears.
     status_ = new QLabel(ui_->statusBar);
     status_->setObjectName(QStringLiteral("statusLabel"));
     status_->setAccessibleName(QStringLiteral("Открытые журналы"));
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     ui_->statusBar->addWidget(status_, 1);
+    saved_ = new QLabel(ui_->statusBar);
+    saved_->setObjectName(QStringLiteral("savedLabel"));
+    saved_->setAccessibleName(QStringLiteral("Последнее сообщение"));
+    saved_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    ui_->statusBar->addPermanentWidget(saved_);
+    // The class list of the last time; one moved away since is said, not asked about.
+    saved_->setText(RestoreRoster());
     connect(&watcher_, &LogWatcher::Changed, this, &ResultsWindow::Reload);
+    connect(ui_->journalTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ResultsWindow::ShowStudent);
 }
 
 ResultsWindow::~ResultsWindow() = default;
+
+const QString& ResultsWindow::AllClasses() {
+    static const QString text = QStringLiteral("Все классы");
+    return text;
+}
+
+QString ResultsWindow::ClassName(const std::string& klass) {
+    return klass.empty() ? QStringLiteral("(без класса)") : QString::fromStdString(klass);
+}
 
 void ResultsWindow::OpenLogs(std::vector<LogSource> sources) {
     sources_ = std::move(sources);
@@ -105,6 +131,7 @@ void ResultsWindow::OpenLogs(std::vector<LogSource> sources) {
     watcher_.Watch(paths);
     Reload();
     ui_->resultsTable->resizeColumnsToContents();
+    ui_->journalTable->resizeColumnsToContents();
 }
 
 void ResultsWindow::Reload() {
@@ -118,7 +145,7 @@ void ResultsWindow::Reload() {
     LoadedLogs logs = ReadLogs(sources_);
     model_.SetEntries(std::move(logs.entries));
     ShowClasses();
-    ShowSummary();
+    ApplyFilter();
     for (int row = 0; kept && row < model_.rowCount(); ++row) {
         const LogEntry& entry = model_.EntryAt(row);
         if (entry.file == kept->first && entry.line == kept->second) {
@@ -136,11 +163,122 @@ void ResultsWindow::Reload() {
     status_->setText(status);
 }
 
+EntryFilter ResultsWindow::CurrentFilter() const {
+    EntryFilter filter;
+    if (const QVariant klass = ui_->klassCombo->currentData(); klass.isValid())
+        filter.klass = klass.toString().toStdString();
+    filter.text = FoldName(ui_->textEdit->text().toStdString());
+    const QDate today = QDate::currentDate();
+    QDate from, to;
+    switch (ui_->datesCombo->currentIndex()) {
+    case 1:
+        from = to = today;
+        break;
+    case 2:
+        from = today.addDays(1 - today.dayOfWeek());
+        to = from.addDays(6);
+        break;
+    case 3:
+        from = ui_->fromDate->date();
+        to = ui_->toDate->date();
+        break;
+    }
+    if (from.isValid())
+        filter.from = from.toString(Qt::ISODate).toStdString();
+    if (to.isValid())
+        filter.to = to.toString(Qt::ISODate).toStdString();
+    return filter;
+}
+
 void ResultsWindow::ApplyFilter() {
-    const QVariant klass = ui_->klassCombo->currentData();
-    filter_.SetFilter(klass.isValid() ? std::optional(klass.toString()) : std::nullopt,
-                      ui_->textEdit->text());
+    const bool range = ui_->datesCombo->currentIndex() == 3;
+    ui_->fromDate->setEnabled(range);
+    ui_->toDate->setEnabled(range);
+    filter_.SetFilter(CurrentFilter());
+    ShowJournal();
     ShowSummary();
+    ShowTasks();
+}
+
+void ResultsWindow::ChooseCounted() {
+    counted_ = static_cast<CountedAttempt>(ui_->countedCombo->currentIndex());
+    QSettings().setValue(CountedKey, Text(std::string(CountedAttemptText(counted_))));
+    ApplyFilter();
+}
+
+void ResultsWindow::ShowJournalTab() {
+    ui_->views->setCurrentWidget(ui_->journalTab);
+    ui_->journalTable->setFocus();
+}
+
+void ResultsWindow::ShowLinesTab() {
+    ui_->views->setCurrentWidget(ui_->linesTab);
+    ui_->resultsTable->setFocus();
+}
+
+void ResultsWindow::ShowTasksTab() {
+    ui_->views->setCurrentWidget(ui_->tasksTab);
+    ui_->tasksTable->setFocus();
+}
+
+void ResultsWindow::EditMarkScale() {
+    MarkScaleDialog dialog(scale_, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Scale().Valid())
+        return;
+    scale_ = dialog.Scale();
+    QSettings().setValue(ScaleKey, Text(scale_.ToText()));
+    ApplyFilter();
+}
+
+// The journal of the lines the filter keeps, the student the teacher was on
+// still current.
+void ResultsWindow::ShowJournal() {
+    std::string kept;
+    if (const QModelIndex current = journalOrder_.mapToSource(ui_->journalTable->currentIndex());
+        current.isValid())
+        kept = journal_.RowAt(current.row()).key;
+    std::vector<const LogEntry*> entries;
+    const EntryFilter filter = CurrentFilter();
+    for (const LogEntry& entry : model_.Entries())
+        if (filter.Accepts(entry))
+            entries.push_back(&entry);
+    journal_.SetJournal(BuildJournal(entries, counted_, scale_, ShownRoster()));
+    for (int row = 0; !kept.empty() && row < journal_.rowCount(); ++row)
+        if (journal_.RowAt(row).key == kept)
+            ui_->journalTable->setCurrentIndex(journalOrder_.mapFromSource(journal_.index(row, 0)));
+    ShowStudent();
+}
+
+const JournalRow* ResultsWindow::CurrentStudent() const {
+    const QModelIndex current = journalOrder_.mapToSource(ui_->journalTable->currentIndex());
+    return current.isValid() ? &journal_.RowAt(current.row()) : nullptr;
+}
+
+// Every attempt of the student the journal is on, under it.
+void ResultsWindow::ShowStudent() {
+    student_.clear();
+    QStringList header;
+    for (const std::string_view title : AttemptColumns)
+        header << QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+    student_.setHorizontalHeaderLabels(header);
+    const JournalRow* row = CurrentStudent();
+    if (row == nullptr)
+        return;
+    for (const LogEntry* entry : row->attempts) {
+        QList<QStandardItem*> items;
+        for (const std::string& field : AttemptFields(*entry, scale_))
+            items << new QStandardItem(Text(field));
+        student_.appendRow(items);
+    }
+    ui_->studentTable->resizeColumnsToContents();
+}
+
+bool ResultsWindow::TasksShown() const {
+    return ui_->views->currentWidget() == ui_->tasksTab;
+}
+
+bool ResultsWindow::LinesShown() const {
+    return ui_->views->currentWidget() == ui_->linesTab;
 }
 
 std::vector<const LogEntry*> ResultsWindow::VisibleEntries() const {
@@ -150,48 +288,38 @@ std::vector<const LogEntry*> ResultsWindow::VisibleEntries() const {
     return entries;
 }
 
+JournalView ResultsWindow::VisibleJournal() const {
+    JournalView view;
+    for (int row = 0; row < journalOrder_.rowCount(); ++row)
+        view.rows.push_back(
+            &journal_.RowAt(journalOrder_.mapToSource(journalOrder_.index(row, 0)).row()));
+    view.entries = VisibleEntries();
+    view.closedBeforeRegistration = journal_.Rows().closedBeforeRegistration;
+    view.scale = scale_;
+    return view;
+}
+
 // The class list of the filter, kept on the class chosen while it still exists.
 void ResultsWindow::ShowClasses() {
-    QStringList classes;
+    std::vector<std::string> classes;
     for (const LogEntry& entry : model_.Entries())
-        if (entry.record.form != LineForm::Unsplit && !classes.contains(Text(entry.record.klass)))
-            classes << Text(entry.record.klass);
-    std::sort(classes.begin(), classes.end(), NaturalCollator());
+        if (entry.IsStudent() &&
+            std::find(classes.begin(), classes.end(), entry.identity.klass) == classes.end())
+            classes.push_back(entry.identity.klass);
+    for (const RosterStudent& student : roster_.students)
+        if (std::find(classes.begin(), classes.end(), student.klass) == classes.end())
+            classes.push_back(student.klass);
+    std::sort(classes.begin(), classes.end(),
+              [](const auto& a, const auto& b) { return CompareClasses(a, b) < 0; });
 
     const QVariant chosen = ui_->klassCombo->currentData();
     const QSignalBlocker blocker(ui_->klassCombo);
     ui_->klassCombo->clear();
-    ui_->klassCombo->addItem(AllClasses);
-    for (const QString& klass : classes)
-        ui_->klassCombo->addItem(ClassName(klass), klass);
+    ui_->klassCombo->addItem(AllClasses());
+    for (const std::string& klass : classes)
+        ui_->klassCombo->addItem(ClassName(klass), Text(klass));
     const int index = chosen.isValid() ? ui_->klassCombo->findData(chosen) : 0;
     ui_->klassCombo->setCurrentIndex(std::max(index, 0));
-    if (index < 0)
-        ApplyFilter();
-}
-
-// The figures of the rows shown: one line per class and one for all of them, and
-// the chart of all of them.
-void ResultsWindow::ShowSummary() {
-    const std::vector<const LogEntry*> entries = VisibleEntries();
-    std::vector<ClassSummary> classes = SummarizeByClass(entries);
-    const QCollator collator = NaturalCollator();
-    std::sort(classes.begin(), classes.end(), [&collator](const auto& a, const auto& b) {
-        return collator.compare(Text(a.klass), Text(b.klass)) < 0;
-    });
-    summary_.removeRows(0, summary_.rowCount());
-    for (const ClassSummary& s : classes)
-        summary_.appendRow(SummaryRow(ClassName(Text(s.klass)), s));
-    const ClassSummary all = Summarize({}, entries);
-    if (classes.size() != 1)
-        summary_.appendRow(SummaryRow(AllClasses, all));
-    ui_->summaryTable->resizeColumnsToContents();
-
-    const QString caption =
-        classes.size() == 1 ? QStringLiteral("Класс %1").arg(Text(classes[0].klass)) : AllClasses;
-    ui_->chart->SetCounts(all.byCount, caption);
-    ui_->countLabel->setText(
-        QStringLiteral("Показано строк: %1 из %2").arg(entries.size()).arg(model_.rowCount()));
 }
 
 void ResultsWindow::OpenFiles() {
@@ -220,54 +348,4 @@ void ResultsWindow::OpenFolder() {
         return;
     }
     OpenLogs(std::move(sources));
-}
-
-QString ResultsWindow::AskSavePath(const QString& caption, const QString& filter,
-                                   const QString& suffix) {
-    QFileDialog dialog(this, caption, QString(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    dialog.selectFile(QStringLiteral("результаты.") + suffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
-
-void ResultsWindow::ReportFailure(const QString& message) {
-    QMessageBox::warning(this, windowTitle(), message);
-}
-
-void ResultsWindow::ExportAs(const QString& format, const QString& filter, const QString& suffix,
-                             ExportWriter write) {
-    const QString path = AskSavePath(QStringLiteral("Экспорт в %1").arg(format), filter, suffix);
-    if (path.isEmpty())
-        return;
-    try {
-        write(path, VisibleEntries());
-    } catch (const Exception& e) {
-        ReportFailure(QString::fromUtf8(e.what()));
-    }
-}
-
-void ResultsWindow::ExportCsv() {
-    ExportAs(QStringLiteral("CSV"), QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv"),
-             WriteCsvFile);
-}
-
-void ResultsWindow::ExportXlsx() {
-    ExportAs(QStringLiteral("XLSX"), QStringLiteral("Книга Excel (*.xlsx)"), QStringLiteral("xlsx"),
-             WriteXlsxFile);
-}
-
-void ResultsWindow::ExportPdf() {
-    ExportAs(QStringLiteral("PDF"), QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"),
-             WritePdfFile);
-}
-
-void ResultsWindow::PrintList() {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    PrintClassList(printer, VisibleEntries());
 }
