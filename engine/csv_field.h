@@ -5,7 +5,7 @@
 // for a formula. A reader removes one leading "'" when the character after it
 // is one of those that start a formula. Which fields make a row, the separators
 // between them and the row's end are left to the caller (the attempt record,
-// engine/log/attempt_record.h).
+// engine/log/attempt_record.h, and the teacher's exports, results/csv_export.h).
 #pragma once
 
 #include <string>
