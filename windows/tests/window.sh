@@ -1,0 +1,174 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# fiztest.exe under wine64 in its own X session, driven by keys and clicks as
+# the Linux program's end-to-end tests drive it (tests/e2e/lib.sh: the session,
+# the window's map, the answer key), checked by Wine's C:\result\res.txt, the
+# exit code and screenshots. Each case runs in a Wine prefix of its own, a copy
+# of the build's (WINE_TEMPLATE_PREFIX, made by wine-run).
+#
+#     window.sh FIZTEST.EXE full_run|keyboard_only|close_mid_test|pictures|missing_picture
+E2E_CASE=${2:?usage: $0 <fiztest.exe> <case>}
+# shellcheck source=../../tests/e2e/lib.sh
+source "$(dirname "$0")/../../tests/e2e/lib.sh" "$1"
+
+: "${WINE_RUN:?}" "${WINE_TEMPLATE_PREFIX:?}"
+# The template is made once, under wine-run's lock; each case copies it.
+"$WINE_RUN" "$WINE_TEMPLATE_PREFIX" cmd /c exit 0 >/dev/null
+export WINEPREFIX="$E2E_TMP/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    WINEARCH=win64
+cp -a "$WINE_TEMPLATE_PREFIX" "$WINEPREFIX"
+DRIVE_C="$WINEPREFIX/drive_c"
+
+wine_cleanup() {
+    [ -n "$E2E_APP" ] && stop_pid "$E2E_APP"
+    E2E_APP=""
+    timeout 20 wineserver -k 2>/dev/null || true
+    e2e_cleanup
+}
+trap wine_cleanup EXIT
+
+# start_wine_app DIRECTORY: fiztest.exe started in DIRECTORY (the checkout's root,
+# where pic\pic02.jpg lies), up and active.
+start_wine_app() {
+    (cd "$1" && exec timeout -k 5 150 wine "$E2E_PROG") >"$E2E_TMP/app.log" 2>&1 &
+    E2E_APP=$!
+    wait_for 60 "the window \"$E2E_CAPTION\"" wine_window_up
+    wait_for 10 "the window to become active" is_active "$E2E_WIN"
+    settle
+}
+wine_window_up() {
+    E2E_WIN=$(xdotool search --all --onlyvisible --name "^${E2E_CAPTION//./\\.}\$" 2>/dev/null |
+        head -n1)
+    [ -n "$E2E_WIN" ]
+}
+# box_up: a second window of the program shows (a message box); its title in
+# E2E_BOX_TITLE.
+box_up() {
+    local box
+    box=$(xdotool search --all --onlyvisible --classname '^fiztest\.exe$' 2>/dev/null |
+        grep -vx "$E2E_WIN" | head -n1) || true
+    [ -n "$box" ] || return 1
+    E2E_BOX_TITLE=$(xdotool getwindowname "$box")
+}
+
+# answer_by_keys TASK: the right option reached from the first, which has the
+# focus and is not checked: Space checks it, each Down moves on and checks.
+answer_by_keys() {
+    local right
+    right=$(right_option "$1")
+    if [ "$right" = 1 ]; then keys space; else keys $(printf 'Down %.0s' $(seq $((right - 1)))); fi
+    keys Return
+    settle
+}
+
+# picture_matches TASK FILE: the picture shown at BigImage's corner (32, 96 in
+# the lower panel) is FILE as libjpeg decodes it, pixel for pixel within the
+# rounding of two decoders.
+picture_matches() {
+    local w h diff
+    "$IM_CONVERT" "$2" -colorspace sRGB -type TrueColor "png:$E2E_TMP/want.png"
+    read -r w h < <("$IM_IDENTIFY" -format '%w %h\n' "$E2E_TMP/want.png")
+    client_shot "$E2E_TMP/client.png"
+    crop "$E2E_TMP/client.png" 32 276 "$w" "$h" "$E2E_TMP/shown.png"
+    "$IM_CONVERT" "$E2E_TMP/shown.png" -colorspace sRGB -type TrueColor "png:$E2E_TMP/shown-rgb.png"
+    diff=$(rmse "$E2E_TMP/shown-rgb.png" "$E2E_TMP/want.png")
+    awk -v d="$diff" 'BEGIN { exit !(d != "" && d < 0.02) }' ||
+        fail "task $1's picture differs from $2 (RMSE ${diff:-?})"
+    echo "task $1: picture as decoded by libjpeg, RMSE $diff"
+}
+
+start_session
+expected="$E2E_TMP/expected.txt"
+case $E2E_CASE in
+full_run)
+    start_wine_app "$E2E_ROOT"
+    fill_registration
+    keys Return
+    settle
+    for task in 1 2 3 4 5 6 7; do
+        answer_by_click "$task"
+        settle
+    done
+    [ -f "$DRIVE_C/result/res.txt" ] || fail "no log after the seventh answer"
+    cp1251_line "Иванов Пётр 7А -- 7" >"$expected"
+    expect_log "$DRIVE_C" "$expected"
+    click_test_ok
+    expect_exit 0
+    expect_log "$DRIVE_C" "$expected"
+    ;;
+keyboard_only)
+    mkdir -p "$DRIVE_C/result"
+    printf 'earlier\nline' >"$DRIVE_C/result/res.txt"
+    start_wine_app "$E2E_ROOT"
+    keys Tab Tab Tab Return
+    wait_for 10 "the message for the empty surname" box_up
+    [ -z "$E2E_BOX_TITLE" ] || fail "the message's title is \"$E2E_BOX_TITLE\", not blank"
+    keys Return
+    settle
+    # The focus is back on OK, and Tab goes round to the surname field.
+    keys Tab
+    register
+    for task in 1 2 3 4 5 6 7; do
+        answer_by_keys "$task"
+    done
+    { printf 'earlier\r\nline\r\n'; cp1251_line "Petrov Ivan 10 -- 7"; } >"$expected"
+    expect_log "$DRIVE_C" "$expected"
+    keys Return
+    expect_exit 0
+    ;;
+close_mid_test)
+    start_wine_app "$E2E_ROOT"
+    fill_registration
+    keys Return
+    settle
+    answer_by_click 1
+    settle
+    answer_by_click 2 1
+    settle
+    close_by_wm
+    expect_exit 0
+    cp1251_line "Иванов Пётр 7А -- test fail" >"$expected"
+    expect_log "$DRIVE_C" "$expected"
+    ;;
+pictures)
+    start_wine_app "$E2E_ROOT"
+    register
+    picture_matches 1 "$E2E_ROOT/ui/task1.jpg"
+    answer_by_click 1
+    settle
+    picture_matches 2 "$E2E_ROOT/pic/pic02.jpg"
+    [ -n "${E2E_ARTIFACTS:-}" ] && mkdir -p "$E2E_ARTIFACTS" &&
+        client_shot "$E2E_ARTIFACTS/windows-task2.png"
+    answer_by_click 2
+    settle
+    # From task 3 on the picture is gone: its place is the panel's colour.
+    client_shot "$E2E_TMP/task3.png"
+    crop "$E2E_TMP/task3.png" 32 276 200 100 "$E2E_TMP/gone.png"
+    colours=$("$IM_CONVERT" "$E2E_TMP/gone.png" -unique-colors -format '%w' info:)
+    [ "$colours" = 1 ] || fail "task 3 still shows a picture ($colours colours where it stood)"
+    close_by_wm
+    expect_exit 0
+    ;;
+missing_picture)
+    # Started elsewhere, the program finds no pic\pic02.jpg: the error report
+    # shows, the test stays on task 1's screen, and the next press goes on.
+    mkdir -p "$E2E_TMP/elsewhere"
+    start_wine_app "$E2E_TMP/elsewhere"
+    register
+    answer_by_click 1
+    wait_for 10 "the error report" box_up
+    [ "$E2E_BOX_TITLE" = fiztest ] || fail "the error report's title is \"$E2E_BOX_TITLE\""
+    keys Return
+    settle
+    box_up && fail "the error report stayed open"
+    picture_matches 1 "$E2E_ROOT/ui/task1.jpg"
+    answer_by_click 2
+    settle
+    close_by_wm
+    expect_exit 0
+    cp1251_line "Petrov Ivan 10 -- test fail" >"$expected"
+    expect_log "$DRIVE_C" "$expected"
+    ;;
+*) fail "no such case: $E2E_CASE" ;;
+esac
+echo "ok: $E2E_NAME"
