@@ -21,8 +21,21 @@ Bytes FileBytes(const std::string& path) {
 
 // A baseline frame header of the given size and frame marker.
 Bytes Frame(std::uint8_t marker, unsigned width, unsigned height) {
-    return {0xFF, 0xD8, 0xFF, marker, 0, 11, 8, std::uint8_t(height >> 8), std::uint8_t(height),
-            std::uint8_t(width >> 8), std::uint8_t(width), 1, 1, 0x11, 0};
+    return {0xFF,
+            0xD8,
+            0xFF,
+            marker,
+            0,
+            11,
+            8,
+            std::uint8_t(height >> 8),
+            std::uint8_t(height),
+            std::uint8_t(width >> 8),
+            std::uint8_t(width),
+            1,
+            1,
+            0x11,
+            0};
 }
 
 Bytes WithScan(Bytes bytes) {
@@ -42,7 +55,9 @@ TEST(JpegHeaderVerdict, GivesLibjpegsMessageNumbers) {
         {"empty", {}, 42},
         {"a bitmap", {'B', 'M', 0x36, 0, 0, 0, 0, 0}, 53},
         {"one byte", {0xFF}, 53},
-        {"text after the start", {0xFF, 0xD8, 'n', 'o', 't', ' ', 'j', 'p', 'e', 'g', '!', '!'}, 51},
+        {"text after the start",
+         {0xFF, 0xD8, 'n', 'o', 't', ' ', 'j', 'p', 'e', 'g', '!', '!'},
+         51},
         {"an unknown marker", {0xFF, 0xD8, 0xFF, 0x4A, 0x00, 0x10, 0x12, 0x34, 0x56, 0x78}, 68},
         {"two start markers", {0xFF, 0xD8, 0xFF, 0xD8}, 61},
         {"a frame without a scan", Frame(0xC0, 8, 8), 59},

@@ -8,7 +8,7 @@
 #
 #     window.sh FIZTEST.EXE full_run|keyboard_only|close_mid_test|pictures|missing_picture
 E2E_CASE=${2:?usage: $0 <fiztest.exe> <case>}
-# shellcheck source=../../tests/e2e/lib.sh
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/../../tests/e2e/lib.sh" "$1"
 
 : "${WINE_RUN:?}" "${WINE_TEMPLATE_PREFIX:?}"
@@ -56,7 +56,13 @@ box_up() {
 answer_by_keys() {
     local right
     right=$(right_option "$1")
-    if [ "$right" = 1 ]; then keys space; else keys $(printf 'Down %.0s' $(seq $((right - 1)))); fi
+    if [ "$right" = 1 ]; then
+        keys space
+    else
+        local downs=()
+        for _ in $(seq $((right - 1))); do downs+=(Down); done
+        keys "${downs[@]}"
+    fi
     keys Return
     settle
 }
@@ -171,4 +177,4 @@ missing_picture)
     ;;
 *) fail "no such case: $E2E_CASE" ;;
 esac
-echo "ok: $E2E_NAME"
+echo "ok: windows $E2E_CASE"
