@@ -14,7 +14,7 @@ source "$(dirname "$0")/../../tests/e2e/lib.sh" "$1"
 : "${WINE_RUN:?}" "${WINE_TEMPLATE_PREFIX:?}"
 # The template is made once, under wine-run's lock; each case copies it.
 "$WINE_RUN" "$WINE_TEMPLATE_PREFIX" cmd /c exit 0 >/dev/null
-export WINEPREFIX="$E2E_TMP/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+export WINEPREFIX="$E2E_TMP/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
     WINEARCH=win64
 cp -a "$WINE_TEMPLATE_PREFIX" "$WINEPREFIX"
 DRIVE_C="$WINEPREFIX/drive_c"
