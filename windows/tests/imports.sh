@@ -9,4 +9,4 @@ dlls=$("$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:
 [ -n "$dlls" ] || { echo "FAIL: no imports read from $1" >&2; exit 1; }
 others=$(grep -vE "$windows_own" <<<"$dlls" || true)
 [ -z "$others" ] || { echo "FAIL: $1 needs DLLs that Windows doesn't have: $others" >&2; exit 1; }
-echo "ok: $(wc -l <<<"$dlls") DLLs, all Windows' own:" $dlls
+echo "ok: $(wc -l <<<"$dlls") DLLs, all Windows' own: $(tr '\n' ' ' <<<"$dlls")"
