@@ -141,28 +141,36 @@ void TMain_Form::CreateControls(HINSTANCE instance) {
 
 // The window's size for the DPI, made smaller (never below 96) until the window
 // with its frame fits the work area; its corner at 257, 117, moved left and up
-// as far as it takes where the window doesn't fit there.
+// as far as it takes where the window doesn't fit there. The frame is the
+// monitor's, whatever the scale of the content.
 void TMain_Form::PlaceWindow(UINT dpi) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     ::GetMonitorInfoW(::MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    RECT outer{};
-    for (;; --dpi) {
-        outer = {0, 0, MulDiv(FormClientWidth, static_cast<int>(dpi), 96),
-                 MulDiv(FormClientHeight, static_cast<int>(dpi), 96)};
-        ::AdjustWindowRectExForDpi(&outer, FormStyle, FALSE, FormExStyle, dpi);
-        const bool fits = outer.right - outer.left <= work.right - work.left &&
-                          outer.bottom - outer.top <= work.bottom - work.top;
-        if (fits || dpi <= 96)
+    RECT frame{0, 0, 0, 0};
+    ::AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExStyle, dpi);
+    const int frameWidth = frame.right - frame.left;
+    const int frameHeight = frame.bottom - frame.top;
+    for (dpi_ = dpi; dpi_ > 96; --dpi_) {
+        if (Scaled(FormClientWidth) + frameWidth <= work.right - work.left &&
+            Scaled(FormClientHeight) + frameHeight <= work.bottom - work.top)
             break;
     }
-    dpi_ = dpi;
-    const int width = outer.right - outer.left;
-    const int height = outer.bottom - outer.top;
+    const int width = Scaled(FormClientWidth) + frameWidth;
+    const int height = Scaled(FormClientHeight) + frameHeight;
     const int left = std::max<int>(work.left, std::min<int>(FormLeft, work.right - width));
     const int top = std::max<int>(work.top, std::min<int>(FormTop, work.bottom - height));
     ::SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where the system's frame differs from the one asked for, the client area
+    // still gets its size.
+    RECT client{};
+    ::GetClientRect(window_, &client);
+    const int dx = Scaled(FormClientWidth) - client.right;
+    const int dy = Scaled(FormClientHeight) - client.bottom;
+    if (dx != 0 || dy != 0)
+        ::SetWindowPos(window_, nullptr, 0, 0, width + dx, height + dy,
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     Layout();
 }
 

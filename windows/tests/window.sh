@@ -6,8 +6,11 @@
 # exit code and screenshots. Each case runs in a Wine prefix of its own, a copy
 # of the build's (WINE_TEMPLATE_PREFIX, made by wine-run).
 #
-#     window.sh FIZTEST.EXE full_run|keyboard_only|close_mid_test|pictures|missing_picture
+#     window.sh FIZTEST.EXE full_run|keyboard_only|close_mid_test|pictures|missing_picture|
+#                           scaled_screen
 E2E_CASE=${2:?usage: $0 <fiztest.exe> <case>}
+# A small screen at 150 %, where the window must shrink to fit.
+[ "$E2E_CASE" = scaled_screen ] && E2E_SCREEN=1366x768
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/../../tests/e2e/lib.sh" "$1"
 
@@ -169,6 +172,35 @@ missing_picture)
     box_up && fail "the error report stayed open"
     picture_matches 1 "$E2E_ROOT/ui/task1.jpg"
     answer_by_click 2
+    settle
+    close_by_wm
+    expect_exit 0
+    cp1251_line "Petrov Ivan 10 -- test fail" >"$expected"
+    expect_log "$DRIVE_C" "$expected"
+    ;;
+scaled_screen)
+    # 150 % (144 pixels per inch) as Windows' display settings set it: the
+    # window grows with it as far as it fits the screen, frame included.
+    timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
+        >/dev/null 2>&1
+    timeout 60 wineserver --wait
+    start_wine_app "$E2E_ROOT"
+    read -r x y < <(client_origin "$E2E_WIN")
+    read -r w h < <(client_size "$E2E_WIN")
+    read -r l r t b < <(frame_extents "$E2E_WIN")
+    if [ "$w" -le 649 ] || [ "$h" -le 601 ]; then
+        fail "the window did not grow at 150 % (${w}x$h)"
+    fi
+    if [ $((w * 601)) -gt $((h * 649 + 649)) ] || [ $((w * 601)) -lt $((h * 649 - 649)) ]; then
+        fail "the window lost its proportions (${w}x$h)"
+    fi
+    if [ $((x - l)) -lt 0 ] || [ $((y - t)) -lt 0 ] || [ $((x + w + r)) -gt 1366 ] ||
+        [ $((y + h + b)) -gt 768 ]; then
+        fail "the window doesn't fit 1366x768: ${w}x$h at $x,$y"
+    fi
+    echo "at 150 % on 1366x768: client ${w}x$h at $x,$y"
+    register
+    keys Down Return
     settle
     close_by_wm
     expect_exit 0
