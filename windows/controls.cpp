@@ -138,15 +138,8 @@ void SetImagePicture(HWND image, const TaskPicture* picture) {
 }
 
 HICON CreateOkGlyph(int size) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    const HBITMAP colour = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HBITMAP colour = CreateTopDownBitmap(size, size, &bits);
     if (colour == nullptr)
         return nullptr;
     const HDC dc = ::CreateCompatibleDC(nullptr);

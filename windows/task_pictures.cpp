@@ -62,15 +62,9 @@ std::unique_ptr<TaskPicture> DecodeJpeg(const std::vector<std::uint8_t>& bytes) 
     if (!decoded || width == 0 || height == 0)
         throw EJPEG(DamagedData);
 
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = static_cast<LONG>(width);
-    info.bmiHeader.biHeight = -static_cast<LONG>(height); // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* pixels = nullptr;
-    const HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    const HBITMAP bitmap =
+        CreateTopDownBitmap(static_cast<int>(width), static_cast<int>(height), &pixels);
     if (bitmap == nullptr)
         throw EJPEG(jpeg_message::OutOfMemory);
     auto picture =
@@ -127,6 +121,17 @@ std::vector<std::uint8_t> ReadPictureFile(const std::wstring& path) {
 }
 
 } // namespace
+
+HBITMAP CreateTopDownBitmap(int width, int height, void** bits) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
 
 TaskPicture::TaskPicture(HBITMAP bitmap, int width, int height)
     : bitmap_(bitmap), width_(width), height_(height) {}

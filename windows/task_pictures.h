@@ -28,6 +28,10 @@ private:
     int height_;
 };
 
+// A top-down 32-bit bitmap of the size, its pixels at *bits; nullptr when the
+// system can't make it.
+HBITMAP CreateTopDownBitmap(int width, int height, void** bits);
+
 // Task 1's picture, the JPEG stored in the program as the resource "TASK1".
 std::unique_ptr<TaskPicture> LoadTask1Picture();
 

@@ -7,18 +7,16 @@
 # Usage: installer.sh SETUP.EXE   (WINE_RUN, WINE_TEMPLATE_PREFIX as for window.sh)
 set -euo pipefail
 setup=$(realpath "${1:?usage: $0 <setup.exe>}")
-: "${WINE_RUN:?}" "${WINE_TEMPLATE_PREFIX:?}"
-"$WINE_RUN" "$WINE_TEMPLATE_PREFIX" cmd /c exit 0 >/dev/null
+# shellcheck source=windows/tests/wine-lib.sh
+source "$(dirname "$0")/wine-lib.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/fiztest-installer.XXXXXX")
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64 \
-    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 cleanup() {
-    timeout 20 wineserver -k 2>/dev/null || true
+    stop_wine
     rm -rf "$work"
 }
 trap cleanup EXIT
-cp -a "$WINE_TEMPLATE_PREFIX" "$WINEPREFIX"
+private_prefix "$work/prefix"
 drive="$WINEPREFIX/drive_c"
 program="$drive/Program Files/fiztest"
 

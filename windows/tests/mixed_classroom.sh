@@ -10,18 +10,16 @@
 set -euo pipefail
 windows_append=$(realpath "${1:?usage: $0 <append_lines.exe> <classroom_append>}")
 linux_append=$(realpath "${2:?usage: $0 <append_lines.exe> <classroom_append>}")
-: "${WINE_RUN:?}" "${WINE_TEMPLATE_PREFIX:?}"
-"$WINE_RUN" "$WINE_TEMPLATE_PREFIX" cmd /c exit 0 >/dev/null
+# shellcheck source=windows/tests/wine-lib.sh
+source "$(dirname "$0")/wine-lib.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/fiztest-mixed.XXXXXX")
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64 \
-    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 cleanup() {
-    timeout 20 wineserver -k 2>/dev/null || true
+    stop_wine
     rm -rf "$work"
 }
 trap cleanup EXIT
-cp -a "$WINE_TEMPLATE_PREFIX" "$WINEPREFIX"
+private_prefix "$work/prefix"
 fail() {
     echo "FAIL (mixed classroom): $*" >&2
     exit 1

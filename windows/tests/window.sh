@@ -7,25 +7,22 @@
 # of the build's (WINE_TEMPLATE_PREFIX, made by wine-run).
 #
 #     window.sh FIZTEST.EXE full_run|keyboard_only|close_mid_test|pictures|missing_picture|
-#                           scaled_screen
+#                           close_registration|scaled_screen
 E2E_CASE=${2:?usage: $0 <fiztest.exe> <case>}
 # A small screen at 150 %, where the window must shrink to fit.
 [ "$E2E_CASE" = scaled_screen ] && E2E_SCREEN=1366x768
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/../../tests/e2e/lib.sh" "$1"
 
-: "${WINE_RUN:?}" "${WINE_TEMPLATE_PREFIX:?}"
-# The template is made once, under wine-run's lock; each case copies it.
-"$WINE_RUN" "$WINE_TEMPLATE_PREFIX" cmd /c exit 0 >/dev/null
-export WINEPREFIX="$E2E_TMP/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
-    WINEARCH=win64
-cp -a "$WINE_TEMPLATE_PREFIX" "$WINEPREFIX"
+# shellcheck source=windows/tests/wine-lib.sh
+source "$(dirname "$0")/wine-lib.sh"
+private_prefix "$E2E_TMP/prefix"
 DRIVE_C="$WINEPREFIX/drive_c"
 
 wine_cleanup() {
     [ -n "$E2E_APP" ] && stop_pid "$E2E_APP"
     E2E_APP=""
-    timeout 20 wineserver -k 2>/dev/null || true
+    stop_wine
     e2e_cleanup
 }
 trap wine_cleanup EXIT
@@ -176,6 +173,23 @@ missing_picture)
     close_by_wm
     expect_exit 0
     cp1251_line "Petrov Ivan 10 -- test fail" >"$expected"
+    expect_log "$DRIVE_C" "$expected"
+    ;;
+close_registration)
+    # With no log yet, a close on the registration screen ends the program and
+    # makes no file; with a log, it adds a test-fail line with empty fields.
+    start_wine_app "$E2E_ROOT"
+    fill_registration
+    close_by_wm
+    expect_exit 0
+    [ ! -e "$DRIVE_C/result/res.txt" ] || fail "a close without a log made one"
+    mkdir -p "$DRIVE_C/result"
+    : >"$DRIVE_C/result/res.txt"
+    start_wine_app "$E2E_ROOT"
+    fill_registration
+    close_by_wm
+    expect_exit 0
+    cp1251_line "   -- test fail" >"$expected"
     expect_log "$DRIVE_C" "$expected"
     ;;
 scaled_screen)
