@@ -5,6 +5,7 @@
 // the start-up error report with exit code 1. The command line is not read.
 #include "platform/sysutils/halt.h"
 #include "windows/application.h"
+#include "windows/busy_wait.h"
 #include "windows/main_form.h"
 
 #include <exception>
@@ -16,6 +17,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&classes);
+    InstallBusyLockWait();
 
     TMain_Form* form = nullptr;
     try {

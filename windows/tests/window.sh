@@ -7,7 +7,7 @@
 # of the build's (WINE_TEMPLATE_PREFIX, made by wine-run).
 #
 #     window.sh FIZTEST.EXE full_run|keyboard_only|close_mid_test|pictures|missing_picture|
-#                           close_registration|scaled_screen
+#                           close_registration|scaled_screen|held_log
 E2E_CASE=${2:?usage: $0 <fiztest.exe> <case>}
 # A small screen at 150 %, where the window must shrink to fit.
 [ "$E2E_CASE" = scaled_screen ] && E2E_SCREEN=1366x768
@@ -191,6 +191,44 @@ close_registration)
     expect_exit 0
     cp1251_line "   -- test fail" >"$expected"
     expect_log "$DRIVE_C" "$expected"
+    ;;
+held_log)
+    # Another copy holds the log when the seventh answer is given: the press
+    # waits, the window keeps painting, and the line goes in once the lock is
+    # let go.
+    start_wine_app "$E2E_ROOT"
+    register
+    for task in 1 2 3 4 5 6; do
+        answer_by_click "$task"
+        settle
+    done
+    timeout -k 5 60 wine "${HOLD_LOCK:?}" 'C:\result\res.txt' 4000 >"$E2E_TMP/hold.log" 2>&1 &
+    holder=$!
+    wait_for 30 "the other copy's lock" grep -q locked "$E2E_TMP/hold.log"
+    held_from=$SECONDS
+    answer_by_click 7
+    sleep 1
+    [ ! -s "$DRIVE_C/result/res.txt" ] || fail "the line went in while the log was locked"
+    box_up && fail "a message showed while the log was locked"
+    # Covered and uncovered again, the window paints while the press waits.
+    xdotool windowminimize --sync "$E2E_WIN"
+    xdotool windowactivate --sync "$E2E_WIN"
+    sleep 0.5
+    client_shot "$E2E_TMP/waiting.png"
+    crop "$E2E_TMP/waiting.png" 0 0 649 180 "$E2E_TMP/waiting-task.png"
+    wait "$holder" || fail "the other copy failed: $(cat "$E2E_TMP/hold.log")"
+    wait_for 20 "the result line" test -s "$DRIVE_C/result/res.txt"
+    [ $((SECONDS - held_from)) -ge 3 ] || fail "the press didn't wait for the lock"
+    cp1251_line "Petrov Ivan 10 -- 7" >"$expected"
+    expect_log "$DRIVE_C" "$expected"
+    settle
+    client_shot "$E2E_TMP/done.png"
+    crop "$E2E_TMP/done.png" 0 0 649 180 "$E2E_TMP/done-task.png"
+    diff=$(rmse "$E2E_TMP/waiting-task.png" "$E2E_TMP/done-task.png")
+    awk -v d="$diff" 'BEGIN { exit !(d != "" && d < 0.01) }' ||
+        fail "the window did not paint while the press waited (RMSE ${diff:-?})"
+    click_test_ok
+    expect_exit 0
     ;;
 scaled_screen)
     # 150 % (144 pixels per inch) as Windows' display settings set it: the
