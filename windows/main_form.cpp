@@ -289,6 +289,13 @@ LRESULT TMain_Form::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         FormClose();
         return 0;
+    case WM_ENDSESSION:
+        // The student logs off or the machine shuts down mid-test: the session
+        // won't wait for a message, so the test-fail line is tried once and
+        // the program ends.
+        if (wParam != FALSE)
+            SessionEnd();
+        return 0;
     case WM_DESTROY:
         ::PostQuitMessage(0);
         return 0;
@@ -298,6 +305,15 @@ LRESULT TMain_Form::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TMain_Form::FormActivate() {
     ResetTest();
+}
+
+void TMain_Form::SessionEnd() {
+    try {
+        RecordTestFail();
+    } catch (const std::exception&) {
+        // Nobody is left to read a message.
+    }
+    Halt(0);
 }
 
 void TMain_Form::FormClose() {

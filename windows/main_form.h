@@ -50,6 +50,7 @@ private:
 
     void FormActivate();
     void FormClose();
+    void SessionEnd();
     void Start_BitBtnClick();
     void BitBtn1Click();
     int CheckedOption() const;

@@ -7,7 +7,7 @@
 # of the build's (WINE_TEMPLATE_PREFIX, made by wine-run).
 #
 #     window.sh FIZTEST.EXE full_run|keyboard_only|close_mid_test|pictures|missing_picture|
-#                           close_registration|scaled_screen|held_log
+#                           close_registration|scaled_screen|held_log|session_end
 E2E_CASE=${2:?usage: $0 <fiztest.exe> <case>}
 # A small screen at 150 %, where the window must shrink to fit.
 [ "$E2E_CASE" = scaled_screen ] && E2E_SCREEN=1366x768
@@ -190,6 +190,18 @@ close_registration)
     close_by_wm
     expect_exit 0
     cp1251_line "   -- test fail" >"$expected"
+    expect_log "$DRIVE_C" "$expected"
+    ;;
+session_end)
+    # The session ends in the middle of the test (a log-off, a shut-down): the
+    # test-fail line is written and the program ends.
+    start_wine_app "$E2E_ROOT"
+    register
+    answer_by_click 1
+    settle
+    timeout -k 5 60 wine wineboot --end-session --force >/dev/null 2>&1 || true
+    expect_exit 0
+    cp1251_line "Petrov Ivan 10 -- test fail" >"$expected"
     expect_log "$DRIVE_C" "$expected"
     ;;
 held_log)
