@@ -1,0 +1,20 @@
+# shellcheck shell=bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# For the scripts that run Windows programs under Wine: a Wine prefix of the
+# script's own, a copy of the build's template (WINE_TEMPLATE_PREFIX, made once
+# by wine-run, WINE_RUN), so that each case has its own drive C: and its own
+# wineserver, and the server's end.
+
+: "${WINE_RUN:?}" "${WINE_TEMPLATE_PREFIX:?}"
+
+# private_prefix DIR: WINEPREFIX is DIR from here on, with Wine's own messages,
+# Mono and Gecko installers and menu entries off.
+private_prefix() {
+    "$WINE_RUN" "$WINE_TEMPLATE_PREFIX" cmd /c exit 0 >/dev/null
+    export WINEPREFIX="$1" WINEDEBUG=-all WINEARCH=win64 \
+        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    cp -a "$WINE_TEMPLATE_PREFIX" "$WINEPREFIX"
+}
+
+# stop_wine: ends the prefix's wineserver and whatever still runs in it.
+stop_wine() { timeout 20 wineserver -k 2>/dev/null || true; }
