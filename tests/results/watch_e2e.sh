@@ -74,6 +74,12 @@ cmp -s <(tail -c 17 "$log") <(printf '   -- test fail\r\n') || fail "fiztest app
 xdotool windowactivate --sync "$viewer_win"
 settle
 
+# Its attempt record gives that line its date, time and machine in the view.
+record=$(tail -n 1 "$drive/result/attempts.csv")
+ended=$(cut -d';' -f4 <<<"$record")
+machine=$(cut -d';' -f6 <<<"$record")
+ended_time=${ended#*T}
+
 keys ctrl+2
 csv="$E2E_TMP/export.csv"
 export_csv "$csv"
@@ -81,7 +87,7 @@ expected="$E2E_TMP/expected.csv"
 {
     printf '\xEF\xBB\xBF'
     printf 'Класс;Фамилия;Имя;Правильных ответов;Отметка;Дата;Время;Секунд;Компьютер;Файл;Строка;Примечание;Запись\r\n'
-    printf '%s\r\n' ";;;не завершён;;;;;;result/res.txt;5;;   -- test fail" \
+    printf '%s\r\n' ";;;не завершён;;${ended%%T*};${ended_time:0:8};;$machine;result/res.txt;5;;   -- test fail" \
         "7А;Абрамов;Лев;не завершён;;;;;;result/res.txt;3;;Абрамов Лев 7А -- test fail" \
         "7А;Иванов;Пётр;5;4;;;;;result/res.txt;2;\"одна из 2 попыток, порядок неизвестен\";Иванов Пётр 7А -- 5" \
         "7А;Иванов;Пётр;6;5;;;;;pc2.txt;2;\"одна из 2 попыток, порядок неизвестен\";Иванов Пётр 7А -- 6" \
