@@ -29,7 +29,7 @@ void Require(bool holds, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    for (const AttemptRecord& record : ParseAttemptRecords(bytes))
+    for (const RecordedAttempt& record : ParseAttemptRecords(bytes))
         Require(record.line > 0 && (!record.endUtc || record.Date().size() == 10),
                 "a record without a line, or a time without a date");
     for (const RosterStudent& student : RosterFromRows(RosterCsvRows(bytes)))

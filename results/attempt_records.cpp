@@ -75,17 +75,17 @@ std::optional<std::int64_t> ParseIsoTime(std::string_view text) {
            *hour * 3600 + *minute * 60 + *second - offset;
 }
 
-std::string AttemptRecord::Date() const {
+std::string RecordedAttempt::Date() const {
     return endUtc ? end.substr(0, 10) : std::string();
 }
 
-std::vector<AttemptRecord> ParseAttemptRecords(std::string_view bytes) {
+std::vector<RecordedAttempt> ParseAttemptRecords(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
     if (!bytes.starts_with(Header))
         return {};
     const std::vector<std::vector<std::string>> rows = ReadCsvRows(bytes, ';');
-    std::vector<AttemptRecord> records;
+    std::vector<RecordedAttempt> records;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         std::vector<std::string> fields = rows[r];
         fields.resize(FieldCount);
@@ -94,7 +94,7 @@ std::vector<AttemptRecord> ParseAttemptRecords(std::string_view bytes) {
         const auto line = ParseNumber<std::size_t>(fields[Line]);
         if (!line || *line == 0)
             continue;
-        AttemptRecord record;
+        RecordedAttempt record;
         record.line = *line;
         record.lineText = fields[LineText];
         record.start = fields[Start];
@@ -115,7 +115,7 @@ std::vector<AttemptRecord> ParseAttemptRecords(std::string_view bytes) {
     return records;
 }
 
-std::vector<AttemptRecord> ReadAttemptRecords(const std::string& path) {
+std::vector<RecordedAttempt> ReadAttemptRecords(const std::string& path) {
     // Opened without waiting and read only when a regular file: a pipe or a
     // device under the name must not hang the reader.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

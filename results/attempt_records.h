@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-struct AttemptRecord {
+struct RecordedAttempt {
     std::size_t line = 0; // Строка: the log line's number, from 1
     std::string lineText; // Текст строки
     std::string start;    // Начало as written (ISO 8601 with offset), may be empty
@@ -35,10 +35,10 @@ struct AttemptRecord {
 
 // The records in a record file's bytes. A file without the agreed header gives
 // none; a row that doesn't read (no line number) is skipped.
-std::vector<AttemptRecord> ParseAttemptRecords(std::string_view bytes);
+std::vector<RecordedAttempt> ParseAttemptRecords(std::string_view bytes);
 
 // The records in the file at `path`; none when it is missing or unreadable.
-std::vector<AttemptRecord> ReadAttemptRecords(const std::string& path);
+std::vector<RecordedAttempt> ReadAttemptRecords(const std::string& path);
 
 // Where the records of the log at `logPath` are kept: attempts.csv beside it.
 std::string AttemptRecordPath(const std::string& logPath);

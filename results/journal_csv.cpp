@@ -34,7 +34,7 @@ std::array<std::string, 13> AttemptFields(const LogEntry& entry, const MarkScale
     const LogRecord& r = entry.record;
     const bool student = entry.IsStudent();
     const bool score = r.outcome == Outcome::Score;
-    const AttemptRecord* details = entry.details ? &*entry.details : nullptr;
+    const RecordedAttempt* details = entry.details ? &*entry.details : nullptr;
     const bool timed = details != nullptr && details->endUtc;
     return {student ? entry.identity.klass : r.klass,
             student ? entry.identity.surname : r.surname,

@@ -21,7 +21,7 @@ std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string&
     });
     // A record belongs to the line with its number and text; others are of a log
     // edited since, and ignored.
-    for (AttemptRecord& record : ReadAttemptRecords(AttemptRecordPath(path))) {
+    for (RecordedAttempt& record : ReadAttemptRecords(AttemptRecordPath(path))) {
         if (record.line <= entries.size()) {
             LogEntry& entry = entries[record.line - 1];
             if (entry.record.text == record.lineText)

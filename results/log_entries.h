@@ -22,7 +22,7 @@ struct LogEntry {
     std::string folded;       // the whole line as names are compared (FoldName), for search
     std::string file;         // as the user named it: a command-line argument or a chosen path
     std::size_t line = 0;     // from 1
-    std::optional<AttemptRecord> details; // from the record file beside the log
+    std::optional<RecordedAttempt> details; // from the record file beside the log
     // Which of the same student's attempts this is, 1 to attempts: by the records'
     // times when every attempt has one, else by load order. orderKnown is false
     // when that order is a guess (attempts in different files without times).
