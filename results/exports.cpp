@@ -7,6 +7,7 @@
 #include "platform/sysutils/exception.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QSet>

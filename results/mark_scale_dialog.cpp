@@ -10,7 +10,7 @@ MarkScaleDialog::MarkScaleDialog(const MarkScale& scale, QWidget* parent)
     ui_->setupUi(this);
     Show(scale);
     for (QSpinBox* spin : {ui_->fiveSpin, ui_->fourSpin, ui_->threeSpin})
-        connect(spin, &QSpinBox::valueChanged, this, &MarkScaleDialog::KeepInOrder);
+        connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, &MarkScaleDialog::KeepInOrder);
     connect(ui_->buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui_->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(ui_->buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this,

@@ -140,7 +140,8 @@ void ResultsWindowTest::opensTwoLogsSortedByClassThenSurname() {
              QStringList({"pc2.txt", "pc2.txt", "pc1.txt", "pc2.txt", "pc1.txt", "pc1.txt"}));
     // Two files without attempt records: which attempt came first is unknown.
     QCOMPARE(Column(Table(), ResultsModel::Note).mid(2, 2),
-             QStringList(2, "одна из 2 попыток, порядок неизвестен"));
+             QStringList({"одна из 2 попыток, порядок неизвестен",
+                          "одна из 2 попыток, порядок неизвестен"}));
 }
 
 void ResultsWindowTest::sortsAndFiltersAndSumsUpWhatItShows() {
