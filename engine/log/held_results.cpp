@@ -91,7 +91,8 @@ std::vector<std::string> SeenPaths() {
 using Nanoseconds = std::chrono::nanoseconds;
 
 std::string TimeField(std::chrono::system_clock::time_point moment) {
-    return std::to_string(std::chrono::duration_cast<Nanoseconds>(moment.time_since_epoch()).count());
+    return std::to_string(
+        std::chrono::duration_cast<Nanoseconds>(moment.time_since_epoch()).count());
 }
 
 void PutField(std::string& text, std::string_view key, std::string_view value) {
@@ -219,7 +220,8 @@ struct Found {
 
 bool IsBase(std::string_view base) {
     return base.size() > 21 && base[20] == '-' &&
-           std::all_of(base.begin(), base.begin() + 20, [](char c) { return c >= '0' && c <= '9'; });
+           std::all_of(base.begin(), base.begin() + 20,
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::vector<Found> ListHeld(int directory) {
@@ -236,7 +238,8 @@ std::vector<Found> ListHeld(int directory) {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (name.ends_with(HeldSuffix) && IsBase(name.substr(0, name.size() - HeldSuffix.size()))) {
-            found.push_back({directory, std::string(name.substr(0, name.size() - HeldSuffix.size())),
+            found.push_back({directory,
+                             std::string(name.substr(0, name.size() - HeldSuffix.size())),
                              std::string(name), std::nullopt});
             continue;
         }
@@ -244,7 +247,8 @@ std::vector<Found> ListHeld(int directory) {
         std::int64_t lines = 0;
         if (infix != std::string_view::npos && IsBase(name.substr(0, infix)) &&
             ParseNumber(name.substr(infix + AtInfix.size()), lines) && lines >= 0)
-            found.push_back({directory, std::string(name.substr(0, infix)), std::string(name), lines});
+            found.push_back(
+                {directory, std::string(name.substr(0, infix)), std::string(name), lines});
     }
     ::closedir(dir);
     return found;
@@ -272,8 +276,8 @@ HeldList ListAllHeld() {
 }
 
 std::optional<HeldResult> ReadHeld(const Found& file) {
-    const UniqueFd fd(
-        ::openat(file.directory, file.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const UniqueFd fd(::openat(file.directory, file.name.c_str(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info;
     if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
         info.st_nlink != 1 || static_cast<std::size_t>(info.st_size) > MostBytes)

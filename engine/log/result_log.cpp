@@ -239,7 +239,8 @@ void DeliverHeldResultsAtStart() {
     try {
         if (!AnyHeldFor(path) || !FileExists(path))
             return;
-        const LockedLog log(DriveDirectory(), path, std::chrono::steady_clock::now() + StartLockWait);
+        const LockedLog log(DriveDirectory(), path,
+                            std::chrono::steady_clock::now() + StartLockWait);
         DeliverHeldResults(log, EncodeLine);
     } catch (const Exception& e) {
         std::fprintf(stderr, "fiztest: held results stay held: %s\n", e.what());

@@ -27,8 +27,8 @@ void LogFixture::SetUp() {
     ::setenv("FIZTEST_DRIVE_C", drive_.c_str(), 1);
     // Results held while the share is away go below the drive too, never into
     // the machine's spool or the account's home.
-    for (const auto& [name, below] : {std::pair{"FIZTEST_SPOOL", "/spool"},
-                                      std::pair{"XDG_STATE_HOME", "/state"}}) {
+    for (const auto& [name, below] :
+         {std::pair{"FIZTEST_SPOOL", "/spool"}, std::pair{"XDG_STATE_HOME", "/state"}}) {
         if (const char* old = std::getenv(name))
             savedHeld_.emplace_back(name, old);
         ::setenv(name, (drive_ + below).c_str(), 1);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh, empty drive C: for each test, in a temporary directory that
-// FIZTEST_DRIVE_C points to (held results below it too), with helpers to set up and inspect the result log as
-// plain bytes. TestState starts empty. The environment is restored afterwards.
+// FIZTEST_DRIVE_C points to (held results below it too), with helpers to set up and inspect the
+// result log as plain bytes. TestState starts empty. The environment is restored afterwards.
 #pragma once
 
 #include "engine/log/result_log.h"
