@@ -19,6 +19,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -275,7 +276,7 @@ HeldList ListAllHeld() {
     return list;
 }
 
-std::optional<HeldResult> ReadHeld(const Found& file) {
+std::optional<HeldResult> ReadHeld(const Found& file, uid_t* owner = nullptr) {
     const UniqueFd fd(::openat(file.directory, file.name.c_str(),
                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info;
@@ -285,7 +286,36 @@ std::optional<HeldResult> ReadHeld(const Found& file) {
     std::string text(static_cast<std::size_t>(info.st_size), '\0');
     if (ReadAt(fd.Get(), text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
         return std::nullopt;
+    if (owner != nullptr)
+        *owner = info.st_uid;
     return ParseHeld(text);
+}
+
+// Whether the account `uid` may write the log by its mode bits, so that a line
+// it held in the shared spool is one it could have added itself: nobody gets
+// a line into the log through the spool who couldn't write the log. Any
+// account may deliver its own lines; an ACL's extra rights are not seen.
+bool MayWriteLog(uid_t uid, const LockedLog& log) {
+    struct stat info;
+    if (uid == ::geteuid())
+        return true;
+    if (::fstat(log.File(), &info) != 0)
+        return false;
+    if (uid == 0 || uid == info.st_uid)
+        return uid == 0 || (info.st_mode & S_IWUSR) != 0;
+    const passwd* entry = ::getpwuid(uid);
+    if (entry == nullptr)
+        return (info.st_mode & S_IWOTH) != 0;
+    std::vector<gid_t> groups(64);
+    int count = static_cast<int>(groups.size());
+    if (::getgrouplist(entry->pw_name, entry->pw_gid, groups.data(), &count) < 0) {
+        groups.resize(static_cast<std::size_t>(count));
+        ::getgrouplist(entry->pw_name, entry->pw_gid, groups.data(), &count);
+    }
+    groups.resize(static_cast<std::size_t>(std::max(count, 0)));
+    if (std::find(groups.begin(), groups.end(), info.st_gid) != groups.end())
+        return (info.st_mode & S_IWGRP) != 0;
+    return (info.st_mode & S_IWOTH) != 0;
 }
 
 // The log's lines by its reading rules, and the text of line `wanted` (from 1).
@@ -388,9 +418,14 @@ void DeliverHeldResults(const LockedLog& log, std::string (*encode)(std::string_
     const HeldList list = ListAllHeld();
     bool finished = false;
     for (const Found& file : list.files) {
-        std::optional<HeldResult> held = ReadHeld(file);
+        uid_t owner = 0;
+        std::optional<HeldResult> held = ReadHeld(file, &owner);
         if (!held || held->LogPath != log.Path())
             continue;
+        if (!MayWriteLog(owner, log)) {
+            SayOnce("is held by an account that can't write the log and stays held");
+            continue;
+        }
         std::string line;
         try {
             line = encode(held->LineText);

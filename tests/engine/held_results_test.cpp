@@ -208,3 +208,31 @@ TEST_F(HeldResults, AClaimLeftByACrashIsFinishedWithoutDoubling) {
 }
 
 } // namespace
+
+namespace {
+
+// Nobody gets a line into the log through the shared spool who couldn't have
+// written it there: a line held by an account without the right to write the
+// log stays held until the log grants it.
+TEST_F(HeldResults, ALineHeldByAnAccountThatCantWriteTheLogStaysHeld) {
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "needs root to give the held file to another account";
+    ASSERT_EQ(::mkdir(Spool().c_str(), 0777), 0);
+    WriteLog(kOld);
+    ASSERT_EQ(::chmod(Log().c_str(), 0644), 0);
+    ASSERT_EQ(AppendWith(Fault::Write, EIO, {.nth = 1, .lasting = false}, "theirs").kept,
+              LineKept::OnThisMachine);
+    const std::string held = Spool() + "/" + Names(Spool()).at(0);
+    ASSERT_EQ(::chown(held.c_str(), 65534, 65534), 0); // nobody
+
+    AppendLogLine("next");
+    EXPECT_EQ(ReadLog(), kOld + "next\r\n");
+    EXPECT_EQ(Names(Spool()).size(), 1u);
+
+    ASSERT_EQ(::chmod(Log().c_str(), 0666), 0);
+    AppendLogLine("again");
+    EXPECT_EQ(ReadLog(), kOld + "next\r\ntheirs\r\nagain\r\n");
+    EXPECT_TRUE(Names(Spool()).empty());
+}
+
+} // namespace
