@@ -294,7 +294,9 @@ std::optional<HeldResult> ReadHeld(const Found& file, uid_t* owner = nullptr) {
 // Whether the account `uid` may write the log by its mode bits, so that a line
 // it held in the shared spool is one it could have added itself: nobody gets
 // a line into the log through the spool who couldn't write the log. Any
-// account may deliver its own lines; an ACL's extra rights are not seen.
+// account may deliver its own lines; an ACL's extra rights are not seen. Unlike
+// a rewrite's copy, a held file's group is the spool's, so the owner's own
+// groups are looked up.
 bool MayWriteLog(uid_t uid, const LockedLog& log) {
     struct stat info;
     if (uid == ::geteuid())
