@@ -6,7 +6,7 @@
 //     bench_picture NAME=FILE... [benchmark flags]
 #include "bench_files.h"
 
-#include "platform/graphics/picture.h"
+#include "platform/graphics/picture_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,9 +67,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("load/" + name).c_str(),
                                      [path](benchmark::State& state) {
                                          for (auto _ : state) {
-                                             TPicture picture;
-                                             picture.LoadFromFile(path);
-                                             benchmark::DoNotOptimize(picture.Width());
+                                             const QImage picture = LoadPictureFile(path);
+                                             benchmark::DoNotOptimize(picture.width());
                                          }
                                      })
             ->Unit(benchmark::kMillisecond)

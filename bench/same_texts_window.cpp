@@ -49,7 +49,8 @@ int main(int argc, char* argv[]) {
 
     QFrame panel(&window);
     panel.setGeometry(0, 0, 649, 601);
-    panel.setFrameStyle(QFrame::Box | QFrame::Raised);
+    panel.setFrameShape(QFrame::Box);
+    panel.setFrameShadow(QFrame::Raised);
 
     const QFont heading = Face("DejaVu Sans", 19, true);
     const QFont field = Face("Liberation Sans", 19);

@@ -3,7 +3,7 @@
 // 16-colour picture of ApplicationIcon, as PNG files for the
 // hicolor icon theme: OUTDIR/<N>x<N>/apps/NAME.png for each size N given, the
 // bigger sizes enlarged pixel for pixel so that no new colour appears.
-#include "platform/vcl/app_icon.h"
+#include "platform/window/app_icon.h"
 
 #include <QDir>
 #include <QGuiApplication>

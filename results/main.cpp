@@ -14,6 +14,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// Where Qt's own translations are installed; Qt 5 names it location().
+QString QtTranslationsPath() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     // The administrator's forms come first, before Qt looks for a display.
     CommandLine line = ParseCommandLine({argv + 1, argv + argc});
@@ -48,12 +61,17 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 6 scales to the screen's DPI, fractions included; Qt 5 only when asked.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+#endif
     QApplication app(argc, argv);
     // Qt's own texts (dialog buttons, the file and print dialogs) in Russian, like
     // the window's; without the translation they stay English.
     QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_ru"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTexts.load(QStringLiteral("qtbase_ru"), QtTranslationsPath()))
         QCoreApplication::installTranslator(&qtTexts);
     // Qt has taken its own options out; what is left names the logs.
     line = ParseCommandLine({argv + 1, argv + argc});

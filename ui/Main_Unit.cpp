@@ -9,8 +9,15 @@
 #include "engine/state.h"
 #include "engine/task_script.h"
 #include "platform/sysutils/e_f_open_error.h"
-#include "platform/vcl/accessibility.h"
-#include "platform/vcl/application.h"
+#include "platform/window/accessibility.h"
+#include "platform/window/app_icon.h"
+#include "platform/window/application.h"
+#include "platform/window/cp1251_validator.h"
+#include "platform/window/guarded_slot.h"
+#include "platform/window/keyboard_rules.h"
+#include "platform/window/pixel_fonts.h"
+#include "platform/window/window_events.h"
+#include "platform/window/window_placement.h"
 
 #include <array>
 #include <string>
@@ -20,7 +27,7 @@ TMain_Form* Main_Form = nullptr;
 namespace {
 
 // The identity as typed: the fields accept only what the log can hold.
-std::string FieldText(const TEdit* edit) {
+std::string FieldText(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
 
@@ -28,15 +35,24 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The outer frame's top-left corner, in screen pixels.
+constexpr QPoint kWindowPosition(257, 117);
+
+// The caption of the value CountLabel shows, for its accessible name.
+const QString kCountCaption = QStringLiteral("Правильных ответов:");
+
 } // namespace
 
 static void InitResources() {
     Q_INIT_RESOURCE(resources);
 }
 
-TMain_Form::TMain_Form(QWidget* parent) : TForm(parent) {
+TMain_Form::TMain_Form(QWidget* parent) : QWidget(parent) {
     Ui::TMain_Form controls;
-    controls.setupUi(this);
+    {
+        const DesignFontsScope fonts;
+        controls.setupUi(this);
+    }
     About_Panel = controls.About_Panel;
     Name_Edit = controls.Name_Edit;
     Klass_Edit = controls.Klass_Edit;
@@ -45,12 +61,28 @@ TMain_Form::TMain_Form(QWidget* parent) : TForm(parent) {
     Name_Label = controls.Name_Label;
     Klass_Label = controls.Klass_Label;
     Start_BitBtn = controls.Start_BitBtn;
+
+    for (QLabel* label : {SecondName_Label, Name_Label, Klass_Label})
+        FitToText(*label);
+    for (QLineEdit* edit : {SecondName_Edit, Name_Edit, Klass_Edit})
+        edit->setValidator(new Cp1251Validator(edit));
+    Start_BitBtn->setIcon(OkGlyph());
+    PlaceWindow(*this, kWindowPosition);
+    keyboard_ = new KeyboardRules(this);
+    keyboard_->AddDefaultButton(Start_BitBtn);
+    new WindowEvents(
+        this, [this] { FormActivate(); }, [this] { FormClose(); });
+    connect(Start_BitBtn, &QPushButton::clicked, this,
+            GuardedSlot(this, &TMain_Form::Start_BitBtnClick));
 }
 
 void TMain_Form::BuildTaskScreen() {
     InitResources(); // the task-1 picture lives in this static library
     Ui::TTask_Screen controls;
-    controls.setupUi(this);
+    {
+        const DesignFontsScope fonts;
+        controls.setupUi(this);
+    }
     Panel1 = controls.Panel1;
     Panel2 = controls.Panel2;
     ZagLabel = controls.ZagLabel;
@@ -63,7 +95,25 @@ void TMain_Form::BuildTaskScreen() {
     CountTextLabel = controls.CountTextLabel;
     CountLabel = controls.CountLabel;
     BitBtn1 = controls.BitBtn1;
+    for (QLabel* label : {ZagLabel, CountTextLabel, CountLabel})
+        FitToText(*label);
+    BitBtn1->setIcon(OkGlyph());
+    keyboard_->AddDefaultButton(BitBtn1);
     QWidget::setTabOrder(Start_BitBtn, RadioButton1);
+    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot(this, &TMain_Form::BitBtn1Click));
+}
+
+double TMain_Form::FitFactor() const {
+    return ::FitFactor(*this);
+}
+
+QWidget* TMain_Form::ActiveControl() const {
+    QWidget* focus = focusWidget();
+    return focus == this ? nullptr : focus;
+}
+
+bool TMain_Form::focusNextPrevChild(bool next) {
+    return keyboard_->FocusNextPrevChild(next);
 }
 
 void TMain_Form::FormActivate() {
@@ -77,13 +127,13 @@ void TMain_Form::FormClose() {
     try {
         RecordTestFail();
     } catch (const EFOpenError& error) {
-        Application->ShowException(error);
+        FiztestApplication::instance()->ReportError(error);
     }
 }
 
 void TMain_Form::Start_BitBtnClick() {
     struct Field {
-        const TEdit* edit;
+        const QLineEdit* edit;
         const char* message;
     };
     const std::array<Field, 3> fields{{{SecondName_Edit, "Введите фамилию"},
@@ -91,7 +141,8 @@ void TMain_Form::Start_BitBtnClick() {
                                        {Klass_Edit, "Введите класс"}}};
     for (const Field& field : fields) {
         if (field.edit->text().isEmpty()) {
-            Application->MessageBox(QString::fromUtf8(field.message), QString(), MB_OK);
+            FiztestApplication::instance()->ShowMessage(QString::fromUtf8(field.message),
+                                                        QString());
             return;
         }
     }
@@ -108,14 +159,14 @@ void TMain_Form::BitBtn1Click() {
     EnsureResultLog();
     const StepOutcome outcome = AdvanceTest(CheckedOption());
     if (outcome.Scored)
-        CountLabel->setCaption(QString::number(TestState.CorrectCount));
+        ShowCount(QString::number(TestState.CorrectCount));
 
     switch (outcome.Action) {
     case StepAction::ShowTask: {
         const TaskEntry& task = TaskEntryFor(outcome.Task);
         if (task.Picture == PictureAction::HidePicture) {
             HideTaskPicture(*BigImage);
-            for (TRadioButton* option : Options())
+            for (QRadioButton* option : Options())
                 option->move(260, option->y());
         }
         ClearOptions();
@@ -134,18 +185,18 @@ void TMain_Form::BitBtn1Click() {
         Announce(*this, QStringLiteral("Тест окончен. ") + ScoreNews());
         break;
     case StepAction::ExitProgram:
-        TApplication::Halt();
+        FiztestApplication::Halt();
     case StepAction::NoAction:
         break;
     }
 }
 
-std::array<TRadioButton*, 4> TMain_Form::Options() const {
+std::array<QRadioButton*, 4> TMain_Form::Options() const {
     return {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
 }
 
 int TMain_Form::CheckedOption() const {
-    const std::array<TRadioButton*, 4> options = Options();
+    const std::array<QRadioButton*, 4> options = Options();
     for (std::size_t i = 0; i < options.size(); ++i) {
         if (options[i]->isChecked())
             return static_cast<int>(i + 1);
@@ -154,8 +205,20 @@ int TMain_Form::CheckedOption() const {
 }
 
 void TMain_Form::ClearOptions() {
-    for (TRadioButton* option : Options())
-        option->Uncheck();
+    // An exclusive group refuses to uncheck its checked button; out of the group
+    // for the moment, the button lets go. No handler runs.
+    for (QRadioButton* option : Options()) {
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(true);
+    }
+}
+
+void TMain_Form::ShowCount(const QString& count) {
+    CountLabel->setText(count);
+    FitToText(*CountLabel);
+    // setAccessibleName tells a running screen reader of the change itself.
+    CountLabel->setAccessibleName(kCountCaption + u' ' + count);
 }
 
 QString TMain_Form::ScoreNews() const {
@@ -185,9 +248,10 @@ void TMain_Form::FocusFirstOption(const QString& news) {
 }
 
 void TMain_Form::ShowTaskTexts(const TaskEntry& task) {
-    ZagLabel->setCaption(FromUtf8(task.Heading));
+    ZagLabel->setText(FromUtf8(task.Heading));
+    FitToText(*ZagLabel);
     StaticText1->setText(FromUtf8(task.Question));
-    const std::array<TRadioButton*, 4> options = Options();
+    const std::array<QRadioButton*, 4> options = Options();
     for (std::size_t i = 0; i < options.size(); ++i)
         options[i]->setText(FromUtf8(task.Options[i]));
 }

@@ -4,38 +4,38 @@
 // error report with exit code 1.
 #include "ui/Main_Unit.h"
 
-#include "platform/vcl/application.h"
+#include "platform/window/application.h"
 
 #include <exception>
 #include <memory>
 
 namespace {
 
-void CreateMainForm(TApplication& app) {
+void CreateMainForm(FiztestApplication& app) {
     try {
         Main_Form = new TMain_Form;
     } catch (const std::exception& e) {
-        app.StartupError(QString::fromUtf8(e.what()));
+        app.ReportStartupError(QString::fromUtf8(e.what()));
     }
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    auto app = std::make_unique<TApplication>(argc, argv);
+    auto app = std::make_unique<FiztestApplication>(argc, argv);
     CreateMainForm(*app);
     // Too big for the screen at this scale: Qt starts again at the largest
     // scale that fits, before anything has been shown.
     if (const double factor = Main_Form->FitFactor(); factor < 1) {
         delete Main_Form;
         app.reset();
-        TApplication::ScaleBy(factor);
-        app = std::make_unique<TApplication>(argc, argv);
+        FiztestApplication::ScaleBy(factor);
+        app = std::make_unique<FiztestApplication>(argc, argv);
         CreateMainForm(*app);
     }
     Main_Form->show();
     app->exec();
     // The loop ends once the window has been closed; end as the halt does, without
     // taking the window through its close handling a second time.
-    TApplication::Halt();
+    FiztestApplication::Halt();
 }

@@ -4,7 +4,7 @@
 // 8-bit gray or RGB rows. libjpeg reports fatal errors by longjmp, so this unit
 // keeps no C++ objects alive across the library calls and returns libjpeg's
 // message number instead of throwing; wrapping the pixels in an image and raising
-// EJPEG are left to the caller (TJPEGImage).
+// EJPEG are left to the caller (picture_file.h).
 #pragma once
 
 #include <cstddef>

@@ -27,7 +27,10 @@ export DBUS_SESSION_BUS_ADDRESS=$E2E_BUS
 export SPEECHD_ADDRESS="unix_socket:$E2E_TMP/no-speech-server"
 
 # Orca as installed, but with its debug log written line by line, so that what
-# it would speak can be waited for while the test goes on.
+# it would speak can be waited for while the test goes on; and started even
+# while another Orca runs: its launcher refuses to start while any process of
+# this account on the machine is named orca (another test's, another tree's),
+# though this one serves a session of its own.
 orca_log="$E2E_TMP/orca.log"
 cat >"$E2E_TMP/orca-line-buffered.py" <<'EOF'
 import builtins, runpy, sys
@@ -38,7 +41,9 @@ def open_line_buffered(file, mode="r", *args, **kwargs):
     return real_open(file, mode, *args, **kwargs)
 builtins.open = open_line_buffered
 sys.argv[0] = "/usr/bin/orca"
-runpy.run_path("/usr/bin/orca", run_name="__main__")
+launcher = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")
+launcher["main"].__globals__["otherOrcas"] = lambda: []
+sys.exit(launcher["main"]())
 EOF
 # Orca's own interpreter, the one its first line names.
 orca_python=$(sed -n '1s/^#! *//p' /usr/bin/orca)
@@ -56,7 +61,13 @@ orca_listens() {
             /org/a11y/atspi/registry org.a11y.atspi.Registry.GetRegisteredEvents 2>/dev/null |
         grep -q 'Object:StateChanged:Focused'
 }
-wait_for 60 "Orca to listen" orca_listens
+orca_wait=$((SECONDS + 60))
+until orca_listens; do
+    [ "$SECONDS" -lt "$orca_wait" ] || fail "timed out after 60s waiting for Orca to listen;
+its output: $(tail -n 20 "$E2E_TMP/orca.out")
+the end of its log: $(tail -n 20 "$orca_log")"
+    sleep 0.1
+done
 
 # said TEXT: Orca has said TEXT, alone or within a longer utterance.
 said() { grep -F -- "SPEECH OUTPUT: " "$orca_log" | grep -qF -- "$1"; }

@@ -7,7 +7,7 @@
 // arithmetic-coded one. Each must end in its expected outcome, within 1 s and 512 MB.
 //
 //     hostile_pictures PIC02.JPG [KEEP-DIR]
-#include "platform/graphics/picture.h"
+#include "platform/graphics/picture_file.h"
 #include "platform/sysutils/exception.h"
 #include "tests/graphics/jpeg_fixtures.h"
 
@@ -114,8 +114,7 @@ Outcome LoadInChild(const std::string& path) {
         ::close(out[0]);
         std::string text;
         try {
-            TPicture picture;
-            picture.LoadFromFile(path);
+            (void)LoadPictureFile(path);
             text = "ok";
         } catch (const Exception& e) {
             text = e.what();

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture loader over files made in the test: good JPEGs of each kind load at
 // their size and colours, and every bad file is refused with its exact message,
-// quickly, while the picture keeps what it held.
+// quickly.
 #include "platform/graphics/e_invalid_graphic.h"
 #include "platform/graphics/e_jpeg.h"
-#include "platform/graphics/graphic_formats.h"
 #include "platform/graphics/jpeg_decode.h"
-#include "platform/graphics/picture.h"
+#include "platform/graphics/picture_file.h"
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/exception.h"
 #include "tests/graphics/jpeg_fixtures.h"
@@ -98,13 +97,13 @@ TEST_F(PictureFiles, GoodFilesLoadAtTheirSizeAndColours) {
     };
     for (const Loadable& c : cases) {
         SCOPED_TRACE(c.file);
-        TPicture picture;
-        ASSERT_NO_THROW(picture.LoadFromFile(Put(c.file, c.bytes)));
-        EXPECT_EQ(picture.Image().format(), c.format);
-        EXPECT_EQ(picture.Width(), c.width);
-        EXPECT_EQ(picture.Height(), c.height);
+        QImage picture;
+        ASSERT_NO_THROW(picture = LoadPictureFile(Put(c.file, c.bytes)));
+        EXPECT_EQ(picture.format(), c.format);
+        EXPECT_EQ(picture.width(), c.width);
+        EXPECT_EQ(picture.height(), c.height);
         if (c.topLeft) {
-            const QRgb pixel = picture.Image().pixel(0, 0);
+            const QRgb pixel = picture.pixel(0, 0);
             EXPECT_NEAR(qRed(pixel), (*c.topLeft)[0], 6);
             EXPECT_NEAR(qGreen(pixel), (*c.topLeft)[1], 6);
             EXPECT_NEAR(qBlue(pixel), (*c.topLeft)[2], 6);
@@ -121,7 +120,7 @@ struct Refused {
     std::string message; // "@" stands for the test's directory
 };
 
-TEST_F(PictureFiles, BadFilesAreRefusedQuicklyAndThePictureKeepsItsImage) {
+TEST_F(PictureFiles, BadFilesAreRefusedQuickly) {
     const JpegParams small{.width = 16, .height = 8};
     const JpegParams colour{.width = 16, .height = 8, .components = 3, .progressive = true};
     JpegParams fullColour = colour;
@@ -156,9 +155,6 @@ TEST_F(PictureFiles, BadFilesAreRefusedQuicklyAndThePictureKeepsItsImage) {
 
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.file);
-        TPicture picture;
-        picture.LoadFromBytes("jpg", EncodeJpeg({.width = 5, .height = 3}));
-        const QImage before = picture.Image();
         const std::string path = c.bytes ? Put(c.file, *c.bytes) : (dir_ / c.file).string();
         std::string expected = c.message;
         if (const auto at = expected.find('@'); at != std::string::npos)
@@ -166,7 +162,7 @@ TEST_F(PictureFiles, BadFilesAreRefusedQuicklyAndThePictureKeepsItsImage) {
 
         const auto start = std::chrono::steady_clock::now();
         try {
-            picture.LoadFromFile(path);
+            (void)LoadPictureFile(path);
             ADD_FAILURE() << "loaded";
         } catch (const Exception& e) {
             EXPECT_EQ(e.what(), expected);
@@ -176,30 +172,17 @@ TEST_F(PictureFiles, BadFilesAreRefusedQuicklyAndThePictureKeepsItsImage) {
             EXPECT_EQ(dynamic_cast<const EJPEG*>(&e) != nullptr, c.error == Error::Jpeg);
         }
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-        EXPECT_EQ(picture.Image(), before);
-        EXPECT_EQ(picture.Width(), 5);
-        EXPECT_EQ(picture.Height(), 3);
     }
 }
 
-// A picture kept inside the program is read up to its size at once and decoded
-// when first shown: a damaged header is refused at the load, data that fails
-// later shows nothing in a box of the header's size.
-TEST(PictureInProgram, HeaderAtLoadPixelsWhenShown) {
-    TPicture picture;
-    picture.LoadFromBytes("jpg", EncodeJpeg({.width = 5, .height = 3, .value = {77}}));
-    EXPECT_EQ(picture.Width(), 5);
-    EXPECT_EQ(picture.Image().pixelColor(4, 2), QColor(77, 77, 77));
-
-    EXPECT_THROW(picture.LoadFromBytes("jpg", WithDeclaredSize(EncodeJpeg({}), 65500, 65500)),
-                 EJPEG);
-    EXPECT_EQ(picture.Width(), 5);
-
-    picture.LoadFromBytes("jpg", WithRepeatedLastScan(Progressive(512, 256), 5000));
-    EXPECT_EQ(picture.Width(), 512);
-    EXPECT_EQ(picture.Height(), 256);
-    EXPECT_TRUE(picture.Image().isNull());
-    EXPECT_TRUE(picture.Image().isNull());
+// Bytes already read decode as a file of that extension would.
+TEST(PictureBytes, DecodeAsTheirExtensionSays) {
+    const QImage picture =
+        DecodePicture("JPG", EncodeJpeg({.width = 5, .height = 3, .value = {77}}));
+    EXPECT_EQ(picture.width(), 5);
+    EXPECT_EQ(picture.pixelColor(4, 2), QColor(77, 77, 77));
+    EXPECT_THROW(DecodePicture("jpg", WithDeclaredSize(EncodeJpeg({}), 65500, 65500)), EJPEG);
+    EXPECT_THROW(DecodePicture("png", EncodeJpeg({})), EInvalidGraphic);
 }
 
 // A relative path is looked up below the current directory, and the error shows
@@ -208,17 +191,15 @@ TEST_F(PictureFiles, RelativePathIsTakenAgainstTheCurrentDirectory) {
     const fs::path previous = fs::current_path();
     fs::create_directory(dir_ / "pic");
     fs::current_path(dir_);
-    TPicture picture;
     try {
-        picture.LoadFromFile("pic/pic02.jpg");
+        (void)LoadPictureFile("pic/pic02.jpg");
         ADD_FAILURE() << "loaded a missing file";
     } catch (const EFOpenError& e) {
         EXPECT_EQ(e.what(), "Cannot open file \"" + (dir_ / "pic/pic02.jpg").string() +
                                 "\". No such file or directory");
     }
     WriteFile("pic/pic02.jpg", EncodeJpeg({.width = 7, .height = 9}));
-    EXPECT_NO_THROW(picture.LoadFromFile("pic/pic02.jpg"));
-    EXPECT_EQ(picture.Width(), 7);
+    EXPECT_EQ(LoadPictureFile("pic/pic02.jpg").width(), 7);
     fs::current_path(previous);
 }
 
@@ -228,15 +209,14 @@ TEST_F(PictureFiles, FileLockedByAWriterIsNotOpened) {
     const int writer = ::open(path.c_str(), O_WRONLY);
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::flock(writer, LOCK_EX), 0);
-    TPicture picture;
     try {
-        picture.LoadFromFile(path);
+        (void)LoadPictureFile(path);
         ADD_FAILURE() << "read a locked file";
     } catch (const EFOpenError& e) {
         EXPECT_EQ(e.what(), "Cannot open file \"" + path + "\". Resource temporarily unavailable");
     }
     ::close(writer);
-    EXPECT_NO_THROW(picture.LoadFromFile(path));
+    EXPECT_NO_THROW((void)LoadPictureFile(path));
 }
 
 TEST(FileExtension, IsWhatFollowsTheLastDotOfTheFileName) {

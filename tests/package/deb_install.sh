@@ -4,8 +4,9 @@
 # lintian and against its changelog, installs it with apt, starts the installed
 # program as its launcher does (in the launcher's directory, by the launcher's
 # command from the PATH) in an X session of its own, takes a whole test with real
-# key presses and clicks, checks the line in the log, and removes the package
-# again with whatever apt pulled in for it.
+# key presses and clicks, checks the line in the log, takes another from the home
+# directory as a terminal would start it, and removes the package again with
+# whatever apt pulled in for it.
 # Needs root; skips (exit 77) otherwise, or when a fiztest package is installed.
 # Usage: deb_install.sh BUILD-DIR
 set -euo pipefail
@@ -52,8 +53,13 @@ debs=("$pkg"/fiztest_0.8.*_amd64.deb)
 deb=${debs[0]}
 
 # What an archive asks of a package: lintian finds no error and no warning, and
-# no binary lacks a hardening feature (those tags are only informational).
-lintian --fail-on error,warning --display-info "$deb" >"$pkg/lintian.log" 2>&1 ||
+# no binary lacks a hardening feature (those tags are only informational). With
+# AppStream 1.0, lintian's check of the metainfo fails for the home page the
+# project doesn't have; package_install_tree validates the metainfo itself.
+suppress=()
+appstreamcli --version | grep -q 'version: 0\.' ||
+    suppress=(--suppress-tags appstream-metadata-validation-failed)
+lintian --fail-on error,warning --display-info "${suppress[@]}" "$deb" >"$pkg/lintian.log" 2>&1 ||
     { cat "$pkg/lintian.log" >&2; die "lintian"; }
 ! grep -E '^[EWI]: .*hardening-' "$pkg/lintian.log" >&2 || die "a binary is built without hardening"
 # The changelog's latest entry is this version, released on the metainfo's date.
@@ -122,4 +128,24 @@ cp1251_line "Иванов Пётр 8Б -- 7" >"$E2E_TMP/expected"
 expect_log "$HOME" "$E2E_TMP/expected"
 click_test_ok
 expect_exit 0
-echo "package $(basename "$deb"): installed, full test from the launcher, removed"
+
+# From a terminal in the home directory, where no pic/ lies: task 2's picture
+# is the package's own, so no task brings a message box.
+(cd "$HOME" && unset FIZTEST_DRIVE_C && exec "$command") >"$E2E_TMP/app.log" 2>&1 &
+E2E_APP=$!
+wait_for 20 "the window \"$E2E_CAPTION\"" main_window_up
+wait_for 10 "the window to become active" is_active "$E2E_WIN"
+settle
+type_registration "Петрова" "9А" "Анна"
+keys Return
+settle
+for task in 1 2 3 4 5 6 7; do
+    answer_by_click "$task"
+    settle
+    no_other_window || fail "started in the home directory, a message box came up after task $task"
+done
+cp1251_line "Петрова Анна 9А -- 7" >>"$E2E_TMP/expected"
+expect_log "$HOME" "$E2E_TMP/expected"
+click_test_ok
+expect_exit 0
+echo "package $(basename "$deb"): installed, full tests from the launcher and the home directory, removed"

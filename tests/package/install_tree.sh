@@ -33,7 +33,12 @@ desktop="$prefix/share/applications/$id.desktop"
 for launcher in "$prefix"/share/applications/*.desktop; do
     desktop-file-validate "$launcher" || fail "desktop-file-validate ${launcher##*/}"
 done
-appstreamcli validate --no-net --pedantic "${metainfo[0]}" || fail "appstreamcli validate"
+# The project has no home page (docs/packaging.md), which AppStream 1.0 warns of
+# (0.16 doesn't, nor knows the tag).
+homepage=()
+appstreamcli --version | grep -q 'version: 0\.' || homepage=(--override=url-homepage-missing=info)
+appstreamcli validate --no-net --pedantic "${homepage[@]}" "${metainfo[0]}" ||
+    fail "appstreamcli validate"
 grep -qx "Exec=fiztest" "$desktop" || fail "the launcher does not run fiztest from the PATH"
 grep -qx "Path=$data" "$desktop" || fail "the launcher does not start in $data"
 grep -qx "Icon=$id" "$desktop" || fail "the launcher's icon is not $id"

@@ -5,15 +5,39 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+namespace {
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+using ChildProcess = QProcess;
+#else
+// Qt 5 runs the child's set-up through a virtual function of QProcess.
+class ChildProcess : public QProcess {
+public:
+    void setChildProcessModifier(const std::function<void()>& modifier) { modifier_ = modifier; }
+
+protected:
+    void setupChildProcess() override {
+        if (modifier_)
+            modifier_();
+    }
+
+private:
+    std::function<void()> modifier_;
+};
+#endif
+
+} // namespace
+
 ChildEnd RunChildCopy(const QString& variable, const QString& value,
                       const std::function<void()>& inChild, const QString& program) {
-    QProcess child;
+    ChildProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(variable, value);
     child.setProcessEnvironment(env);
     if (inChild)
         child.setChildProcessModifier(inChild);
-    child.start(program.isEmpty() ? QCoreApplication::applicationFilePath() : program, {});
+    child.start(program.isEmpty() ? QCoreApplication::applicationFilePath() : program,
+                QStringList());
     ChildEnd end;
     end.finished = child.waitForFinished(30000);
     if (!end.finished) {

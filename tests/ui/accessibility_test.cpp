@@ -82,9 +82,9 @@ void AccessibilityTest::everyControlIsNamed() {
 
 void AccessibilityTest::editsAreLabelledByTheirLabels() {
     TMain_Form form;
-    const QList<QPair<TEdit*, TLabel*>> pairs{{form.SecondName_Edit, form.SecondName_Label},
-                                              {form.Name_Edit, form.Name_Label},
-                                              {form.Klass_Edit, form.Klass_Label}};
+    const QList<QPair<QLineEdit*, QLabel*>> pairs{{form.SecondName_Edit, form.SecondName_Label},
+                                                  {form.Name_Edit, form.Name_Label},
+                                                  {form.Klass_Edit, form.Klass_Label}};
     for (const auto& [edit, label] : pairs) {
         const auto relations = Accessible(edit)->relations(QAccessible::Label);
         QCOMPARE(relations.size(), 1);
@@ -100,7 +100,7 @@ void AccessibilityTest::counterNameFollowsTheScore() {
     Register(form);
     // Task 1: option 2 is right, option 1 wrong for task 2.
     for (const auto& [option, name] :
-         QList<QPair<TRadioButton*, QString>>{{form.RadioButton2, "Правильных ответов: 1"},
+         QList<QPair<QRadioButton*, QString>>{{form.RadioButton2, "Правильных ответов: 1"},
                                               {form.RadioButton1, "Правильных ответов: 1"}}) {
         option->click();
         QVERIFY(WithBoxesClosed([&] { form.BitBtn1->click(); }).isEmpty());
@@ -127,7 +127,7 @@ void AccessibilityTest::eachTaskStartsOnItsFirstOptionWhichTellsTheTask() {
     const QList<int> answers{2, 1, 3, 1, 2, 2, 2};
     const QList<QString> news{"", "Правильных ответов: 1. ", "", "Правильных ответов: 2. ", "", "",
                               ""};
-    const QList<TRadioButton*> options{form.RadioButton1, form.RadioButton2, form.RadioButton3,
+    const QList<QRadioButton*> options{form.RadioButton1, form.RadioButton2, form.RadioButton3,
                                        form.RadioButton4};
     const QString picture2 = QString::fromUtf8(TaskEntryFor(2).PictureDescription.data(),
                                                TaskEntryFor(2).PictureDescription.size());

@@ -5,7 +5,7 @@
 #include "session_end_test.h"
 #include "test_screen_test.h"
 
-#include "platform/vcl/application.h"
+#include "platform/window/application.h"
 
 #include <QTest>
 
@@ -13,7 +13,7 @@ int RunHaltScenario(const QString& scenario);
 int RunSessionEndScenario(const QString& scenario);
 
 int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
+    FiztestApplication app(argc, argv);
     const QString scenario = qEnvironmentVariable("FIZTEST_UI_HALT_SCENARIO");
     if (!scenario.isEmpty())
         return RunHaltScenario(scenario);

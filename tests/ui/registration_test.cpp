@@ -6,7 +6,7 @@
 
 #include "engine/state.h"
 #include "engine/task_script.h"
-#include "platform/vcl/application.h"
+#include "platform/window/application.h"
 #include "ui/Main_Unit.h"
 
 #include <QDir>
@@ -19,9 +19,9 @@ namespace {
 
 // The window's panels on the screen: the registration screen's, or the test
 // screen's two.
-QList<TPanel*> VisiblePanels(const TMain_Form& form) {
-    QList<TPanel*> visible;
-    for (TPanel* panel : form.findChildren<TPanel*>(Qt::FindDirectChildrenOnly))
+QList<QFrame*> VisiblePanels(const TMain_Form& form) {
+    QList<QFrame*> visible;
+    for (QFrame* panel : form.findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
         if (panel->isVisible())
             visible += panel;
     return visible;
@@ -35,7 +35,7 @@ void RegistrationTest::startsOnTheRegistrationScreenWithTask1Behind() {
     QCOMPARE(form->windowTitle(), QString("Физика: Контрольный тест 0.8"));
     QCOMPARE(form->size(), QSize(649, 601));
     QCOMPARE(form->About_Panel->geometry(), QRect(0, 0, 649, 601));
-    QCOMPARE(VisiblePanels(*form), QList<TPanel*>{form->About_Panel});
+    QCOMPARE(VisiblePanels(*form), QList<QFrame*>{form->About_Panel});
     QCOMPARE(QApplication::focusWidget(), form->SecondName_Edit);
     QCOMPARE(TestState.Step, 1); // activation reset the test
     QCOMPARE(form->Start_BitBtn->text(), QString("OK"));
@@ -44,12 +44,12 @@ void RegistrationTest::startsOnTheRegistrationScreenWithTask1Behind() {
     QCOMPARE(form->Klass_Edit->maxLength(), 2);
     // Behind the registration comes task 1, word for word, with its picture.
     Register(*form);
-    QCOMPARE(VisiblePanels(*form), (QList<TPanel*>{form->Panel1, form->Panel2}));
+    QCOMPARE(VisiblePanels(*form), (QList<QFrame*>{form->Panel1, form->Panel2}));
     QCOMPARE(form->BigImage->size(), QSize(269, 114));
     const TaskEntry& task1 = TaskEntryFor(1);
     QCOMPARE(form->ZagLabel->text().toStdString(), task1.Heading);
     QCOMPARE(form->StaticText1->text().toStdString(), task1.Question);
-    const TRadioButton* options[] = {form->RadioButton1, form->RadioButton2, form->RadioButton3,
+    const QRadioButton* options[] = {form->RadioButton1, form->RadioButton2, form->RadioButton3,
                                      form->RadioButton4};
     for (int i = 0; i < 4; ++i)
         QCOMPARE(options[i]->text().toStdString(), task1.Options[i]);
@@ -96,7 +96,7 @@ void RegistrationTest::validation() {
         QCOMPARE(boxes[0].buttonCount, 1);
         QCOMPARE(boxes[0].icon, QMessageBox::NoIcon);
     }
-    QCOMPARE(VisiblePanels(*form), QList<TPanel*>{form->About_Panel});
+    QCOMPARE(VisiblePanels(*form), QList<QFrame*>{form->About_Panel});
     QCOMPARE(TestState.SecondName, std::string());
     QCOMPARE(form->SecondName_Edit->text(), surname);
     QCOMPARE(TestState.Step, 1);
@@ -139,7 +139,7 @@ void RegistrationTest::tabVisitsSurnameClassNameOk() {
 void RegistrationTest::enterPressesOkFromEveryFieldAndEscapeDoesNothing() {
     TempDriveC drive;
     auto form = ShownForm();
-    for (TEdit* field : {form->SecondName_Edit, form->Klass_Edit, form->Name_Edit}) {
+    for (QLineEdit* field : {form->SecondName_Edit, form->Klass_Edit, form->Name_Edit}) {
         field->setFocus();
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
             const auto boxes = WithBoxesClosed([&] { QTest::keyClick(field, key); });

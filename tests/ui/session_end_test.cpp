@@ -9,7 +9,7 @@
 #include "ui_test_support.h"
 
 #include "engine/state.h"
-#include "platform/vcl/application.h"
+#include "platform/window/application.h"
 #include "ui/Main_Unit.h"
 
 #include <QApplication>

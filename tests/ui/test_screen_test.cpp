@@ -8,9 +8,13 @@
 
 #include "engine/state.h"
 #include "ui/Main_Unit.h"
+#include "ui/task_pictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -34,7 +38,7 @@ void TestScreenTest::wholeRuns() {
     QCOMPARE(form->CountLabel->text(), count);
     QCOMPARE(form->BitBtn1->text(), QString("Выход"));
     QCOMPARE(form->ZagLabel->text(), QString("Задание № 7"));
-    if (TRadioButton* last = Option(*form, answers.last()))
+    if (QRadioButton* last = Option(*form, answers.last()))
         QVERIFY(last->isChecked()); // task 7 stays on screen with the last choice
     QCOMPARE(drive.Log(), Cp1251("Иванов Пётр 7А -- " + count + "\r\n"));
     QVERIFY(form->close()); // after the result a close adds nothing
@@ -92,6 +96,37 @@ void TestScreenTest::missingPictureKeepsTask1AndTheNextPressScoresTask2() {
     QCOMPARE(form->CountLabel->text(), QString("2"));
     QCOMPARE(form->ZagLabel->text(), QString("Задание № 3"));
     QVERIFY(!form->BigImage->isVisible());
+}
+
+// Started from a terminal in any folder, the installed program still finds
+// task 2's picture: the one below the current directory when there is one, else
+// the package's own copy beside the program, else the error names the first.
+void TestScreenTest::pictureBelowTheCurrentDirectoryFirstThenThePackagesCopy() {
+    QTemporaryDir root;
+    const QString bin = root.filePath("usr/bin");
+    const QString shipped = root.filePath("usr/bin/../share/fiztest/pic/pic02.jpg");
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(root.filePath("usr/share/fiztest/pic")));
+    QVERIFY(QDir().mkpath(root.filePath("class/pic")) && QDir().mkpath(root.filePath("home")));
+    QVERIFY(QFile::copy("pic/pic02.jpg", shipped));
+    QVERIFY(QFile::copy("pic/pic02.jpg", root.filePath("class/pic/pic02.jpg")));
+    const QString home = QDir::currentPath();
+    struct Case {
+        QString currentDirectory, programDirectory, found;
+    };
+    const QList<Case> cases{{"class", bin, "pic/pic02.jpg"},
+                            {"home", bin, shipped},
+                            {"home", root.filePath("elsewhere"), "pic/pic02.jpg"}};
+    for (const Case& c : cases) {
+        QDir::setCurrent(root.filePath(c.currentDirectory));
+        const std::string found = TaskPictureFile("pic/pic02.jpg", c.programDirectory);
+        QDir::setCurrent(home);
+        QCOMPARE(QString::fromStdString(found), c.found);
+    }
+    // The control takes the picture's size and keeps its corner.
+    QLabel image;
+    image.move(32, 96);
+    LoadTaskPicture(image, shipped.toStdString());
+    QCOMPARE(image.geometry(), QRect(QPoint(32, 96), QImageReader(shipped).size()));
 }
 
 void TestScreenTest::logThatCannotBeCreatedStopsThePress() {

@@ -10,6 +10,7 @@ private slots:
     void wholeRuns();
     void layoutFollowsTheTasks();
     void missingPictureKeepsTask1AndTheNextPressScoresTask2();
+    void pictureBelowTheCurrentDirectoryFirstThenThePackagesCopy();
     void logThatCannotBeCreatedStopsThePress();
     void exitPressAndCloseWithoutLogHalt_data();
     void exitPressAndCloseWithoutLogHalt();

@@ -36,14 +36,14 @@ std::unique_ptr<TMain_Form> RegisteredForm(const QString& surname) {
     return form;
 }
 
-TRadioButton* Option(TMain_Form& form, int option) {
-    TRadioButton* options[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3,
+QRadioButton* Option(TMain_Form& form, int option) {
+    QRadioButton* options[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3,
                                form.RadioButton4};
     return option >= 1 && option <= 4 ? options[option - 1] : nullptr;
 }
 
 QList<SeenBox> Answer(TMain_Form& form, int option) {
-    if (TRadioButton* button = Option(form, option))
+    if (QRadioButton* button = Option(form, option))
         button->click();
     return WithBoxesClosed([&] { form.BitBtn1->click(); });
 }

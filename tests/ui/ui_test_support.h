@@ -17,7 +17,7 @@
 #include <memory>
 
 class TMain_Form;
-class TRadioButton;
+class QRadioButton;
 
 // The right option of tasks 1 to 7.
 inline const QList<int> kRightOptions{2, 2, 3, 4, 1, 1, 3};
@@ -31,7 +31,7 @@ void Register(TMain_Form& form, const QString& surname = "Иванов");
 // ShownForm, registered.
 std::unique_ptr<TMain_Form> RegisteredForm(const QString& surname = "Иванов");
 // Option 1 to 4 of the test screen; nullptr for any other number.
-TRadioButton* Option(TMain_Form& form, int option);
+QRadioButton* Option(TMain_Form& form, int option);
 // One press of OK with the option checked (0: none); returns the boxes it raised.
 QList<SeenBox> Answer(TMain_Form& form, int option);
 

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/window/pixel_fonts.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHash>
+#include <QLabel>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include <array>
+
+namespace {
+
+struct Substitute {
+    const char* face;
+    std::array<const char*, 2> installed;
+};
+
+// Liberation Sans and Serif share Arial's and Times New Roman's widths. MS Sans
+// Serif is a narrow bitmap face; Liberation Sans comes closest in width. Arial
+// Black has no metric twin, the bold of DejaVu Sans is the nearest heavy face.
+constexpr std::array<Substitute, 4> kSubstitutes{{
+    {"Arial", {"Liberation Sans", "DejaVu Sans"}},
+    {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
+    {"Times New Roman", {"Liberation Serif", "DejaVu Serif"}},
+    {"Arial Black", {"DejaVu Sans", "Liberation Sans"}},
+}};
+
+QStringList InstalledList(const Substitute& substitute) {
+    return {QString::fromLatin1(substitute.installed[0]),
+            QString::fromLatin1(substitute.installed[1])};
+}
+
+// The face that stands in for each face missing here, keyed by the face in lower
+// case: the first of its substitutes the machine has. The fonts of the machine
+// don't change while the program runs, so one look at them does.
+const QHash<QString, QString>& MissingFaces() {
+    static const QHash<QString, QString> missing = [] {
+        const QStringList families = InstalledFamilies();
+        QHash<QString, QString> result;
+        for (const Substitute& substitute : kSubstitutes) {
+            const QString face = QString::fromLatin1(substitute.face);
+            if (families.contains(face, Qt::CaseInsensitive)) {
+                continue;
+            }
+            QString standIn = QString::fromLatin1(substitute.installed[0]);
+            if (!families.contains(standIn, Qt::CaseInsensitive)) {
+                standIn = QString::fromLatin1(substitute.installed[1]);
+            }
+            result.insert(face.toLower(), standIn);
+        }
+        return result;
+    }();
+    return missing;
+}
+
+} // namespace
+
+QStringList InstalledFamilies() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QFontDatabase::families();
+#else
+    return QFontDatabase().families();
+#endif
+}
+
+void InstallFontSubstitutes() {
+    for (const Substitute& substitute : kSubstitutes) {
+        QFont::insertSubstitutions(QString::fromLatin1(substitute.face), InstalledList(substitute));
+    }
+}
+
+QFont WithInstalledFaces(const QFont& font) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const auto resolved = font.resolveMask();
+#else
+    const auto resolved = font.resolve();
+#endif
+    if (!(resolved & (QFont::FamiliesResolved | QFont::FamilyResolved))) {
+        return font;
+    }
+    const QHash<QString, QString>& missing = MissingFaces();
+    QStringList families;
+    bool replaced = false;
+    // Qt 6 holds every face in the list; Qt 5 a face set alone apart from it,
+    // and first in it once the list comes from the parent's font.
+    const QStringList named =
+        font.families().isEmpty() ? QStringList{font.family()} : font.families();
+    for (const QString& family : named) {
+        const auto found = missing.constFind(family.toLower());
+        replaced = replaced || found != missing.cend();
+        const QString& face = found == missing.cend() ? family : *found;
+        if (!families.contains(face, Qt::CaseInsensitive)) {
+            families += face;
+        }
+    }
+    if (!replaced) {
+        return font;
+    }
+    QFont result = font;
+    result.setFamilies(families);
+    return result;
+}
+
+namespace {
+
+const char kPixelSize[] = "fontPixelSize";
+
+class DesignFontsFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::FontChange) {
+            // The widget hears of its new font before it measures anything in it.
+            const QFont installed = WithInstalledFaces(widget->font());
+            if (installed.families() != widget->font().families())
+                widget->setFont(installed);
+        } else if (event->type() == QEvent::DynamicPropertyChange &&
+                   static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kPixelSize) {
+            QFont font = widget->font();
+            font.setPixelSize(widget->property(kPixelSize).toInt());
+            widget->setFont(font);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+DesignFontsScope::DesignFontsScope() : filter_(new DesignFontsFilter) {
+    QCoreApplication::instance()->installEventFilter(filter_);
+}
+
+DesignFontsScope::~DesignFontsScope() {
+    delete filter_;
+}
+
+void FitToText(QLabel& label) {
+    const QFontMetrics metrics(label.font());
+    label.resize(metrics.horizontalAdvance(label.text()), metrics.height());
+}
