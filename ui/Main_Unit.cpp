@@ -193,7 +193,7 @@ void TMain_Form::BitBtn1Click() {
                 QStringLiteral("Сервер с журналом недоступен. Результат сохранён на этом "
                                "компьютере и попадёт в журнал, когда сервер снова будет "
                                "доступен."),
-                QString(), QMessageBox::Information);
+                QString());
         break;
     }
     case StepAction::ExitProgram:

@@ -317,9 +317,9 @@ void RunHandover(const std::string& machine, int appends, const std::string& sta
 
 int main(int argc, char** argv) {
     if (argc != 6) {
-        std::fprintf(stderr,
-                     "usage: classroom_append MACHINE COPIES APPENDS engine|control|handover|outage "
-                     "STATS_DIR\n");
+        std::fprintf(
+            stderr, "usage: classroom_append MACHINE COPIES APPENDS engine|control|handover|outage "
+                    "STATS_DIR\n");
         return 2;
     }
     const std::string machine = argv[1];
