@@ -27,11 +27,12 @@ start_app "$drive"
 fill_registration
 keys Return
 settle
-for task in 1 2 3 4 5 6 7; do
+for task in 1 2 3 4 5 6; do
     answer_by_click "$task"
-    [ "$task" = 7 ] || { click_test_ok; settle; }
+    settle
 done
-click_test_ok
+# The last OK press: the append waits for the lock.
+answer_by_click 7
 sleep 4
 # The window still paints while the append waits, with the note over it.
 client_shot "$E2E_TMP/waiting.png"
