@@ -11,6 +11,7 @@
 #include "platform/sysutils/unique_fd.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -359,11 +360,12 @@ bool InAt(const LineCounter& seen, std::int64_t before, std::string_view line) {
     return seen.Lines() > before && seen.WantedText() == line;
 }
 
+// Said once in a process, whichever thread delivers (the program's start
+// delivers beside the window).
 void SayOnce(const char* what) {
-    static bool said = false;
-    if (!said)
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true))
         std::fprintf(stderr, "fiztest: a held result %s\n", what);
-    said = true;
 }
 
 } // namespace
