@@ -24,7 +24,8 @@ std::unique_ptr<QLabel> ShowNote() {
         return nullptr;
     auto note = std::make_unique<QLabel>(QStringLiteral("Ожидание сервера с журналом…"), window);
     note->setAccessibleName(note->text());
-    note->setFrameStyle(QFrame::Box | QFrame::Plain);
+    note->setFrameShape(QFrame::Box);
+    note->setFrameShadow(QFrame::Plain);
     note->setMargin(8);
     note->setAutoFillBackground(true);
     note->adjustSize();
