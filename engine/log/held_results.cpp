@@ -371,7 +371,8 @@ void SayOnce(const char* what) {
 } // namespace
 
 void HoldResult(const std::string& logPath, std::string_view utf8Line,
-                const std::optional<AttemptRecord>& record) {
+                const std::optional<AttemptRecord>& record,
+                std::optional<std::int64_t> linesBefore) {
     const std::string path = HoldingPath();
     const UniqueFd dir = OpenDirectory(path);
     if (dir.Get() < 0)
@@ -387,7 +388,9 @@ void HoldResult(const std::string& logPath, std::string_view utf8Line,
                   static_cast<long long>(std::chrono::duration_cast<Nanoseconds>(now).count()),
                   static_cast<long>(::getpid()), static_cast<unsigned>(std::random_device()()));
     const std::string part = "." + std::string(base) + ".part";
-    const std::string name = std::string(base) + std::string(HeldSuffix);
+    const std::string name =
+        std::string(base) + (linesBefore ? std::string(AtInfix) + std::to_string(*linesBefore)
+                                         : std::string(HeldSuffix));
     // In a spool shared by a group the file is the group's, as the spool is;
     // in the account's own directory, the account's alone.
     const mode_t mode = (dirInfo.st_mode & S_IWGRP) != 0 ? 0660 : 0600;

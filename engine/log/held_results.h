@@ -24,12 +24,16 @@
 // |                                            | delivered again
 // | 3. `.at-<N>` removed, the directory flushed| nothing left to do
 //
+// A line held after a write that may have gone in (the log's lines counted
+// already) is held as a claim from the start, and so checked for, not doubled.
+//
 // Which failures count as the share's, and telling the student, are the
 // caller's (result_log.h).
 #pragma once
 
 #include "engine/log/attempt_record.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,9 +49,14 @@ struct HeldResult {
 };
 
 // Keeps the line (UTF-8) meant for the log at `logPath`, and its record, flushed
-// to the machine's disk. Throws EOSError when no held directory takes it.
+// to the machine's disk. `linesBefore`, the log's lines before this one where
+// the failed append had counted them, makes the file a claim (`.at-<N>`), so
+// that a line that went in after all (a write the server took though its
+// answer was lost) is not delivered a second time. Throws EOSError when no
+// held directory takes it.
 void HoldResult(const std::string& logPath, std::string_view utf8Line,
-                const std::optional<AttemptRecord>& record);
+                const std::optional<AttemptRecord>& record,
+                std::optional<std::int64_t> linesBefore = std::nullopt);
 
 // Whether any result held on this machine, that this account can see, is meant
 // for the log at `logPath`.

@@ -161,13 +161,16 @@ void ShareLikeTheLog(int copy, const struct stat& log) {
 // steps no longer than the growth, so that no step writes over bytes it has not
 // yet moved; the new contents, written from the front, never overtake what is
 // still to be read.
-std::int64_t RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
+std::int64_t RewriteWithoutCopy(const LockedLog& log, std::string_view line,
+                                std::int64_t* linesBefore) {
     const int fd = log.File();
     const off_t oldSize = SizeOf(fd);
     ByteCounter counter;
     NewContents counted(line, counter);
     ReadLogFrom(log, 0, [&](std::string_view piece) { counted.Feed(piece); });
     counted.Finish();
+    if (linesBefore != nullptr)
+        *linesBefore = counted.LineNumber() - 1;
     const auto newSize = static_cast<off_t>(counter.Count());
     const off_t growth = newSize - oldSize;
     ReserveSpace(fd, oldSize, newSize);
@@ -201,13 +204,13 @@ std::int64_t RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
     return counted.LineNumber();
 }
 
-std::int64_t Rewrite(const LockedLog& log, std::string_view line) {
+std::int64_t Rewrite(const LockedLog& log, std::string_view line, std::int64_t* linesBefore) {
     if (line.size() > MostCopyLine)
-        return RewriteWithoutCopy(log, line);
+        return RewriteWithoutCopy(log, line, linesBefore);
     TemporaryFile temporary(log.Directory());
     if (temporary.Fd() < 0) {
         if (temporary.Error() == EACCES || temporary.Error() == EPERM)
-            return RewriteWithoutCopy(log, line);
+            return RewriteWithoutCopy(log, line, linesBefore);
         throw EFCreateError(log.Path(), temporary.Error());
     }
 
@@ -223,6 +226,8 @@ std::int64_t Rewrite(const LockedLog& log, std::string_view line) {
         counted.Feed(piece);
     });
     counted.Finish();
+    if (linesBefore != nullptr)
+        *linesBefore = counted.LineNumber() - 1;
     body.Finish();
     const CopyHeader header{logInfo.st_ino, static_cast<unsigned long long>(logInfo.st_size),
                             line.size(), counter.Count()};
@@ -264,7 +269,7 @@ void FinishInterruptedRewrite(const LockedLog& log) {
     RemoveLeftovers(log, search.leftovers);
 }
 
-std::int64_t AddLine(const LockedLog& log, std::string_view line) {
+std::int64_t AddLine(const LockedLog& log, std::string_view line, std::int64_t* linesBefore) {
     FinishInterruptedRewrite(log);
 
     // Read to the end to learn the size, unless a byte shows that the log needs
@@ -282,7 +287,9 @@ std::int64_t AddLine(const LockedLog& log, std::string_view line) {
         size += got;
     }
     if (!form.Holds())
-        return Rewrite(log, line);
+        return Rewrite(log, line, linesBefore);
+    if (linesBefore != nullptr)
+        *linesBefore = form.Lines();
 
     // The line at the end: the old bytes are never touched, and a crash costs
     // at most this line. A write or flush that fails takes the line out again,

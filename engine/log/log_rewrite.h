@@ -28,5 +28,9 @@ void FinishInterruptedRewrite(const LockedLog& log);
 // ELockNotHeld when its first read or write is refused so (an interrupted
 // rewrite's copy then stays). Until the copy is complete a failure leaves the
 // log as it was; after that the line is in. Returns the line's number in the
-// log (from 1, as the reading rules count lines).
-std::int64_t AddLine(const LockedLog& log, std::string_view line);
+// log (from 1, as the reading rules count lines). `linesBefore`, where given,
+// gets the log's count of lines before this one as soon as it is known, before
+// anything is written: after a failure it tells whether the line went in after
+// all (a write the server took though its answer was lost).
+std::int64_t AddLine(const LockedLog& log, std::string_view line,
+                     std::int64_t* linesBefore = nullptr);

@@ -167,7 +167,8 @@ void MakeResultLog() {
 
 // The append under the log's lock: the lines held on this machine first, then
 // this one, and its record's row.
-void AddUnderLock(const std::string& line, std::optional<AttemptRecord>& record) {
+void AddUnderLock(const std::string& line, std::optional<AttemptRecord>& record,
+                  std::optional<std::int64_t>& linesBefore) {
     const auto deadline = std::chrono::steady_clock::now() + LogLockWait;
     // A lock that turns out not to be held (ELockNotHeld) is let go with the
     // log's descriptor and taken again, within the one bound for the wait; the
@@ -177,7 +178,17 @@ void AddUnderLock(const std::string& line, std::optional<AttemptRecord>& record)
         try {
             const LockedLog log(DriveDirectory(), ResultLogPath(), deadline);
             DeliverHeldResults(log, EncodeLine);
-            const std::int64_t number = AddLine(log, line);
+            // The log's lines before this one, once known: a line held after
+            // a failed write may be in after all, and its delivery looks there.
+            std::int64_t before = -1;
+            std::int64_t number = 0;
+            try {
+                number = AddLine(log, line, &before);
+            } catch (...) {
+                if (before >= 0)
+                    linesBefore = before;
+                throw;
+            }
             // The line is in and flushed; the record's lock is taken only now,
             // under the log's, so that every copy takes the two in one order.
             if (record) {
@@ -214,8 +225,9 @@ LineKept AppendLogLine(std::string_view utf8Line, std::string_view outcome) {
     if (AttemptRecordKept())
         record = AttemptOfTestState(utf8Line, outcome);
     std::exception_ptr failure;
+    std::optional<std::int64_t> linesBefore;
     try {
-        AddUnderLock(line, record);
+        AddUnderLock(line, record, linesBefore);
         return LineKept::InLog;
     } catch (const Exception& e) {
         if (!ShareAway(e))
@@ -227,7 +239,7 @@ LineKept AppendLogLine(std::string_view utf8Line, std::string_view outcome) {
     if (record)
         record->Ended = std::chrono::system_clock::now();
     try {
-        HoldResult(ResultLogPath(), utf8Line, record);
+        HoldResult(ResultLogPath(), utf8Line, record, linesBefore);
     } catch (const EOSError&) {
         std::rethrow_exception(failure);
     }

@@ -60,16 +60,28 @@ TEST_F(HeldResults, AFailureOfTheShareHoldsTheLineAndTheNextAppendDeliversIt) {
         Fault fault;
         int error;
         FaultPlan plan;
+        // A failure once the log's two lines were counted holds a claim on
+        // line 3, in case the write went in after all.
+        const char* heldAs;
     } cases[] = {
-        {"the write fails with EIO", Fault::Write, EIO, {.nth = 1, .lasting = false}},
-        {"the read finds the server down", Fault::Read, EHOSTDOWN, {.nth = 1, .lasting = false}},
-        {"the lock request times out", Fault::RecordLock, ETIMEDOUT, {.nth = 1, .lasting = false}},
-        {"the file handle went stale", Fault::Fsync, ESTALE, {.nth = 1, .lasting = false}},
+        {"the write fails with EIO", Fault::Write, EIO, {.nth = 1, .lasting = false}, ".at-2"},
+        {"the read finds the server down",
+         Fault::Read,
+         EHOSTDOWN,
+         {.nth = 1, .lasting = false},
+         ".held"},
+        {"the lock request times out",
+         Fault::RecordLock,
+         ETIMEDOUT,
+         {.nth = 1, .lasting = false},
+         ".held"},
+        {"the file handle went stale", Fault::Fsync, ESTALE, {.nth = 1, .lasting = false}, ".at-2"},
         // Another copy keeps the lock past the wait while it waits for the server.
         {"the lock is kept for the whole wait",
          Fault::RecordLock,
          EWOULDBLOCK,
-         {.nth = 1, .lasting = true, .clockStep = 20s}},
+         {.nth = 1, .lasting = true, .clockStep = 20s},
+         ".held"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,6 +92,7 @@ TEST_F(HeldResults, AFailureOfTheShareHoldsTheLineAndTheNextAppendDeliversIt) {
         EXPECT_EQ(ReadLog(), kOld);
         EXPECT_EQ(DirEntries(), std::vector<std::string>{"res.txt"});
         ASSERT_EQ(Names(OwnHeld()).size(), 1u);
+        EXPECT_TRUE(Names(OwnHeld()).at(0).ends_with(c.heldAs)) << Names(OwnHeld()).at(0);
         EXPECT_EQ(ReadHeldResults().at(0).LineText, "held");
 
         EXPECT_EQ(AppendLogLine("next"), LineKept::InLog);
@@ -198,7 +211,7 @@ TEST_F(HeldResults, AClaimLeftByACrashIsFinishedWithoutDoubling) {
         ASSERT_EQ(AppendWith(Fault::Write, EIO, {.nth = 1, .lasting = false}, "held").kept,
                   LineKept::OnThisMachine);
         const std::string name = Names(OwnHeld()).at(0);
-        const std::string claim = name.substr(0, name.size() - 5) + ".at-2";
+        const std::string claim = name.substr(0, name.find('.')) + ".at-2";
         fs::rename(OwnHeld() + "/" + name, OwnHeld() + "/" + claim);
         WriteLog(c.log);
         AppendLogLine("next");
