@@ -12,6 +12,7 @@
 #include "platform/window/accessibility.h"
 #include "platform/window/app_icon.h"
 #include "platform/window/application.h"
+#include "platform/window/blocking_call.h"
 #include "platform/window/cp1251_validator.h"
 #include "platform/window/guarded_slot.h"
 #include "platform/window/keyboard_rules.h"
@@ -125,6 +126,9 @@ void TMain_Form::FormClose() {
     // is reported once and the close goes on, so that nobody is kept in the test.
     // A failed write escapes and keeps the window open for another try.
     try {
+        // On the window's thread: a log gone missing halts the process here,
+        // where the session's end still decides the exit status. A line held
+        // while the server is away is said only for a finished test.
         RecordTestFail();
     } catch (const EFOpenError& error) {
         FiztestApplication::instance()->ReportError(error);
@@ -156,7 +160,7 @@ void TMain_Form::Start_BitBtnClick() {
 }
 
 void TMain_Form::BitBtn1Click() {
-    EnsureResultLog();
+    RunWithoutFreezing([] { EnsureResultLog(); });
     const StepOutcome outcome = AdvanceTest(CheckedOption());
     if (outcome.Scored)
         ShowCount(QString::number(TestState.CorrectCount));
@@ -178,12 +182,20 @@ void TMain_Form::BitBtn1Click() {
         FocusFirstOption(outcome.Scored ? ScoreNews() : QString());
         break;
     }
-    case StepAction::FinishTest:
-        RecordResult(CountLabel->text().toStdString());
+    case StepAction::FinishTest: {
+        const std::string count = CountLabel->text().toStdString();
+        const LineKept kept = RunWithoutFreezing([&count] { return RecordResult(count); });
         BitBtn1->setText(QStringLiteral("Выход"));
         BitBtn1->setAccessibleDescription(QStringLiteral("выйти"));
         Announce(*this, QStringLiteral("Тест окончен. ") + ScoreNews());
+        if (kept == LineKept::OnThisMachine)
+            FiztestApplication::instance()->ShowMessage(
+                QStringLiteral("Сервер с журналом недоступен. Результат сохранён на этом "
+                               "компьютере и попадёт в журнал, когда сервер снова будет "
+                               "доступен."),
+                QString());
         break;
+    }
     case StepAction::ExitProgram:
         FiztestApplication::Halt();
     case StepAction::NoAction:

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the application object, the one window built from its description,
-// the message loop; a failure while the window is built ends in the start-up
-// error report with exit code 1.
+// the delivery of results held on this machine, the message loop; a failure while the window is
+// built ends in the start-up error report with exit code 1.
 #include "ui/Main_Unit.h"
 
+#include "engine/log/result_log.h"
 #include "platform/window/application.h"
 
 #include <exception>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -34,6 +36,9 @@ int main(int argc, char* argv[]) {
         CreateMainForm(*app);
     }
     Main_Form->show();
+    // What this machine holds for the log goes in now, beside the window: a
+    // server still away may keep the delivery waiting in the kernel.
+    std::thread(DeliverHeldResultsAtStart).detach();
     app->exec();
     // The loop ends once the window has been closed; end as the halt does, without
     // taking the window through its close handling a second time.

@@ -119,5 +119,5 @@ void LockedLog::ThrowReadError(int error) const {
 void LockedLog::ThrowWriteError(int error) const {
     if (error == EACCES)
         throw ELockNotHeld(path_, true);
-    throw EWriteError();
+    throw EWriteError(error);
 }

@@ -66,7 +66,7 @@ std::unique_ptr<char[]> Piece() {
 struct stat StatusOf(int fd) {
     struct stat info;
     if (::fstat(fd, &info) != 0)
-        throw EWriteError();
+        throw EWriteError(errno);
     return info;
 }
 
@@ -94,13 +94,13 @@ template <typename Take> void ReadLogFrom(const LockedLog& log, off_t from, Take
 void ReserveSpace(int fd, off_t from, off_t to) {
     if (to > from && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, from, to - from) != 0 &&
         (errno == ENOSPC || errno == EDQUOT))
-        throw EWriteError();
+        throw EWriteError(errno);
 }
 
 void FlushToDisk(int fd) {
     // A failed fsync is never retried: the kernel may have dropped the pages.
     if (::fsync(fd) != 0)
-        throw EWriteError();
+        throw EWriteError(errno);
 }
 
 // Makes a name in the directory last. A failure is not reported: not every file
@@ -132,8 +132,8 @@ void ApplyCopy(const LockedLog& log, const RewriteCopy& copy) {
     LogWriter out(log.File(), 0, logSize, log);
     try {
         copy.PutNewContents(out);
-    } catch (const EOSError&) {
-        throw EWriteError(); // the copy can't be read back
+    } catch (const EOSError& e) {
+        throw EWriteError(e.Code()); // the copy can't be read back
     }
     out.Finish();
     FlushToDisk(log.File());
@@ -161,13 +161,16 @@ void ShareLikeTheLog(int copy, const struct stat& log) {
 // steps no longer than the growth, so that no step writes over bytes it has not
 // yet moved; the new contents, written from the front, never overtake what is
 // still to be read.
-std::int64_t RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
+std::int64_t RewriteWithoutCopy(const LockedLog& log, std::string_view line,
+                                std::int64_t* linesBefore) {
     const int fd = log.File();
     const off_t oldSize = SizeOf(fd);
     ByteCounter counter;
     NewContents counted(line, counter);
     ReadLogFrom(log, 0, [&](std::string_view piece) { counted.Feed(piece); });
     counted.Finish();
+    if (linesBefore != nullptr)
+        *linesBefore = counted.LineNumber() - 1;
     const auto newSize = static_cast<off_t>(counter.Count());
     const off_t growth = newSize - oldSize;
     ReserveSpace(fd, oldSize, newSize);
@@ -175,14 +178,15 @@ std::int64_t RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
     // is no longer as it was read, so the append can't start over.
     try {
         if (::ftruncate(fd, newSize) != 0)
-            throw EWriteError();
+            throw EWriteError(errno);
         const std::unique_ptr<char[]> buffer = Piece();
         const off_t step = std::min(static_cast<off_t>(LogPieceSize), growth);
         for (off_t end = oldSize; end > 0;) {
             const auto size = static_cast<std::size_t>(std::min(step, end));
             const off_t start = end - static_cast<off_t>(size);
-            if (ReadAt(fd, buffer.get(), size, start) != static_cast<ssize_t>(size))
-                throw EWriteError();
+            if (const ssize_t got = ReadAt(fd, buffer.get(), size, start);
+                got != static_cast<ssize_t>(size))
+                throw EWriteError(got < 0 ? errno : 0);
             LogWriter moved(fd, start + growth, newSize, log);
             moved.Put(std::string_view(buffer.get(), size));
             moved.Flush();
@@ -200,13 +204,13 @@ std::int64_t RewriteWithoutCopy(const LockedLog& log, std::string_view line) {
     return counted.LineNumber();
 }
 
-std::int64_t Rewrite(const LockedLog& log, std::string_view line) {
+std::int64_t Rewrite(const LockedLog& log, std::string_view line, std::int64_t* linesBefore) {
     if (line.size() > MostCopyLine)
-        return RewriteWithoutCopy(log, line);
+        return RewriteWithoutCopy(log, line, linesBefore);
     TemporaryFile temporary(log.Directory());
     if (temporary.Fd() < 0) {
         if (temporary.Error() == EACCES || temporary.Error() == EPERM)
-            return RewriteWithoutCopy(log, line);
+            return RewriteWithoutCopy(log, line, linesBefore);
         throw EFCreateError(log.Path(), temporary.Error());
     }
 
@@ -222,6 +226,8 @@ std::int64_t Rewrite(const LockedLog& log, std::string_view line) {
         counted.Feed(piece);
     });
     counted.Finish();
+    if (linesBefore != nullptr)
+        *linesBefore = counted.LineNumber() - 1;
     body.Finish();
     const CopyHeader header{logInfo.st_ino, static_cast<unsigned long long>(logInfo.st_size),
                             line.size(), counter.Count()};
@@ -250,7 +256,7 @@ std::int64_t Rewrite(const LockedLog& log, std::string_view line) {
 
 } // namespace
 
-std::int64_t AddLine(const LockedLog& log, std::string_view line) {
+void FinishInterruptedRewrite(const LockedLog& log) {
     const struct stat logInfo = StatusOf(log.File());
     CopySearch search;
     try {
@@ -261,6 +267,10 @@ std::int64_t AddLine(const LockedLog& log, std::string_view line) {
     if (search.found)
         ApplyCopy(log, *search.found);
     RemoveLeftovers(log, search.leftovers);
+}
+
+std::int64_t AddLine(const LockedLog& log, std::string_view line, std::int64_t* linesBefore) {
+    FinishInterruptedRewrite(log);
 
     // Read to the end to learn the size, unless a byte shows that the log needs
     // rewriting, which reads it again anyway.
@@ -277,7 +287,9 @@ std::int64_t AddLine(const LockedLog& log, std::string_view line) {
         size += got;
     }
     if (!form.Holds())
-        return Rewrite(log, line);
+        return Rewrite(log, line, linesBefore);
+    if (linesBefore != nullptr)
+        *linesBefore = form.Lines();
 
     // The line at the end: the old bytes are never touched, and a crash costs
     // at most this line. A write or flush that fails takes the line out again,

@@ -16,6 +16,11 @@
 #include <cstdint>
 #include <string_view>
 
+// Finishes a rewrite that a crash cut short, from its copy, and removes what
+// dead rewrites left behind, so that the log holds the lines its last append
+// wrote. Throws as AddLine does.
+void FinishInterruptedRewrite(const LockedLog& log);
+
 // Adds the line (in the log's code page, without its break) to the log, first
 // finishing a rewrite that a crash cut short and removing what dead rewrites
 // left behind. Throws EWriteError when writing or flushing fails, EFCreateError
@@ -23,5 +28,9 @@
 // ELockNotHeld when its first read or write is refused so (an interrupted
 // rewrite's copy then stays). Until the copy is complete a failure leaves the
 // log as it was; after that the line is in. Returns the line's number in the
-// log (from 1, as the reading rules count lines).
-std::int64_t AddLine(const LockedLog& log, std::string_view line);
+// log (from 1, as the reading rules count lines). `linesBefore`, where given,
+// gets the log's count of lines before this one as soon as it is known, before
+// anything is written: after a failure it tells whether the line went in after
+// all (a write the server took though its answer was lost).
+std::int64_t AddLine(const LockedLog& log, std::string_view line,
+                     std::int64_t* linesBefore = nullptr);

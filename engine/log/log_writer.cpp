@@ -44,7 +44,7 @@ void LogWriter::Flush() {
 void LogWriter::Finish() {
     Flush();
     if (fd_ >= 0 && ::ftruncate(fd_, offset_) != 0)
-        throw EWriteError();
+        throw EWriteError(errno);
 }
 
 // Bytes past the file's end read as the zeros that Finish leaves there.

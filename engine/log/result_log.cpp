@@ -3,6 +3,7 @@
 
 #include "engine/log/attempt_file.h"
 #include "engine/log/attempt_record.h"
+#include "engine/log/held_results.h"
 #include "engine/log/lock_not_held.h"
 #include "engine/log/locked_log.h"
 #include "engine/log/log_form.h"
@@ -15,6 +16,8 @@
 #include "platform/sysutils/e_convert_error.h"
 #include "platform/sysutils/e_f_create_error.h"
 #include "platform/sysutils/e_f_open_error.h"
+#include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/e_write_error.h"
 #include "platform/sysutils/file_system.h"
 #include "platform/sysutils/lock_wait.h"
 #include "platform/sysutils/this_machine.h"
@@ -22,6 +25,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <exception>
 #include <optional>
 
 #include <fcntl.h>
@@ -66,6 +71,43 @@ AttemptRecord AttemptOfTestState(std::string_view utf8Line, std::string_view out
     return record;
 }
 
+// Whether a failure of the log lies with the share rather than with the log's
+// rights or place: the server away or not answering, or another copy's lock
+// kept past the wait (EAGAIN) while its holder waits for the server.
+bool MeansShareAway(int code) {
+    switch (code) {
+    case EAGAIN:
+    case EIO:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case ETIMEDOUT:
+    case ENOTCONN:
+    case ECONNABORTED:
+    case ECONNREFUSED:
+    case ECONNRESET:
+    case ESTALE:
+    case ENOLCK:
+    case EREMOTEIO:
+    case ENOMEDIUM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ShareAway(const Exception& failure) {
+    if (const auto* open = dynamic_cast<const EFOpenError*>(&failure))
+        return MeansShareAway(open->Code());
+    if (const auto* create = dynamic_cast<const EFCreateError*>(&failure))
+        return MeansShareAway(create->Code());
+    if (const auto* write = dynamic_cast<const EWriteError*>(&failure))
+        return MeansShareAway(write->Code());
+    return false;
+}
+
 // Drive C: made absolute, without a trailing slash but for the root itself.
 std::string DriveDirectory() {
     std::string text = ExpandFileName(DriveC());
@@ -86,7 +128,9 @@ std::string ResultLogPath() {
     return ResultLogDirectory() + "/" + std::string(LogFileName);
 }
 
-void EnsureResultLog() {
+namespace {
+
+void MakeResultLog() {
     const std::string path = ResultLogPath();
     if (FileExists(path))
         return;
@@ -121,11 +165,10 @@ void EnsureResultLog() {
         throw EFOpenError(path, ELOOP);
 }
 
-void AppendLogLine(std::string_view utf8Line, std::string_view outcome) {
-    const std::string line = EncodeLine(utf8Line);
-    std::optional<AttemptRecord> record;
-    if (AttemptRecordKept())
-        record = AttemptOfTestState(utf8Line, outcome);
+// The append under the log's lock: the lines held on this machine first, then
+// this one, and its record's row.
+void AddUnderLock(const std::string& line, std::optional<AttemptRecord>& record,
+                  std::optional<std::int64_t>& linesBefore) {
     const auto deadline = std::chrono::steady_clock::now() + LogLockWait;
     // A lock that turns out not to be held (ELockNotHeld) is let go with the
     // log's descriptor and taken again, within the one bound for the wait; the
@@ -134,7 +177,18 @@ void AppendLogLine(std::string_view utf8Line, std::string_view outcome) {
     for (;;) {
         try {
             const LockedLog log(DriveDirectory(), ResultLogPath(), deadline);
-            const std::int64_t number = AddLine(log, line);
+            DeliverHeldResults(log, EncodeLine);
+            // The log's lines before this one, once known: a line held after
+            // a failed write may be in after all, and its delivery looks there.
+            std::int64_t before = -1;
+            std::int64_t number = 0;
+            try {
+                number = AddLine(log, line, &before);
+            } catch (...) {
+                if (before >= 0)
+                    linesBefore = before;
+                throw;
+            }
             // The line is in and flushed; the record's lock is taken only now,
             // under the log's, so that every copy takes the two in one order.
             if (record) {
@@ -153,12 +207,64 @@ void AppendLogLine(std::string_view utf8Line, std::string_view outcome) {
     }
 }
 
-void RecordResult(std::string_view countText) {
-    AppendLogLine(IdentityLine(countText), countText);
+} // namespace
+
+void EnsureResultLog() {
+    // A share that is away is not a missing log: the append holds the line.
+    try {
+        MakeResultLog();
+    } catch (const Exception& failure) {
+        if (!ShareAway(failure))
+            throw;
+    }
 }
 
-void RecordTestFail() {
+LineKept AppendLogLine(std::string_view utf8Line, std::string_view outcome) {
+    const std::string line = EncodeLine(utf8Line);
+    std::optional<AttemptRecord> record;
+    if (AttemptRecordKept())
+        record = AttemptOfTestState(utf8Line, outcome);
+    std::exception_ptr failure;
+    std::optional<std::int64_t> linesBefore;
+    try {
+        AddUnderLock(line, record, linesBefore);
+        return LineKept::InLog;
+    } catch (const Exception& e) {
+        if (!ShareAway(e))
+            throw;
+        failure = std::current_exception();
+    }
+    // The share is away: the line and its record, with the attempt's own end,
+    // wait on this machine's disk; where they can't, the failure stands.
+    if (record)
+        record->Ended = std::chrono::system_clock::now();
+    try {
+        HoldResult(ResultLogPath(), utf8Line, record, linesBefore);
+    } catch (const EOSError&) {
+        std::rethrow_exception(failure);
+    }
+    return LineKept::OnThisMachine;
+}
+
+void DeliverHeldResultsAtStart() {
+    const std::string path = ResultLogPath();
+    try {
+        if (!AnyHeldFor(path) || !FileExists(path))
+            return;
+        const LockedLog log(DriveDirectory(), path,
+                            std::chrono::steady_clock::now() + StartLockWait);
+        DeliverHeldResults(log, EncodeLine);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "fiztest: held results stay held: %s\n", e.what());
+    }
+}
+
+LineKept RecordResult(std::string_view countText) {
+    return AppendLogLine(IdentityLine(countText), countText);
+}
+
+LineKept RecordTestFail() {
     if (TestState.Step >= 8)
-        return;
-    AppendLogLine(IdentityLine("test fail"), "test fail");
+        return LineKept::InLog;
+    return AppendLogLine(IdentityLine("test fail"), "test fail");
 }

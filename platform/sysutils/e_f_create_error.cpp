@@ -4,4 +4,5 @@
 #include "platform/sysutils/sys_error_message.h"
 
 EFCreateError::EFCreateError(const std::string& path, int errorCode)
-    : Exception("Cannot create file \"" + path + "\". " + SysErrorMessage(errorCode)) {}
+    : Exception("Cannot create file \"" + path + "\". " + SysErrorMessage(errorCode)),
+      code_(errorCode) {}

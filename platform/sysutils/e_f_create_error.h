@@ -12,4 +12,8 @@
 class EFCreateError : public Exception {
 public:
     EFCreateError(const std::string& path, int errorCode);
+    int Code() const { return code_; }
+
+private:
+    int code_;
 };

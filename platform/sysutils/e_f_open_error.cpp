@@ -4,4 +4,5 @@
 #include "platform/sysutils/sys_error_message.h"
 
 EFOpenError::EFOpenError(const std::string& path, int errorCode)
-    : Exception("Cannot open file \"" + path + "\". " + SysErrorMessage(errorCode)) {}
+    : Exception("Cannot open file \"" + path + "\". " + SysErrorMessage(errorCode)),
+      code_(errorCode) {}

@@ -12,4 +12,8 @@
 class EFOpenError : public Exception {
 public:
     EFOpenError(const std::string& path, int errorCode);
+    int Code() const { return code_; }
+
+private:
+    int code_;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The failure to write a file's bytes once it is open. The message names neither
-// the file nor the cause; a caller that must tell causes apart does so before it
-// raises this.
+// the file nor the cause; the errno value, where the raiser had one (else 0), is
+// kept for a caller that must tell causes apart.
 #pragma once
 
 #include "platform/sysutils/exception.h"
@@ -9,5 +9,9 @@
 // "Stream write error"
 class EWriteError : public Exception {
 public:
-    EWriteError() : Exception("Stream write error") {}
+    explicit EWriteError(int errorCode = 0) : Exception("Stream write error"), code_(errorCode) {}
+    int Code() const { return code_; }
+
+private:
+    int code_;
 };

@@ -7,20 +7,36 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QThread>
 
 #include <thread>
 
 namespace {
 
+// Only the window's thread touches the window; an append run on a thread of
+// its own (blocking_call.h) just sleeps, while the window's thread shows the
+// wait.
+bool OnWindowThread() {
+    return QCoreApplication::instance() != nullptr &&
+           QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
 class BusyLockWait : public LockWaitObserver {
 public:
-    void WaitBegins() override { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    void WaitBegins() override {
+        if (OnWindowThread())
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
 
     // Events other than input are handled for the length of the pause, so the
     // window repaints; clicks, keys and closes stay queued until the append is
     // done, and so do socket notifiers, which bring the session's end, so no
     // handler runs inside the append that waits.
     void Pause(std::chrono::microseconds span) override {
+        if (!OnWindowThread()) {
+            std::this_thread::sleep_for(span);
+            return;
+        }
         QElapsedTimer clock;
         clock.start();
         const auto flags = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
@@ -31,7 +47,10 @@ public:
             std::this_thread::sleep_for(left);
     }
 
-    void WaitEnds() override { QGuiApplication::restoreOverrideCursor(); }
+    void WaitEnds() override {
+        if (OnWindowThread())
+            QGuiApplication::restoreOverrideCursor();
+    }
 };
 
 } // namespace

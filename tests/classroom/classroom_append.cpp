@@ -6,7 +6,7 @@
 // caught even when no line ends up lost. Judging the final log is left to
 // classroom_judge, which reads the statistics that each copy writes here.
 //
-//     classroom_append MACHINE COPIES APPENDS engine|control|handover STATS_DIR
+//     classroom_append MACHINE COPIES APPENDS engine|control|handover|outage STATS_DIR
 //
 // "engine" appends through the program's own code (EnsureResultLog, then
 // AppendLogLine). "control" is not the program's code: it is the old cycle
@@ -14,7 +14,12 @@
 // rename it over res.txt), kept here so that the rig shows it can see lines lost.
 // "handover" is the program's code in a fixed order between two machines (one
 // copy each, client1 and client2), for the hand-over in which an NFSv4.2
-// client read stale bytes under the lock; see RunHandover.
+// client read stale bytes under the lock; see RunHandover. "outage" is the
+// program's code while the server's link goes down for a while: the appends
+// come a second apart and are not viewed (a view would wait for the server),
+// a line the append holds on this machine counts as written, and the last
+// append of each copy waits until the server is back (STATS_DIR/link-up), so
+// that it delivers what the machine holds.
 #include "engine/log/log_reading.h"
 #include "engine/log/result_log.h"
 #include "tests/classroom/log_lines.h"
@@ -166,7 +171,9 @@ void ControlAppend(const std::string& line) {
 
 // One line per append, one per failure and one per stale view; "done" last, so a
 // copy that ended early is told from one that finished.
-void RunCopy(const std::string& machine, int copy, int appends, bool control,
+void AwaitSignal(const std::string& path, std::chrono::seconds wait = std::chrono::seconds(60));
+
+void RunCopy(const std::string& machine, int copy, int appends, bool control, bool outage,
              const std::string& statsPath) {
     std::ofstream stats(statsPath);
     const std::string prefix = machine + " c" + std::to_string(copy) + " ";
@@ -176,13 +183,22 @@ void RunCopy(const std::string& machine, int copy, int appends, bool control,
         char number[16];
         std::snprintf(number, sizeof number, "%02d", n);
         const std::string line = prefix + number + " -- rig";
+        if (outage && n + 1 == appends) {
+            try {
+                AwaitSignal(std::filesystem::path(statsPath).parent_path() / "link-up",
+                            std::chrono::seconds(300));
+            } catch (const std::exception& e) {
+                stats << "error " << e.what() << '\n';
+            }
+        }
         const auto start = Clock::now();
         try {
             if (control) {
                 ControlAppend(line);
             } else {
                 EnsureResultLog();
-                AppendLogLine(line);
+                if (AppendLogLine(line) == LineKept::OnThisMachine)
+                    stats << "held " << n << '\n';
             }
             written.insert(n);
         } catch (const std::exception& e) {
@@ -190,6 +206,10 @@ void RunCopy(const std::string& machine, int copy, int appends, bool control,
         }
         const std::chrono::duration<double, std::milli> took = Clock::now() - start;
         stats << "append " << took.count() << '\n';
+        if (outage) {
+            std::this_thread::sleep_until(start + std::chrono::seconds(1));
+            continue;
+        }
 
         std::string bytes;
         try {
@@ -216,11 +236,11 @@ void RunCopy(const std::string& machine, int copy, int appends, bool control,
 }
 
 // Waits for a file that the other machine makes in the shared statistics directory.
-void AwaitSignal(const std::string& path) {
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
+void AwaitSignal(const std::string& path, std::chrono::seconds wait) {
+    const auto deadline = Clock::now() + wait;
     while (access(path.c_str(), F_OK) != 0) {
         if (Clock::now() > deadline)
-            throw std::runtime_error("waited 60 s for " + path);
+            throw std::runtime_error("waited " + std::to_string(wait.count()) + " s for " + path);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
@@ -297,15 +317,16 @@ void RunHandover(const std::string& machine, int appends, const std::string& sta
 
 int main(int argc, char** argv) {
     if (argc != 6) {
-        std::fprintf(stderr,
-                     "usage: classroom_append MACHINE COPIES APPENDS engine|control|handover "
-                     "STATS_DIR\n");
+        std::fprintf(
+            stderr, "usage: classroom_append MACHINE COPIES APPENDS engine|control|handover|outage "
+                    "STATS_DIR\n");
         return 2;
     }
     const std::string machine = argv[1];
     const int copies = std::atoi(argv[2]);
     const int appends = std::atoi(argv[3]);
     const bool control = std::strcmp(argv[4], "control") == 0;
+    const bool outage = std::strcmp(argv[4], "outage") == 0;
     const std::string statsDir = argv[5];
     if (std::strcmp(argv[4], "handover") == 0) {
         RunHandover(machine, appends, statsDir);
@@ -320,7 +341,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (pid == 0) {
-            RunCopy(machine, copy, appends, control,
+            RunCopy(machine, copy, appends, control, outage,
                     statsDir + "/" + machine + ".c" + std::to_string(copy));
             std::fflush(nullptr);
             _exit(0);

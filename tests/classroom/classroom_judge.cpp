@@ -41,14 +41,17 @@ struct CopyStats {
     std::vector<double> appendMs;
     int errors = 0;
     int stale = 0;
+    int held = 0; // appends that held their line on the machine while the share was away
     int unfinished = 0;
     std::vector<std::string> firstProblems;
 };
 
 void ReadStats(const fs::path& dir, CopyStats& total) {
     for (const auto& entry : fs::directory_iterator(dir)) {
-        // The hand-over's signals between the machines are no copy's statistics.
-        if (entry.path().filename().string().starts_with("signal."))
+        // The hand-over's signals between the machines, and the outage's end,
+        // are no copy's statistics.
+        if (entry.path().filename().string().starts_with("signal.") ||
+            entry.path().filename() == "link-up")
             continue;
         std::ifstream in(entry.path());
         bool done = false;
@@ -57,6 +60,8 @@ void ReadStats(const fs::path& dir, CopyStats& total) {
                 total.appendMs.push_back(std::atof(line.c_str() + 7));
             else if (line == "done")
                 done = true;
+            else if (line.starts_with("held "))
+                ++total.held;
             else {
                 (line.starts_with("stale") ? total.stale : total.errors) += 1;
                 if (total.firstProblems.size() < 5)
@@ -188,6 +193,8 @@ int main(int argc, char** argv) {
         verdict += ", no attempt record";
     if (stats.unfinished != 0)
         verdict += ", " + std::to_string(stats.unfinished) + " copies ended early";
+    if (stats.held != 0)
+        verdict += ", " + std::to_string(stats.held) + " held and delivered";
 
     const std::string rowColumns =
         control ? "- | - | - | -"

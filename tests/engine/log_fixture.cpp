@@ -25,6 +25,14 @@ void LogFixture::SetUp() {
     if (const char* old = std::getenv("FIZTEST_DRIVE_C"))
         savedDrive_ = old;
     ::setenv("FIZTEST_DRIVE_C", drive_.c_str(), 1);
+    // Results held while the share is away go below the drive too, never into
+    // the machine's spool or the account's home.
+    for (const auto& [name, below] :
+         {std::pair{"FIZTEST_SPOOL", "/spool"}, std::pair{"XDG_STATE_HOME", "/state"}}) {
+        if (const char* old = std::getenv(name))
+            savedHeld_.emplace_back(name, old);
+        ::setenv(name, (drive_ + below).c_str(), 1);
+    }
     TestState = TTestState{};
 }
 
@@ -33,6 +41,10 @@ void LogFixture::TearDown() {
         ::setenv("FIZTEST_DRIVE_C", savedDrive_->c_str(), 1);
     else
         ::unsetenv("FIZTEST_DRIVE_C");
+    ::unsetenv("FIZTEST_SPOOL");
+    ::unsetenv("XDG_STATE_HOME");
+    for (const auto& [name, value] : savedHeld_)
+        ::setenv(name.c_str(), value.c_str(), 1);
     // A test may have taken permissions away; give them back so that all goes.
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(drive_, error);

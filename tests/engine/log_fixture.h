@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh, empty drive C: for each test, in a temporary directory that
-// FIZTEST_DRIVE_C points to, with helpers to set up and inspect the result log as
-// plain bytes. TestState starts empty. The environment is restored afterwards.
+// FIZTEST_DRIVE_C points to (held results below it too), with helpers to set up and inspect the
+// result log as plain bytes. TestState starts empty. The environment is restored afterwards.
 #pragma once
 
 #include "engine/log/result_log.h"
@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -26,6 +27,10 @@ protected:
     std::string Dir() const { return drive_ + "/result"; }
     std::string Log() const { return Dir() + "/res.txt"; }
     std::string AttemptsFile() const { return Dir() + "/attempts.csv"; }
+    // Where this account holds results while the share is away ($XDG_STATE_HOME
+    // below the drive), and the machine's spool ($FIZTEST_SPOOL, not made).
+    std::string OwnHeld() const { return drive_ + "/state/fiztest"; }
+    std::string Spool() const { return drive_ + "/spool"; }
 
     // Writes the log with exactly these bytes, making its directory if needed.
     void WriteLog(std::string_view bytes) const;
@@ -44,6 +49,7 @@ protected:
 private:
     std::string drive_;
     std::optional<std::string> savedDrive_;
+    std::vector<std::pair<std::string, std::string>> savedHeld_;
 };
 
 // Another copy in a child process: takes the lock an append takes on the log,

@@ -17,13 +17,17 @@
 // the next append leaves, must be what the append's protocol promises. Beside
 // the log, the attempt record: a failed append leaves none, and once the next
 // append is through, every row it holds names a line of the log by its number
-// and text, the new lines' rows included, each once.
+// and text, the new lines' rows included, each once. An EIO, as a server that
+// is away gives, holds the line on this machine instead; the next append must
+// deliver it. Last of all, an append that delivers a held line first is killed
+// at every call: the held line must end up in the log exactly once.
 //
 //     log_faults          every case; exit 1 on the first wrong one
 //     log_faults --once   one plain append that rewrites, for strace
 #include "fault_injection.h"
 
 #include "engine/log/attempt_record.h"
+#include "engine/log/held_results.h"
 #include "engine/log/log_reading.h"
 #include "engine/log/result_log.h"
 #include "platform/sysutils/exception.h"
@@ -173,6 +177,7 @@ void Check(bool ok, const Logs& log, const Case& c, int error, long n, const std
 
 struct Outcome {
     bool threw = false;
+    bool held = false; // kept on this machine, as for a share that is away
     std::string message;
     long calls = 0; // of the armed kind
 };
@@ -184,7 +189,7 @@ Outcome AppendWithFault(const Logs& log, const Case& c, const FaultPlan& plan, i
     Outcome outcome;
     const ScopedFault fault(c.fault, error, plan);
     try {
-        AppendLogLine(Line);
+        outcome.held = AppendLogLine(Line) == LineKept::OnThisMachine;
     } catch (const Exception& e) {
         outcome.threw = true;
         outcome.message = e.what();
@@ -207,6 +212,18 @@ void CheckGotThrough(const Logs& log, const Case& c, int error, long n) {
           "a file other than the record stayed beside the log after the next append");
     Check(RecordMatchesLog("next", Line, error == EACCES), log, c, error, n,
           "the record doesn't name the log's new lines, each once at most, the last once");
+}
+
+// An append that held its line (an I/O error, as a server away gives) must
+// have left the old log byte for byte with nothing beside it, and the next
+// append must deliver the held line before its own.
+void CheckHeld(const Logs& log, const Case& c, int error, long n) {
+    Check(ReadLog() == log.old, log, c, error, n, "the old log changed");
+    Check(Entries() == 1, log, c, error, n, "a file (a record too) was left beside the log");
+    AppendLogLine("next");
+    Check(ReadLog() == log.appended + "next\r\n", log, c, error, n,
+          "the next append doesn't deliver the held line before its own");
+    Check(ReadHeldResults().empty(), log, c, error, n, "the held line stayed held");
 }
 
 // An append that failed must have said so in the user's words and left the old
@@ -344,6 +361,47 @@ void Sweep(const SweepLog& sweep, int& cases) {
     }
 }
 
+// Killed at its n-th call, an append that first delivers a held line leaves
+// that line held or in the log, never both, never twice: after the next append
+// the log is the old lines, the held line once, the killed append's own line
+// at most once, and the next one, with nothing held and no row naming a line
+// the log lacks.
+void DeliverySweep(const char* name, const Logs& log, int& cases) {
+    const Case kill{Fault::Write, "kill during delivery"};
+    for (long n = 1;; ++n) {
+        WriteLog(log.old);
+        std::filesystem::remove(RecordPath());
+        HoldResult(ResultLogPath(), Line, std::nullopt);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const ScopedKill killer(n);
+            try {
+                AppendLogLine("mine");
+            } catch (const Exception&) {
+                std::_Exit(3);
+            }
+            std::_Exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ++cases;
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        Check(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0), log, kill, 0, n,
+              "the append failed without a kill");
+        AppendLogLine("next");
+        const std::string after = ReadLog();
+        Check(after == log.appended + "next\r\n" || after == log.appended + "mine\r\nnext\r\n", log,
+              kill, 0, n, "the held line is not in once, before the killed append's own");
+        Check(ReadHeldResults().empty(), log, kill, 0, n, "a line stayed held");
+        Check(Entries() == 2 && ViewRecord().record.header && ViewRecord().namesLines, log, kill, 0,
+              n, "beside the log, something other than a record that names its lines");
+        if (!killed) {
+            std::printf("%s: killed at each of %ld calls\n", name, n - 1);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -351,6 +409,9 @@ int main(int argc, char** argv) {
     if (::mkdtemp(drive) == nullptr)
         return 2;
     ::setenv("FIZTEST_DRIVE_C", drive, 1);
+    // Held results go below the drive, never to the machine's spool or home.
+    ::setenv("FIZTEST_SPOOL", (std::string(drive) + "/spool").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (std::string(drive) + "/state").c_str(), 1);
     ::mkdir(std::filesystem::path(ResultLogPath()).parent_path().c_str(), 0755);
     const std::vector<Logs> logs = MakeLogs();
 
@@ -369,7 +430,10 @@ int main(int argc, char** argv) {
                 for (long n = 1;; ++n) {
                     const Outcome got = AppendWithFault(log, c, Once(n), error);
                     ++cases;
-                    if (got.threw) {
+                    if (got.held) {
+                        Check(error == EIO, log, c, error, n, "held for a disk's own error");
+                        CheckHeld(log, c, error, n);
+                    } else if (got.threw) {
                         const std::string want = c.fault == Fault::Rename
                                                      ? "Cannot create file \"" + ResultLogPath() +
                                                            "\". " + SysErrorMessage(error)
@@ -437,6 +501,8 @@ int main(int argc, char** argv) {
                                {"a rewrite without a copy", logs[1], false, false}};
     for (const SweepLog& sweep : sweeps)
         Sweep(sweep, cases);
+    DeliverySweep("a delivery of a held line at the end", logs[0], cases);
+    DeliverySweep("a delivery of a held line by a rewrite", logs[1], cases);
 
     ::unlink(ResultLogPath().c_str());
     ::unlink(RecordPath().c_str());

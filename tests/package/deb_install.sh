@@ -31,9 +31,10 @@ pulled=""
 remove_package() {
     if [ -n "$installed" ]; then
         # shellcheck disable=SC2086
-        DEBIAN_FRONTEND=noninteractive apt-get remove -y -q -o DPkg::Lock::Timeout=60 \
+        # Purged, so that the spool it made goes too.
+        DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=60 \
             fiztest $pulled >"$pkg/remove.log" 2>&1 ||
-            { cat "$pkg/remove.log" >&2; echo "FAIL: apt-get remove" >&2; }
+            { cat "$pkg/remove.log" >&2; echo "FAIL: apt-get purge" >&2; }
         installed=""
     fi
     rm -rf "$pkg"
@@ -86,6 +87,9 @@ installed=yes
     { cat "$pkg/install.log" >&2; die "apt-get install"; }
 dpkg-query -W -f='${Package}\n' | sort >"$pkg/after"
 pulled=$(comm -13 "$pkg/before" "$pkg/after" | grep -vx fiztest || true)
+# The spool of held results, for the group users alone.
+[ "$(stat -c %a:%U:%G /var/spool/fiztest 2>&1)" = 2770:root:users ] ||
+    die "the spool is not 2770 root:users: $(stat -c %a:%U:%G /var/spool/fiztest 2>&1)"
 
 # The test's launcher among the package's: the one that starts fiztest.
 launcher=$(dpkg -L fiztest | grep '^/usr/share/applications/.*\.desktop$' |

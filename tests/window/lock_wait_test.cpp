@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window while the program waits for another copy's lock: busy cursor,
-// painting on, and back to normal once the lock is taken.
+// painting on, and back to normal once the lock is taken; and while work that
+// may block (the append, on a share whose server is away) runs on a thread of
+// its own: the same, with the note that the program waits for the log's server
+// after a moment, the work's result or exception handed back.
+#include "platform/sysutils/e_write_error.h"
 #include "platform/sysutils/record_lock.h"
+#include "platform/window/blocking_call.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
@@ -85,6 +91,55 @@ private slots:
         QCOMPARE(shape, Qt::WaitCursor);
         QVERIFY2(paintsDuring > 0, "the window did not paint while the program waited");
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // The lock's wait on the work's thread leaves the window to this one.
+    void blockingWorkKeepsPaintingWithTheNote() {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        PaintCounter window;
+        window.resize(400, 200);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        const pid_t holder = HoldLock(file.fileName(), 2600ms);
+        QVERIFY(holder > 0);
+        int paintsBefore = 0;
+        Qt::CursorShape shape = Qt::ArrowCursor;
+        QString note;
+        QTimer::singleShot(400, [&] {
+            shape = QGuiApplication::overrideCursor() != nullptr
+                        ? QGuiApplication::overrideCursor()->shape()
+                        : Qt::ArrowCursor;
+            paintsBefore = window.paints;
+            window.update();
+        });
+        QTimer::singleShot(2400, [&] {
+            for (const QLabel* label : window.findChildren<QLabel*>())
+                note += label->isVisible() ? label->text() : QString();
+        });
+        const int fd = ::open(file.fileName().toLocal8Bit().constData(), O_RDWR);
+        const LockOutcome got =
+            RunWithoutFreezing([fd] { return LockWholeFile(fd, LockKind::Exclusive, 10000ms); });
+        const int paintsDuring = window.paints - paintsBefore;
+        ::close(fd);
+        ::waitpid(holder, nullptr, 0);
+
+        QCOMPARE(got, LockOutcome::Taken);
+        QCOMPARE(shape, Qt::WaitCursor);
+        QVERIFY2(paintsDuring > 0, "the window did not paint while the work ran");
+        QCOMPARE(note, QStringLiteral("Ожидание сервера с журналом…"));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(window.findChildren<QLabel*>().isEmpty());
+
+        int code = 0;
+        try {
+            RunWithoutFreezing([]() -> int { throw EWriteError(EIO); });
+        } catch (const EWriteError& e) {
+            code = e.Code();
+        }
+        QCOMPARE(code, EIO);
     }
 };
 

@@ -1,0 +1,483 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/log/held_results.h"
+
+#include "engine/log/attempt_file.h"
+#include "engine/log/locked_log.h"
+#include "engine/log/log_line_stream.h"
+#include "engine/log/log_rewrite.h"
+#include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/exception.h"
+#include "platform/sysutils/positional_io.h"
+#include "platform/sysutils/unique_fd.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef FIZTEST_SPOOL_DIR
+#define FIZTEST_SPOOL_DIR "/var/spool/fiztest"
+#endif
+
+namespace {
+
+constexpr std::string_view Magic = "fiztest held result 1\n";
+constexpr std::string_view HeldSuffix = ".held";
+constexpr std::string_view AtInfix = ".at-";
+// No held file is anywhere near this; a bigger one is not ours.
+constexpr std::size_t MostBytes = 64 * 1024;
+
+std::string SpoolPath() {
+    const char* chosen = std::getenv("FIZTEST_SPOOL");
+    return chosen != nullptr && *chosen != '\0' ? chosen : FIZTEST_SPOOL_DIR;
+}
+
+// `$XDG_STATE_HOME/fiztest`, the state home defaulting to ~/.local/state.
+std::string OwnPath() {
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/')
+        return std::string(state) + "/fiztest";
+    std::string home;
+    if (const char* set = std::getenv("HOME"); set != nullptr && *set == '/')
+        home = set;
+    else if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr)
+        home = entry->pw_dir;
+    return home.empty() ? std::string() : home + "/.local/state/fiztest";
+}
+
+UniqueFd OpenDirectory(const std::string& path) {
+    return UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+void FlushDirectory(int dir) {
+    [[maybe_unused]] const int ignored = ::fsync(dir);
+}
+
+// The spool where this account may add to it, else the account's own
+// directory, made where missing.
+std::string HoldingPath() {
+    const std::string spool = SpoolPath();
+    struct stat info;
+    if (::stat(spool.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+        ::access(spool.c_str(), W_OK | X_OK) == 0)
+        return spool;
+    const std::string own = OwnPath();
+    for (std::size_t at = own.find('/', 1); !own.empty(); at = own.find('/', at + 1)) {
+        if (::mkdir(own.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST)
+            throw EOSError(errno);
+        if (at == std::string::npos)
+            break;
+    }
+    if (own.empty())
+        throw EOSError(ENOENT);
+    return own;
+}
+
+// The held directories this account can list: the spool, then its own.
+std::vector<std::string> SeenPaths() {
+    std::vector<std::string> paths{SpoolPath()};
+    if (const std::string own = OwnPath(); !own.empty() && own != paths.front())
+        paths.push_back(own);
+    return paths;
+}
+
+using Nanoseconds = std::chrono::nanoseconds;
+
+std::string TimeField(std::chrono::system_clock::time_point moment) {
+    return std::to_string(
+        std::chrono::duration_cast<Nanoseconds>(moment.time_since_epoch()).count());
+}
+
+void PutField(std::string& text, std::string_view key, std::string_view value) {
+    text += key;
+    text += ' ';
+    text += std::to_string(value.size());
+    text += '\n';
+    text += value;
+    text += '\n';
+}
+
+std::string HeldText(const std::string& logPath, std::string_view line,
+                     const std::optional<AttemptRecord>& record) {
+    std::string text(Magic);
+    PutField(text, "log", logPath);
+    PutField(text, "line", line);
+    if (!record)
+        return text;
+    if (record->Started)
+        PutField(text, "started", TimeField(*record->Started));
+    PutField(text, "ended", TimeField(record->Ended));
+    PutField(text, "computer", record->Computer);
+    PutField(text, "account", record->Account);
+    PutField(text, "second-name", record->SecondName);
+    PutField(text, "name", record->Name);
+    PutField(text, "klass", record->Klass);
+    PutField(text, "result", record->Result);
+    std::string chosen;
+    for (const std::int32_t option : record->Chosen)
+        chosen += std::to_string(option) + ' ';
+    PutField(text, "chosen", chosen);
+    return text;
+}
+
+template <typename Number> bool ParseNumber(std::string_view text, Number& number) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseTime(std::string_view text, std::chrono::system_clock::time_point& moment) {
+    std::int64_t count = 0;
+    if (!ParseNumber(text, count))
+        return false;
+    moment = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(Nanoseconds(count)));
+    return true;
+}
+
+bool ParseChosen(std::string_view text, std::array<std::int32_t, 7>& chosen) {
+    for (std::int32_t& option : chosen) {
+        const std::size_t blank = text.find(' ');
+        if (blank == std::string_view::npos || !ParseNumber(text.substr(0, blank), option))
+            return false;
+        text.remove_prefix(blank + 1);
+    }
+    return text.empty();
+}
+
+// The held result the text says, or none for a text that is not one.
+std::optional<HeldResult> ParseHeld(std::string_view text) {
+    if (!text.starts_with(Magic))
+        return std::nullopt;
+    text.remove_prefix(Magic.size());
+    HeldResult held;
+    AttemptRecord record;
+    bool hasRecord = false, hasLog = false, hasLine = false;
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        const std::size_t lineEnd = text.find('\n');
+        std::size_t size = 0;
+        if (blank == std::string_view::npos || lineEnd == std::string_view::npos ||
+            blank > lineEnd || !ParseNumber(text.substr(blank + 1, lineEnd - blank - 1), size) ||
+            text.size() - lineEnd - 1 < size + 1 || text[lineEnd + 1 + size] != '\n')
+            return std::nullopt;
+        const std::string_view key = text.substr(0, blank);
+        const std::string_view value = text.substr(lineEnd + 1, size);
+        text.remove_prefix(lineEnd + 1 + size + 1);
+        bool ok = true;
+        if (key == "log") {
+            held.LogPath = value;
+            hasLog = true;
+        } else if (key == "line") {
+            held.LineText = value;
+            hasLine = true;
+        } else if (key == "started") {
+            record.Started.emplace();
+            ok = ParseTime(value, *record.Started);
+        } else if (key == "ended") {
+            ok = ParseTime(value, record.Ended);
+            hasRecord = true;
+        } else if (key == "computer") {
+            record.Computer = value;
+        } else if (key == "account") {
+            record.Account = value;
+        } else if (key == "second-name") {
+            record.SecondName = value;
+        } else if (key == "name") {
+            record.Name = value;
+        } else if (key == "klass") {
+            record.Klass = value;
+        } else if (key == "result") {
+            record.Result = value;
+        } else if (key == "chosen") {
+            ok = ParseChosen(value, record.Chosen);
+        }
+        if (!ok)
+            return std::nullopt;
+    }
+    if (!hasLog || !hasLine)
+        return std::nullopt;
+    if (hasRecord) {
+        record.LineText = held.LineText;
+        held.Record = std::move(record);
+    }
+    return held;
+}
+
+// A held file found in a directory: its order and its state.
+struct Found {
+    int directory; // an open descriptor, owned by the caller's list
+    std::string base;
+    std::string name;
+    std::optional<std::int64_t> at; // the log's lines before its delivery began
+};
+
+bool IsBase(std::string_view base) {
+    return base.size() > 21 && base[20] == '-' &&
+           std::all_of(base.begin(), base.begin() + 20,
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<Found> ListHeld(int directory) {
+    std::vector<Found> found;
+    const int listing = ::dup(directory);
+    if (listing < 0)
+        return found;
+    DIR* dir = ::fdopendir(listing);
+    if (dir == nullptr) {
+        ::close(listing);
+        return found;
+    }
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.ends_with(HeldSuffix) && IsBase(name.substr(0, name.size() - HeldSuffix.size()))) {
+            found.push_back({directory,
+                             std::string(name.substr(0, name.size() - HeldSuffix.size())),
+                             std::string(name), std::nullopt});
+            continue;
+        }
+        const std::size_t infix = name.rfind(AtInfix);
+        std::int64_t lines = 0;
+        if (infix != std::string_view::npos && IsBase(name.substr(0, infix)) &&
+            ParseNumber(name.substr(infix + AtInfix.size()), lines) && lines >= 0)
+            found.push_back(
+                {directory, std::string(name.substr(0, infix)), std::string(name), lines});
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// Every held file this account can see, oldest first, with its directories open.
+struct HeldList {
+    std::vector<UniqueFd> directories;
+    std::vector<Found> files;
+};
+
+HeldList ListAllHeld() {
+    HeldList list;
+    for (const std::string& path : SeenPaths()) {
+        UniqueFd dir = OpenDirectory(path);
+        if (dir.Get() < 0)
+            continue;
+        std::vector<Found> found = ListHeld(dir.Get());
+        list.files.insert(list.files.end(), found.begin(), found.end());
+        list.directories.push_back(std::move(dir));
+    }
+    std::sort(list.files.begin(), list.files.end(),
+              [](const Found& a, const Found& b) { return a.base < b.base; });
+    return list;
+}
+
+std::optional<HeldResult> ReadHeld(const Found& file, uid_t* owner = nullptr) {
+    const UniqueFd fd(::openat(file.directory, file.name.c_str(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info;
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_nlink != 1 || static_cast<std::size_t>(info.st_size) > MostBytes)
+        return std::nullopt;
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    if (ReadAt(fd.Get(), text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+        return std::nullopt;
+    if (owner != nullptr)
+        *owner = info.st_uid;
+    return ParseHeld(text);
+}
+
+// Whether the account `uid` may write the log by its mode bits, so that a line
+// it held in the shared spool is one it could have added itself: nobody gets
+// a line into the log through the spool who couldn't write the log. Any
+// account may deliver its own lines; an ACL's extra rights are not seen. Unlike
+// a rewrite's copy, a held file's group is the spool's, so the owner's own
+// groups are looked up.
+bool MayWriteLog(uid_t uid, const LockedLog& log) {
+    struct stat info;
+    if (uid == ::geteuid())
+        return true;
+    if (::fstat(log.File(), &info) != 0)
+        return false;
+    if (uid == 0 || uid == info.st_uid)
+        return uid == 0 || (info.st_mode & S_IWUSR) != 0;
+    const passwd* entry = ::getpwuid(uid);
+    if (entry == nullptr)
+        return (info.st_mode & S_IWOTH) != 0;
+    std::vector<gid_t> groups(64);
+    int count = static_cast<int>(groups.size());
+    if (::getgrouplist(entry->pw_name, entry->pw_gid, groups.data(), &count) < 0) {
+        groups.resize(static_cast<std::size_t>(count));
+        ::getgrouplist(entry->pw_name, entry->pw_gid, groups.data(), &count);
+    }
+    groups.resize(static_cast<std::size_t>(std::max(count, 0)));
+    if (std::find(groups.begin(), groups.end(), info.st_gid) != groups.end())
+        return (info.st_mode & S_IWGRP) != 0;
+    return (info.st_mode & S_IWOTH) != 0;
+}
+
+// The log's lines by its reading rules, and the text of line `wanted` (from 1).
+class LineCounter : public LogLineStream::Sink {
+public:
+    explicit LineCounter(std::int64_t wanted) : wanted_(wanted) {}
+    void Text(std::string_view bytes) override {
+        if (lines_ + 1 == wanted_)
+            text_ += bytes;
+    }
+    void LineEnd() override { ++lines_; }
+    std::int64_t Lines() const { return lines_; }
+    const std::string& WantedText() const { return text_; }
+
+private:
+    std::int64_t wanted_;
+    std::int64_t lines_ = 0;
+    std::string text_;
+};
+
+LineCounter CountLines(const LockedLog& log, std::int64_t wanted) {
+    LineCounter counter(wanted);
+    LogLineStream stream;
+    std::string piece(64 * 1024, '\0');
+    for (off_t at = 0; !stream.TextEnded();) {
+        const ssize_t got = ReadAt(log.File(), piece.data(), piece.size(), at);
+        if (got < 0)
+            log.ThrowReadError(errno);
+        if (got == 0)
+            break;
+        stream.Feed(std::string_view(piece.data(), static_cast<std::size_t>(got)), counter);
+        at += got;
+    }
+    stream.Finish(counter);
+    return counter;
+}
+
+bool InAt(const LineCounter& seen, std::int64_t before, std::string_view line) {
+    return seen.Lines() > before && seen.WantedText() == line;
+}
+
+// Said once in a process, whichever thread delivers (the program's start
+// delivers beside the window).
+void SayOnce(const char* what) {
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true))
+        std::fprintf(stderr, "fiztest: a held result %s\n", what);
+}
+
+} // namespace
+
+void HoldResult(const std::string& logPath, std::string_view utf8Line,
+                const std::optional<AttemptRecord>& record,
+                std::optional<std::int64_t> linesBefore) {
+    const std::string path = HoldingPath();
+    const UniqueFd dir = OpenDirectory(path);
+    if (dir.Get() < 0)
+        throw EOSError(errno);
+    struct stat dirInfo;
+    if (::fstat(dir.Get(), &dirInfo) != 0)
+        throw EOSError(errno);
+    const std::string text = HeldText(logPath, utf8Line, record);
+
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    char base[64];
+    std::snprintf(base, sizeof base, "%020lld-%ld-%08x",
+                  static_cast<long long>(std::chrono::duration_cast<Nanoseconds>(now).count()),
+                  static_cast<long>(::getpid()), static_cast<unsigned>(std::random_device()()));
+    const std::string part = "." + std::string(base) + ".part";
+    const std::string name =
+        std::string(base) + (linesBefore ? std::string(AtInfix) + std::to_string(*linesBefore)
+                                         : std::string(HeldSuffix));
+    // In a spool shared by a group the file is the group's, as the spool is;
+    // in the account's own directory, the account's alone.
+    const mode_t mode = (dirInfo.st_mode & S_IWGRP) != 0 ? 0660 : 0600;
+    const UniqueFd file(::openat(dir.Get(), part.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (file.Get() < 0)
+        throw EOSError(errno);
+    const auto failed = [&](int error) {
+        ::unlinkat(dir.Get(), part.c_str(), 0);
+        throw EOSError(error);
+    };
+    if (::fchmod(file.Get(), mode) != 0)
+        failed(errno);
+    if (const int error = WriteAllAt(file.Get(), text, 0); error != 0)
+        failed(error);
+    if (::fsync(file.Get()) != 0)
+        failed(errno);
+    if (::renameat(dir.Get(), part.c_str(), dir.Get(), name.c_str()) != 0)
+        failed(errno);
+    FlushDirectory(dir.Get());
+}
+
+bool AnyHeldFor(const std::string& logPath) {
+    const HeldList list = ListAllHeld();
+    return std::any_of(list.files.begin(), list.files.end(), [&](const Found& file) {
+        const std::optional<HeldResult> held = ReadHeld(file);
+        return held && held->LogPath == logPath;
+    });
+}
+
+void DeliverHeldResults(const LockedLog& log, std::string (*encode)(std::string_view utf8)) {
+    const HeldList list = ListAllHeld();
+    bool finished = false;
+    for (const Found& file : list.files) {
+        uid_t owner = 0;
+        std::optional<HeldResult> held = ReadHeld(file, &owner);
+        if (!held || held->LogPath != log.Path())
+            continue;
+        if (!MayWriteLog(owner, log)) {
+            SayOnce("is held by an account that can't write the log and stays held");
+            continue;
+        }
+        std::string line;
+        try {
+            line = encode(held->LineText);
+        } catch (const Exception&) {
+            SayOnce("can't be written to the log and stays held");
+            continue;
+        }
+        if (!finished)
+            FinishInterruptedRewrite(log);
+        finished = true;
+
+        // A delivery that a crash cut short: in when the line after the lines
+        // it began with is the held one.
+        std::string atName = file.name;
+        if (file.at && InAt(CountLines(log, *file.at + 1), *file.at, line)) {
+            if (::unlinkat(file.directory, atName.c_str(), 0) != 0)
+                SayOnce("is in the log but can't be removed");
+            FlushDirectory(file.directory);
+            continue;
+        }
+        const std::string claimed =
+            file.base + std::string(AtInfix) + std::to_string(CountLines(log, 0).Lines());
+        if (::renameat(file.directory, atName.c_str(), file.directory, claimed.c_str()) != 0) {
+            if (errno != ENOENT)
+                SayOnce("can't be claimed for delivery and stays held");
+            continue;
+        }
+        FlushDirectory(file.directory);
+        const std::int64_t number = AddLine(log, line);
+        if (held->Record && AttemptRecordKept()) {
+            held->Record->LineNumber = number;
+            AddAttemptRecord(log, *held->Record);
+        }
+        if (::unlinkat(file.directory, claimed.c_str(), 0) != 0)
+            SayOnce("is in the log but can't be removed");
+        FlushDirectory(file.directory);
+    }
+}
+
+std::vector<HeldResult> ReadHeldResults() {
+    std::vector<HeldResult> results;
+    const HeldList list = ListAllHeld();
+    for (const Found& file : list.files) {
+        if (std::optional<HeldResult> held = ReadHeld(file))
+            results.push_back(std::move(*held));
+    }
+    return results;
+}
