@@ -23,6 +23,7 @@
 //     log_faults --once   one plain append that rewrites, for strace
 #include "fault_injection.h"
 
+#include "engine/log/log_place.h"
 #include "engine/log/attempt_record.h"
 #include "engine/log/log_reading.h"
 #include "engine/log/result_log.h"
@@ -127,7 +128,8 @@ int Entries() {
     DIR* dir = ::opendir(std::filesystem::path(ResultLogPath()).parent_path().c_str());
     int count = 0;
     while (const dirent* entry = ::readdir(dir))
-        count += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0;
+        count += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0 &&
+                 !std::string_view(entry->d_name).starts_with(VerifiedStatePrefix);
     ::closedir(dir);
     return count;
 }
