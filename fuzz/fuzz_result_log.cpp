@@ -14,9 +14,9 @@
 // and formula guard; a refused one has none.
 #include "cp1251_reference.h"
 
-#include "engine/log/log_place.h"
 #include "engine/log/attempt_record.h"
 #include "engine/log/log_line_stream.h"
+#include "engine/log/log_place.h"
 #include "engine/log/log_reading.h"
 #include "engine/log/result_log.h"
 #include "engine/log/written_form_check.h"

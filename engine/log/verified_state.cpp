@@ -60,15 +60,14 @@ unsigned long long Fnv1a(std::string_view text) {
 }
 
 std::string Numbers(const struct stat& info, const CheckedLog& checked) {
-    const unsigned long long values[] = {
-        static_cast<unsigned long long>(info.st_ino),
-        static_cast<unsigned long long>(info.st_size),
-        static_cast<unsigned long long>(info.st_mtim.tv_sec),
-        static_cast<unsigned long long>(info.st_mtim.tv_nsec),
-        static_cast<unsigned long long>(info.st_ctim.tv_sec),
-        static_cast<unsigned long long>(info.st_ctim.tv_nsec),
-        static_cast<unsigned long long>(checked.textEnd),
-        static_cast<unsigned long long>(checked.lines)};
+    const unsigned long long values[] = {static_cast<unsigned long long>(info.st_ino),
+                                         static_cast<unsigned long long>(info.st_size),
+                                         static_cast<unsigned long long>(info.st_mtim.tv_sec),
+                                         static_cast<unsigned long long>(info.st_mtim.tv_nsec),
+                                         static_cast<unsigned long long>(info.st_ctim.tv_sec),
+                                         static_cast<unsigned long long>(info.st_ctim.tv_nsec),
+                                         static_cast<unsigned long long>(checked.textEnd),
+                                         static_cast<unsigned long long>(checked.lines)};
     std::string text;
     for (const unsigned long long v : values) {
         text += std::to_string(v);
@@ -144,7 +143,8 @@ std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log, const struct s
     const ssize_t got = ReadAt(fd.Get(), text, sizeof text, 0);
     if (got <= 0)
         return std::nullopt;
-    const std::optional<Fields> state = Parse(std::string_view(text, static_cast<std::size_t>(got)));
+    const std::optional<Fields> state =
+        Parse(std::string_view(text, static_cast<std::size_t>(got)));
     if (!state)
         return std::nullopt;
     const auto& v = state->value;
@@ -166,8 +166,7 @@ void RememberVerifiedLog(const LockedLog& log, const CheckedLog& checked) {
     if (!log.Locked() || ::fstat(log.File(), &now) != 0 || now.st_size != checked.size)
         return;
     const std::string numbers = Numbers(now, checked);
-    const std::string text =
-        std::string(Heading) + numbers + std::to_string(Fnv1a(numbers)) + "\n";
+    const std::string text = std::string(Heading) + numbers + std::to_string(Fnv1a(numbers)) + "\n";
     const std::string name = StateName();
     constexpr int Flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     UniqueFd fd(::openat(log.Directory(), name.c_str(), Flags, 0600));

@@ -17,8 +17,8 @@ std::uint64_t Mask(const __m128i (&v)[4], char c) {
     const __m128i want = _mm_set1_epi8(c);
     std::uint64_t mask = 0;
     for (int i = 0; i != 4; ++i)
-        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(
-                    _mm_movemask_epi8(_mm_cmpeq_epi8(v[i], want))))
+        mask |= static_cast<std::uint64_t>(
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v[i], want))))
                 << (16 * i);
     return mask;
 }
@@ -31,7 +31,8 @@ void WrittenFormCheck::Feed(std::string_view piece) {
         return;
     const void* nul = std::memchr(piece.data(), '\0', piece.size());
     const std::size_t text =
-        nul == nullptr ? piece.size() : static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data());
+        nul == nullptr ? piece.size()
+                       : static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data());
     FeedText(piece.data(), text);
     if (nul != nullptr)
         textEnded_ = true;

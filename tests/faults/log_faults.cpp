@@ -23,8 +23,8 @@
 //     log_faults --once   one plain append that rewrites, for strace
 #include "fault_injection.h"
 
-#include "engine/log/log_place.h"
 #include "engine/log/attempt_record.h"
+#include "engine/log/log_place.h"
 #include "engine/log/log_reading.h"
 #include "engine/log/result_log.h"
 #include "platform/sysutils/exception.h"
