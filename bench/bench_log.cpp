@@ -5,8 +5,8 @@
 // - append: the program's append with its attempt record, where the state it
 //   kept of the log still fits (the usual case); floor: open, lock, pwrite at
 //   the end and fsync, without reading, for the log and for the record.
-// - fullcheck: the same append when the log must be checked whole (the state
-//   taken away before each); fairfloor: open, lock, one read of the whole log, a
+// - fullcheck: the same append when the log must be checked whole (touched
+//   before each, so that the state no longer fits); fairfloor: open, lock, one read of the whole log, a
 //   vectorised form check, pwrite and fsync, and the record's write as above.
 // - norecord: the append with the record switched off, for what the record costs.
 // - nultail: the append to a 100 MB log whose text ends at a NUL, a few bytes
@@ -15,7 +15,6 @@
 // Each size has a log of its own; the logs only grow, by a line an iteration.
 #include "bench_files.h"
 
-#include "engine/log/log_place.h"
 #include "engine/log/result_log.h"
 
 #include <benchmark/benchmark.h>
@@ -105,9 +104,14 @@ void FairFloor(const std::string& dir) {
     const int fd = OpenLocked(dir + "/res.txt");
     struct stat info;
     Check(::fstat(fd, &info) == 0, "fstat failed");
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-    Check(::pread(fd, bytes.data(), bytes.size(), 0) == info.st_size, "read failed");
-    Check(FormHolds(bytes.data(), bytes.size()), "the log is not in written form");
+    // One buffer for every run, grown to the largest log: the floor pays for
+    // the read, not for fresh pages.
+    static std::string bytes;
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (bytes.size() < size)
+        bytes.resize(size + (size >> 4));
+    Check(::pread(fd, bytes.data(), size, 0) == info.st_size, "read failed");
+    Check(FormHolds(bytes.data(), size), "the log is not in written form");
     WriteAtEndAndFlush(fd, LineCp1251);
     ::close(fd);
     const int record = OpenLocked(dir + "/attempts.csv");
@@ -167,12 +171,13 @@ void Appends(const std::string&, benchmark::State& state) {
         AppendLogLine(LineUtf8, "6");
 }
 
+// The log touched before each append, as another machine's append would change
+// it: the state no longer fits, and the append checks the log whole.
 void FullChecks(const std::string& drive, benchmark::State& state) {
-    const std::string stateFile = drive + "/result/" + std::string(VerifiedStatePrefix) +
-                                  std::to_string(::geteuid());
+    const std::string log = drive + "/result/res.txt";
     for (auto _ : state) {
         state.PauseTiming();
-        std::remove(stateFile.c_str());
+        Check(::utimensat(AT_FDCWD, log.c_str(), nullptr, 0) == 0, "touch failed");
         state.ResumeTiming();
         AppendLogLine(LineUtf8, "6");
     }

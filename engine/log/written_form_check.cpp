@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/log/written_form_check.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -49,19 +48,33 @@ void WrittenFormCheck::FeedText(const char* t, std::size_t size) {
     std::uint64_t carry = last_ == '\r' ? 1 : 0; // a CR just before the block
     long long lines = 0;
 #ifdef __SSE2__
+    // The LFs are counted in byte lanes (each compare gives -1 for an LF),
+    // summed up before a lane can reach 256.
+    const __m128i lf = _mm_set1_epi8('\n');
+    __m128i counts = _mm_setzero_si128();
+    int blocks = 0;
+    const auto sumCounts = [&] {
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        lines += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+        counts = _mm_setzero_si128();
+        blocks = 0;
+    };
     for (; i + 64 <= size; i += 64) {
         __m128i v[4];
         for (int k = 0; k != 4; ++k)
             v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + 16 * k));
-        const std::uint64_t cr = Mask(v, '\r');
-        const std::uint64_t lf = Mask(v, '\n');
-        if (((cr << 1) | carry) != lf) {
+        const std::uint64_t crs = Mask(v, '\r');
+        if (((crs << 1) | carry) != Mask(v, '\n')) {
             holds_ = false;
             return;
         }
-        carry = cr >> 63;
-        lines += std::popcount(lf);
+        carry = crs >> 63;
+        for (int k = 0; k != 4; ++k)
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(v[k], lf));
+        if (++blocks == 63)
+            sumCounts();
     }
+    sumCounts();
 #endif
     for (; i < size; ++i) {
         const bool afterCr = carry != 0;
