@@ -6,10 +6,13 @@
 // caught even when no line ends up lost. Judging the final log is left to
 // classroom_judge, which reads the statistics that each copy writes here.
 //
-//     classroom_append MACHINE COPIES APPENDS engine|control|handover STATS_DIR
+//     classroom_append MACHINE COPIES APPENDS engine|burst|control|handover STATS_DIR
 //
 // "engine" appends through the program's own code (EnsureResultLog, then
-// AppendLogLine). "control" is not the program's code: it is the old cycle
+// AppendLogLine). "burst" is the same without the reads between appends: each
+// takes the writers' lock for a read of the whole log, which in a burst of
+// copies starting at once would make the others wait for the rig, not for the
+// program; what a burst leaves is judged from the final log. "control" is not the program's code: it is the old cycle
 // (exclusive flock(2) on the result directory, read, write a temporary file,
 // rename it over res.txt), kept here so that the rig shows it can see lines lost.
 // "handover" is the program's code in a fixed order between two machines (one
@@ -166,7 +169,7 @@ void ControlAppend(const std::string& line) {
 
 // One line per append, one per failure and one per stale view; "done" last, so a
 // copy that ended early is told from one that finished.
-void RunCopy(const std::string& machine, int copy, int appends, bool control,
+void RunCopy(const std::string& machine, int copy, int appends, bool control, bool view,
              const std::string& statsPath) {
     std::ofstream stats(statsPath);
     const std::string prefix = machine + " c" + std::to_string(copy) + " ";
@@ -190,6 +193,8 @@ void RunCopy(const std::string& machine, int copy, int appends, bool control,
         }
         const std::chrono::duration<double, std::milli> took = Clock::now() - start;
         stats << "append " << took.count() << '\n';
+        if (!view)
+            continue;
 
         std::string bytes;
         try {
@@ -298,7 +303,8 @@ void RunHandover(const std::string& machine, int appends, const std::string& sta
 int main(int argc, char** argv) {
     if (argc != 6) {
         std::fprintf(stderr,
-                     "usage: classroom_append MACHINE COPIES APPENDS engine|control|handover "
+                     "usage: classroom_append MACHINE COPIES APPENDS "
+                     "engine|burst|control|handover "
                      "STATS_DIR\n");
         return 2;
     }
@@ -306,6 +312,7 @@ int main(int argc, char** argv) {
     const int copies = std::atoi(argv[2]);
     const int appends = std::atoi(argv[3]);
     const bool control = std::strcmp(argv[4], "control") == 0;
+    const bool view = std::strcmp(argv[4], "burst") != 0;
     const std::string statsDir = argv[5];
     if (std::strcmp(argv[4], "handover") == 0) {
         RunHandover(machine, appends, statsDir);
@@ -320,7 +327,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (pid == 0) {
-            RunCopy(machine, copy, appends, control,
+            RunCopy(machine, copy, appends, control, view,
                     statsDir + "/" + machine + ".c" + std::to_string(copy));
             std::fflush(nullptr);
             _exit(0);
