@@ -6,8 +6,8 @@
 //   kept of the log still fits (the usual case); floor: open, lock, pwrite at
 //   the end and fsync, without reading, for the log and for the record.
 // - fullcheck: the same append when the log must be checked whole (touched
-//   before each, so that the state no longer fits); fairfloor: open, lock, one read of the whole log, a
-//   vectorised form check, pwrite and fsync, and the record's write as above.
+//   before each, so that the state no longer fits); fairfloor: open, lock, one read of the whole
+//   log, a vectorised form check, pwrite and fsync, and the record's write as above.
 // - norecord: the append with the record switched off, for what the record costs.
 // - nultail: the append to a 100 MB log whose text ends at a NUL, a few bytes
 //   before the file does, against the floor of the same size.
@@ -93,7 +93,8 @@ __attribute__((target("avx2"))) bool FormHolds(const char* t, std::size_t n) {
 }
 
 void Floor(const std::string& dir) {
-    for (const auto& [name, bytes] : {std::pair{"/res.txt", LineCp1251}, {"/attempts.csv", RecordRow}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"/res.txt", LineCp1251}, {"/attempts.csv", RecordRow}}) {
         const int fd = OpenLocked(dir + name);
         WriteAtEndAndFlush(fd, bytes);
         ::close(fd);
@@ -137,8 +138,8 @@ void MakeLog(const std::string& path, std::size_t size, const std::string& tail)
 struct Size {
     const char* name;
     std::size_t bytes;
-    int iterations;      // of the appends that don't read the log
-    int readIterations;  // of those that do
+    int iterations;     // of the appends that don't read the log
+    int readIterations; // of those that do
 };
 constexpr Size Sizes[] = {{"1KB", 1024, 50, 50},
                           {"1MB", 1 << 20, 50, 30},

@@ -12,8 +12,8 @@
 // AppendLogLine). "burst" is the same without the reads between appends: each
 // takes the writers' lock for a read of the whole log, which in a burst of
 // copies starting at once would make the others wait for the rig, not for the
-// program; what a burst leaves is judged from the final log. "control" is not the program's code: it is the old cycle
-// (exclusive flock(2) on the result directory, read, write a temporary file,
+// program; what a burst leaves is judged from the final log. "control" is not the program's code:
+// it is the old cycle (exclusive flock(2) on the result directory, read, write a temporary file,
 // rename it over res.txt), kept here so that the rig shows it can see lines lost.
 // "handover" is the program's code in a fixed order between two machines (one
 // copy each, client1 and client2), for the hand-over in which an NFSv4.2
@@ -302,10 +302,9 @@ void RunHandover(const std::string& machine, int appends, const std::string& sta
 
 int main(int argc, char** argv) {
     if (argc != 6) {
-        std::fprintf(stderr,
-                     "usage: classroom_append MACHINE COPIES APPENDS "
-                     "engine|burst|control|handover "
-                     "STATS_DIR\n");
+        std::fprintf(stderr, "usage: classroom_append MACHINE COPIES APPENDS "
+                             "engine|burst|control|handover "
+                             "STATS_DIR\n");
         return 2;
     }
     const std::string machine = argv[1];

@@ -56,19 +56,18 @@ void ForgeState(const std::string& statePath, const std::string& log, off_t text
                 long long lines) {
     const struct stat info = StatusOf(log);
     std::string numbers;
-    for (const long long v : {static_cast<long long>(info.st_ino), static_cast<long long>(info.st_size),
-                              static_cast<long long>(info.st_mtim.tv_sec),
-                              static_cast<long long>(info.st_mtim.tv_nsec),
-                              static_cast<long long>(info.st_ctim.tv_sec),
-                              static_cast<long long>(info.st_ctim.tv_nsec),
-                              static_cast<long long>(textEnd), lines})
+    for (const long long v :
+         {static_cast<long long>(info.st_ino), static_cast<long long>(info.st_size),
+          static_cast<long long>(info.st_mtim.tv_sec), static_cast<long long>(info.st_mtim.tv_nsec),
+          static_cast<long long>(info.st_ctim.tv_sec), static_cast<long long>(info.st_ctim.tv_nsec),
+          static_cast<long long>(textEnd), lines})
         numbers += std::to_string(v) + " ";
     std::uint64_t sum = 14695981039346656037ULL;
     for (const char c : numbers)
         sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     std::remove(statePath.c_str());
-    std::ofstream(statePath, std::ios::binary)
-        << "fiztest: the result log as last checked\n" << numbers << sum << "\n";
+    std::ofstream(statePath, std::ios::binary) << "fiztest: the result log as last checked\n"
+                                               << numbers << sum << "\n";
     ASSERT_EQ(::chmod(statePath.c_str(), 0600), 0);
 }
 
@@ -114,8 +113,8 @@ TEST_F(VerifiedState, AStateThatIsNotTrustedOrDoesNotFitIsPassedOver) {
          [](const std::string& p) { ASSERT_EQ(::chown(p.c_str(), 4321, 4321), 0); }},
         {"torn", "a\nb\r\n", "a\r\nb\r\nnew\r\n", false,
          [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 60), 0); }},
-        {"a text said to end with the file, which has no last break", "a\r\nb",
-         "a\r\nb\r\nnew\r\n", false, [](const std::string&) {}},
+        {"a text said to end with the file, which has no last break", "a\r\nb", "a\r\nb\r\nnew\r\n",
+         false, [](const std::string&) {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
