@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 // The state is one line of text after a heading, so that an administrator who
@@ -31,6 +32,12 @@
 // not make one that passes; this account itself could, and could as well change
 // the log directly. So a forged state costs another account's append one full
 // check.
+//
+// An SMB server sets a file's write time when the writer closes it (or some
+// time after the write), not at the write: the times fstat shows right after
+// the append would not be the ones the next machine sees. There the append sets
+// the write time itself, which the server then keeps at the close, before it
+// takes the times for the state.
 //
 // What a matching state can't see: a change of the same size made within one
 // tick of the file system's clock after the append (the times would not move).
@@ -107,6 +114,13 @@ bool Trusted(int fd, const struct stat& log) {
            info.st_dev == log.st_dev && info.st_size <= static_cast<off_t>(MostStateSize);
 }
 
+bool OnSmbShare(int fd) {
+    constexpr long CifsMagic = 0xFF534D42; // CIFS_SUPER_MAGIC
+    constexpr long Smb2Magic = 0xFE534D42; // SMB2_SUPER_MAGIC
+    struct statfs where;
+    return ::fstatfs(fd, &where) == 0 && (where.f_type == CifsMagic || where.f_type == Smb2Magic);
+}
+
 bool SameTime(const timespec& a, unsigned long long s, unsigned long long ns) {
     return static_cast<unsigned long long>(a.tv_sec) == s &&
            static_cast<unsigned long long>(a.tv_nsec) == ns;
@@ -162,8 +176,15 @@ std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log, const struct s
 }
 
 void RememberVerifiedLog(const LockedLog& log, const CheckedLog& checked) {
+    if (!log.Locked())
+        return;
+    if (OnSmbShare(log.File())) {
+        const timespec times[] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+        if (::futimens(log.File(), times) != 0)
+            return;
+    }
     struct stat now;
-    if (!log.Locked() || ::fstat(log.File(), &now) != 0 || now.st_size != checked.size)
+    if (::fstat(log.File(), &now) != 0 || now.st_size != checked.size)
         return;
     const std::string numbers = Numbers(now, checked);
     const std::string text = std::string(Heading) + numbers + std::to_string(Fnv1a(numbers)) + "\n";
