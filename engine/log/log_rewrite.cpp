@@ -354,7 +354,7 @@ std::int64_t AddLine(const LockedLog& log, std::string_view line) {
 
     std::optional<CheckedLog> checked;
     if (!search.found)
-        checked = RecallVerifiedLog(log, logInfo);
+        checked = RecallVerifiedLog(log);
     if (!checked)
         checked = CheckWholeLog(log);
     bool whole = true;

@@ -12,7 +12,9 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 // The state is one line of text after a heading, so that an administrator who
@@ -121,6 +123,22 @@ bool OnSmbShare(int fd) {
     return ::fstatfs(fd, &where) == 0 && (where.f_type == CifsMagic || where.f_type == Smb2Magic);
 }
 
+// The log's status as the file's server has it: a share's client may answer
+// fstat from attributes it cached before another machine's append (an SMB
+// client for up to a second, even under a lock), which would never fit.
+bool FreshStatus(int fd, struct stat& info) {
+    struct statx fresh;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0)
+        return ::fstat(fd, &info) == 0;
+    info = {};
+    info.st_dev = ::makedev(fresh.stx_dev_major, fresh.stx_dev_minor);
+    info.st_ino = fresh.stx_ino;
+    info.st_size = static_cast<off_t>(fresh.stx_size);
+    info.st_mtim = {fresh.stx_mtime.tv_sec, fresh.stx_mtime.tv_nsec};
+    info.st_ctim = {fresh.stx_ctime.tv_sec, fresh.stx_ctime.tv_nsec};
+    return true;
+}
+
 bool SameTime(const timespec& a, unsigned long long s, unsigned long long ns) {
     return static_cast<unsigned long long>(a.tv_sec) == s &&
            static_cast<unsigned long long>(a.tv_nsec) == ns;
@@ -146,8 +164,9 @@ bool EndsAsChecked(int fd, const CheckedLog& checked) {
 
 } // namespace
 
-std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log, const struct stat& now) {
-    if (!log.Locked())
+std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log) {
+    struct stat now;
+    if (!log.Locked() || !FreshStatus(log.File(), now))
         return std::nullopt;
     const UniqueFd fd(::openat(log.Directory(), StateName().c_str(),
                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -184,7 +203,7 @@ void RememberVerifiedLog(const LockedLog& log, const CheckedLog& checked) {
             return;
     }
     struct stat now;
-    if (::fstat(log.File(), &now) != 0 || now.st_size != checked.size)
+    if (!FreshStatus(log.File(), now) || now.st_size != checked.size)
         return;
     const std::string numbers = Numbers(now, checked);
     const std::string text = std::string(Heading) + numbers + std::to_string(Fnv1a(numbers)) + "\n";

@@ -13,7 +13,6 @@
 
 #include <optional>
 
-#include <sys/stat.h>
 #include <sys/types.h>
 
 class LockedLog;
@@ -27,11 +26,10 @@ struct CheckedLog {
 };
 
 // The state this account left, if it still describes the log open and locked as
-// `log`, whose status is `now`, and the bytes where the text ends agree with it
-// (a line break, then a NUL or the file's end: a stale view of a share's
-// attributes, or a state that lies, doesn't fit). Nothing on a log without a
-// lock. Never throws.
-std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log, const struct stat& now);
+// `log` (its status asked of the file's server, not of a cache), and the bytes where the text ends
+// agree with it (a line break, then a NUL or the file's end: a stale view of a share's attributes,
+// or a state that lies, doesn't fit). Nothing on a log without a lock. Never throws.
+std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log);
 
 // Records that the log, as fstat shows it now, is `checked`, unless its size
 // says that something else has changed it since. A state that can't be kept
