@@ -16,6 +16,7 @@
 
 #include "engine/log/attempt_record.h"
 #include "engine/log/log_line_stream.h"
+#include "engine/log/log_place.h"
 #include "engine/log/log_reading.h"
 #include "engine/log/result_log.h"
 #include "engine/log/written_form_check.h"
@@ -103,7 +104,7 @@ int EntriesInDirectory() {
     int count = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        count += name != "." && name != "..";
+        count += name != "." && name != ".." && !name.starts_with(VerifiedStatePrefix);
     }
     ::closedir(dir);
     return count;

@@ -15,6 +15,9 @@ constexpr std::string_view LogDirectoryName = "result";
 constexpr std::string_view LogFileName = "res.txt";
 // The attempt record beside the log (attempt_record.h).
 constexpr std::string_view AttemptRecordName = "attempts.csv";
+// What an account's appends remember of the log (verified_state.h), followed by
+// the account's number.
+constexpr std::string_view VerifiedStatePrefix = ".res.txt.verified.";
 
 // Opens `<drive>/result` as a place (O_PATH), which needs no right to list it.
 // The result holds -1, with errno the reason, when drive or directory can't be

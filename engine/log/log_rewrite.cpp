@@ -7,6 +7,7 @@
 #include "engine/log/new_contents.h"
 #include "engine/log/rewrite_copy.h"
 #include "engine/log/temporary_file.h"
+#include "engine/log/verified_state.h"
 #include "engine/log/written_form_check.h"
 #include "platform/sysutils/e_f_create_error.h"
 #include "platform/sysutils/e_os_error.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,36 +28,46 @@
 // The append's protocol. Every path runs with res.txt open and locked
 // (locked_log.h): a second name for the log, a link refused or no right to read
 // it stops the append before this. "A crash" is a kill, a power cut or a failed
-// call at any step.
+// call at any step. Which of the last four paths an append takes comes from the
+// whole log read and checked, or, when the state this account left after its
+// last append still fits the log (verified_state.h), from that state alone.
 //
-// | path                      | steps                                  | after a crash at any step
-// |
-// |---------------------------|----------------------------------------|------------------------------------|
-// | interrupted rewrite found | a copy that passes every check of      | the copy still stands for
-// the log  | |                           | rewrite_copy.h: its new contents       | and is applied
-// again next time;    | |                           | written over the log, the log flushed, |
-// readers show its new contents      | |                           | the copy removed; then the
-// path below  |                                    | | copy refused              | anything else
-// under a copy's name, and | nothing of the log has changed;    | |                           |
-// temporary files, removed where the     | what stays is never read for the   | | | directory
-// allows, else left alone      | log and takes no name a copy needs | | written form              |
-// the line written at the end, flushed;  | the old lines are whole; at most   | | | a failed write
-// is cut off again        | this line is missing or cut        | | rewrite                   | 1.
-// header, line and old bytes written  | 1: the log as it was, and a        | | |    to a temporary
-// file, flushed        |    temporary file, removed next    | |                           | 2.
-// given the log's group, no wider     |    time                            | | |    mode; renamed
-// to a copy's name of   | 2-4: the log is the old bytes with | |                           |    its
-// own, the directory flushed      |    blocks of the new contents over | | | 3. the new contents
-// made from the copy |    them; the copy makes it whole:  | |                           |    and
-// written over the log, flushed   |    the line is in                  | | | 4. the copy removed |
-// | | rewrite without a copy    | where the directory refuses a file:    | the log may hold a
-// stretch of old  | |                           | old bytes moved towards the end from   | bytes
-// twice (a line doubled or     | |                           | the back, new contents written from
-// | cut where the crash came), but no  | |                           | the front, the log flushed
-// | old byte is lost                   | | no lock available         | (a mount without lock
-// service) as the  | as the path taken                  | |                           | others, but
-// nothing is removed that    |                                    | |                           |
-// another copy may be using              |                                    |
+// clang-format off
+// | path                      | steps                                    | after a crash at any step              |
+// |---------------------------|------------------------------------------|----------------------------------------|
+// | interrupted rewrite found | a copy that passes every check of        | the copy still stands for the log and  |
+// |                           | rewrite_copy.h: its new contents written | is applied again next time; readers    |
+// |                           | over the log, the log flushed, the copy  | show its new contents                  |
+// |                           | removed; then a path below               |                                        |
+// | copy refused              | anything else under a copy's name, and   | nothing of the log has changed; what   |
+// |                           | temporary files, removed where the       | stays is never read for the log and    |
+// |                           | directory allows, else left alone        | takes no name a copy needs             |
+// | written form              | the line written at the end, flushed; a  | the old lines are whole; at most this  |
+// |                           | failed write is cut off again            | line is missing or cut                 |
+// | text in written form,     | the line and the bytes from the NUL on   | the log as it was, or with the line    |
+// | then a NUL and at most    | written where the NUL was, by one write, | in: at most this line is missing       |
+// | 64 KiB                    | flushed; a failed write is undone        |                                        |
+// | rewrite                   | 1. header, line and old bytes written to | 1: the log as it was, and a temporary  |
+// |                           |    a temporary file, flushed             |    file, removed next time             |
+// |                           | 2. given the log's group, no wider mode; | 2-4: the log is the old bytes with     |
+// |                           |    renamed to a copy's name of its own,  |    blocks of the new contents over     |
+// |                           |    the directory flushed                 |    them; the copy makes it whole: the  |
+// |                           | 3. the new contents made from the copy   |    line is in                          |
+// |                           |    and written over the log, flushed     |                                        |
+// |                           | 4. the copy removed                      |                                        |
+// | rewrite without a copy    | where the directory refuses a file: old  | the log may hold a stretch of old      |
+// |                           | bytes moved towards the end from the     | bytes twice (a line doubled or cut     |
+// |                           | back, new contents written from the      | where the crash came), but no old byte |
+// |                           | front, the log flushed                   | is lost                                |
+// | no lock available         | (a mount without lock service) as the    | as the path taken                      |
+// |                           | others, but nothing is removed that      |                                        |
+// |                           | another copy may be using, and no state  |                                        |
+// |                           | is trusted or kept                       |                                        |
+// clang-format on
+//
+// After every path that leaves the log in written form (its text, at least),
+// the state is kept for the next append; a crash before that leaves the old
+// state, which no longer fits the log.
 
 namespace {
 
@@ -161,8 +173,8 @@ void ShareLikeTheLog(int copy, const struct stat& log) {
 // steps no longer than the growth, so that no step writes over bytes it has not
 // yet moved; the new contents, written from the front, never overtake what is
 // still to be read.
-std::int64_t RewriteWithoutCopy(const LockedLog& log, std::string_view line,
-                                std::int64_t* linesBefore) {
+CheckedLog RewriteWithoutCopy(const LockedLog& log, std::string_view line,
+                              std::int64_t* linesBefore) {
     const int fd = log.File();
     const off_t oldSize = SizeOf(fd);
     ByteCounter counter;
@@ -201,10 +213,43 @@ std::int64_t RewriteWithoutCopy(const LockedLog& log, std::string_view line,
         refused.Report();
     }
     FlushToDisk(fd);
-    return counted.LineNumber();
+    return CheckedLog{newSize, static_cast<off_t>(counted.TextSize()), counted.LineNumber()};
 }
 
-std::int64_t Rewrite(const LockedLog& log, std::string_view line, std::int64_t* linesBefore) {
+// The bytes after a NUL that the line can go in front of by one write; after a
+// longer tail the log is rewritten.
+constexpr off_t MostMovedTail = 64 << 10;
+
+// The line put in where the NUL that ends a text in written form is, with the
+// bytes from the NUL on after it, by one write: the text before is not read at
+// all. A crash before the write leaves the log as it was, after it the line is
+// in. A write that fails puts the old bytes back as far as it can.
+CheckedLog AddBeforeTail(const LockedLog& log, const CheckedLog& checked, std::string_view line) {
+    const int fd = log.File();
+    const auto tailSize = static_cast<std::size_t>(checked.size - checked.textEnd);
+    std::string bytes(line);
+    bytes += LogLineBreak;
+    const std::size_t lineSize = bytes.size();
+    bytes.resize(lineSize + tailSize);
+    if (ReadAt(fd, bytes.data() + lineSize, tailSize, checked.textEnd) !=
+        static_cast<ssize_t>(tailSize))
+        log.ThrowReadError(errno == 0 ? EIO : errno);
+    const off_t newSize = checked.size + static_cast<off_t>(lineSize);
+    ReserveSpace(fd, checked.size, newSize);
+    if (const int error = WriteAllAt(fd, bytes, checked.textEnd); error != 0) {
+        if (WriteAllAt(fd, std::string_view(bytes).substr(lineSize), checked.textEnd) == 0) {
+            [[maybe_unused]] const int uncut = ::ftruncate(fd, checked.size);
+        }
+        log.ThrowWriteError(error);
+    }
+    FlushToDisk(fd);
+    return CheckedLog{newSize, checked.textEnd + static_cast<off_t>(lineSize), checked.lines + 1};
+}
+
+// The log as the rewrite leaves it; `whole` is false when the copy stands for
+// it instead.
+CheckedLog Rewrite(const LockedLog& log, std::string_view line, bool& whole,
+                   std::int64_t* linesBefore) {
     if (line.size() > MostCopyLine)
         return RewriteWithoutCopy(log, line, linesBefore);
     TemporaryFile temporary(log.Directory());
@@ -250,13 +295,59 @@ std::int64_t Rewrite(const LockedLog& log, std::string_view line, std::int64_t* 
         ApplyCopy(log,
                   RewriteCopy(UniqueFd(::dup(temporary.Fd())), name, header, std::string(line)));
     } catch (const Exception&) {
+        whole = false;
     }
-    return counted.LineNumber();
+    return CheckedLog{static_cast<off_t>(counter.Count()), static_cast<off_t>(counted.TextSize()),
+                      counted.LineNumber()};
+}
+
+// The whole log read and checked: whether its text holds the written form, and
+// where it ends.
+std::optional<CheckedLog> CheckWholeLog(const LockedLog& log) {
+    // A text that breaks the form is rewritten, which reads it again anyway;
+    // after a NUL only the size is still wanted, read too rather than taken
+    // from a share's attributes, which may be stale.
+    WrittenFormCheck form;
+    off_t size = 0;
+    const std::unique_ptr<char[]> buffer = Piece();
+    for (;;) {
+        const ssize_t got = ReadAt(log.File(), buffer.get(), LogPieceSize, size);
+        if (got < 0)
+            log.ThrowReadError(errno);
+        if (got == 0)
+            break;
+        form.Feed(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
+        size += got;
+        if (!form.CanStillHold() && !form.TextEnded())
+            return std::nullopt;
+    }
+    if (!form.TextHolds())
+        return std::nullopt;
+    return CheckedLog{size, static_cast<off_t>(form.TextSize()), form.Lines()};
+}
+
+// The line at the end: the old bytes are never touched, and a crash costs at
+// most this line. A write or flush that fails takes the line out again, but for
+// a write refused for another's lock: the end of the file may then be the other
+// holder's, so it is left alone.
+CheckedLog AddAtEnd(const LockedLog& log, const CheckedLog& checked, std::string_view line) {
+    LogWriter out(log.File(), checked.size, checked.size, log);
+    out.PutLine(line);
+    try {
+        out.Flush();
+        FlushToDisk(log.File());
+    } catch (const EWriteError&) {
+        // The report is the write's; a failed cut leaves a torn last line,
+        // which the next append's reading rules end with a break.
+        [[maybe_unused]] const int uncut = ::ftruncate(log.File(), checked.size);
+        throw;
+    }
+    return CheckedLog{out.End(), out.End(), checked.lines + 1};
 }
 
 } // namespace
 
-void FinishInterruptedRewrite(const LockedLog& log) {
+bool FinishInterruptedRewrite(const LockedLog& log) {
     const struct stat logInfo = StatusOf(log.File());
     CopySearch search;
     try {
@@ -267,44 +358,28 @@ void FinishInterruptedRewrite(const LockedLog& log) {
     if (search.found)
         ApplyCopy(log, *search.found);
     RemoveLeftovers(log, search.leftovers);
+    return search.found.has_value();
 }
 
 std::int64_t AddLine(const LockedLog& log, std::string_view line, std::int64_t* linesBefore) {
-    FinishInterruptedRewrite(log);
+    const bool copyApplied = FinishInterruptedRewrite(log);
 
-    // Read to the end to learn the size, unless a byte shows that the log needs
-    // rewriting, which reads it again anyway.
-    WrittenFormCheck form;
-    off_t size = 0;
-    const std::unique_ptr<char[]> buffer = Piece();
-    while (form.CanStillHold()) {
-        const ssize_t got = ReadAt(log.File(), buffer.get(), LogPieceSize, size);
-        if (got < 0)
-            log.ThrowReadError(errno);
-        if (got == 0)
-            break;
-        form.Feed(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
-        size += got;
+    std::optional<CheckedLog> checked;
+    if (!copyApplied)
+        checked = RecallVerifiedLog(log);
+    if (!checked)
+        checked = CheckWholeLog(log);
+    bool whole = true;
+    CheckedLog after;
+    if (checked && checked->size - checked->textEnd <= MostMovedTail) {
+        if (linesBefore != nullptr)
+            *linesBefore = checked->lines;
+        after = checked->textEnd == checked->size ? AddAtEnd(log, *checked, line)
+                                                  : AddBeforeTail(log, *checked, line);
+    } else {
+        after = Rewrite(log, line, whole, linesBefore);
     }
-    if (!form.Holds())
-        return Rewrite(log, line, linesBefore);
-    if (linesBefore != nullptr)
-        *linesBefore = form.Lines();
-
-    // The line at the end: the old bytes are never touched, and a crash costs
-    // at most this line. A write or flush that fails takes the line out again,
-    // but for a write refused for another's lock: the end of the file may then
-    // be the other holder's, so it is left alone.
-    LogWriter out(log.File(), size, size, log);
-    out.PutLine(line);
-    try {
-        out.Flush();
-        FlushToDisk(log.File());
-    } catch (const EWriteError&) {
-        // The report is the write's; a failed cut leaves a torn last line,
-        // which the next append's reading rules end with a break.
-        [[maybe_unused]] const int uncut = ::ftruncate(log.File(), size);
-        throw;
-    }
-    return form.Lines() + 1;
+    if (whole)
+        RememberVerifiedLog(log, after);
+    return after.lines;
 }

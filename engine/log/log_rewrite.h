@@ -18,8 +18,8 @@
 
 // Finishes a rewrite that a crash cut short, from its copy, and removes what
 // dead rewrites left behind, so that the log holds the lines its last append
-// wrote. Throws as AddLine does.
-void FinishInterruptedRewrite(const LockedLog& log);
+// wrote; true when a copy was applied. Throws as AddLine does.
+bool FinishInterruptedRewrite(const LockedLog& log);
 
 // Adds the line (in the log's code page, without its break) to the log, first
 // finishing a rewrite that a crash cut short and removing what dead rewrites

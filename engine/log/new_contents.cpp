@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/log/new_contents.h"
 
+void NewContents::Lines::Text(std::string_view text) {
+    out.Put(text);
+    bytes += text.size();
+}
+
 void NewContents::Lines::LineEnd() {
     out.Put(LogLineBreak);
     ++count;
+    bytes += LogLineBreak.size();
 }
 
 NewContents::NewContents(std::string_view line, ByteSink& out)
@@ -29,5 +35,6 @@ void NewContents::AddLine() {
     stream_.Finish(lines_);
     out_.Put(line_);
     out_.Put(LogLineBreak);
+    lines_.bytes += line_.size() + LogLineBreak.size();
     added_ = true;
 }

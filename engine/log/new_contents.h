@@ -32,16 +32,20 @@ public:
     void Finish();
     // Once the line is added: its number in the new contents, from 1.
     long long LineNumber() const { return lines_.count + 1; }
+    // Once the line is added: the bytes of the new text, up to and with the
+    // added line's break; any bytes after it follow a NUL.
+    unsigned long long TextSize() const { return lines_.bytes; }
 
 private:
     void AddLine();
 
     struct Lines : LogLineStream::Sink {
         explicit Lines(ByteSink& sink) : out(sink) {}
-        void Text(std::string_view bytes) override { out.Put(bytes); }
+        void Text(std::string_view text) override;
         void LineEnd() override;
         ByteSink& out;
-        long long count = 0; // lines ended before the added one
+        long long count = 0;          // lines ended before the added one
+        unsigned long long bytes = 0; // of the text put out
     };
 
     std::string_view line_;

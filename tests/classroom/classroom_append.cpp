@@ -6,11 +6,14 @@
 // caught even when no line ends up lost. Judging the final log is left to
 // classroom_judge, which reads the statistics that each copy writes here.
 //
-//     classroom_append MACHINE COPIES APPENDS engine|control|handover|outage STATS_DIR
+//     classroom_append MACHINE COPIES APPENDS engine|burst|control|handover|outage STATS_DIR
 //
 // "engine" appends through the program's own code (EnsureResultLog, then
-// AppendLogLine). "control" is not the program's code: it is the old cycle
-// (exclusive flock(2) on the result directory, read, write a temporary file,
+// AppendLogLine). "burst" is the same without the reads between appends: each
+// takes the writers' lock for a read of the whole log, which in a burst of
+// copies starting at once would make the others wait for the rig, not for the
+// program; what a burst leaves is judged from the final log. "control" is not the program's code:
+// it is the old cycle (exclusive flock(2) on the result directory, read, write a temporary file,
 // rename it over res.txt), kept here so that the rig shows it can see lines lost.
 // "handover" is the program's code in a fixed order between two machines (one
 // copy each, client1 and client2), for the hand-over in which an NFSv4.2
@@ -173,7 +176,8 @@ void ControlAppend(const std::string& line) {
 // copy that ended early is told from one that finished.
 void AwaitSignal(const std::string& path, std::chrono::seconds wait = std::chrono::seconds(60));
 
-void RunCopy(const std::string& machine, int copy, int appends, bool control, bool outage,
+void RunCopy(const std::string& machine, int copy, int appends, bool control, bool view,
+             bool outage,
              const std::string& statsPath) {
     std::ofstream stats(statsPath);
     const std::string prefix = machine + " c" + std::to_string(copy) + " ";
@@ -210,6 +214,8 @@ void RunCopy(const std::string& machine, int copy, int appends, bool control, bo
             std::this_thread::sleep_until(start + std::chrono::seconds(1));
             continue;
         }
+        if (!view)
+            continue;
 
         std::string bytes;
         try {
@@ -317,9 +323,8 @@ void RunHandover(const std::string& machine, int appends, const std::string& sta
 
 int main(int argc, char** argv) {
     if (argc != 6) {
-        std::fprintf(
-            stderr, "usage: classroom_append MACHINE COPIES APPENDS engine|control|handover|outage "
-                    "STATS_DIR\n");
+        std::fprintf(stderr, "usage: classroom_append MACHINE COPIES APPENDS "
+                             "engine|burst|control|handover|outage STATS_DIR\n");
         return 2;
     }
     const std::string machine = argv[1];
@@ -327,6 +332,7 @@ int main(int argc, char** argv) {
     const int appends = std::atoi(argv[3]);
     const bool control = std::strcmp(argv[4], "control") == 0;
     const bool outage = std::strcmp(argv[4], "outage") == 0;
+    const bool view = std::strcmp(argv[4], "burst") != 0;
     const std::string statsDir = argv[5];
     if (std::strcmp(argv[4], "handover") == 0) {
         RunHandover(machine, appends, statsDir);
@@ -341,7 +347,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (pid == 0) {
-            RunCopy(machine, copy, appends, control, outage,
+            RunCopy(machine, copy, appends, control, view, outage,
                     statsDir + "/" + machine + ".c" + std::to_string(copy));
             std::fflush(nullptr);
             _exit(0);

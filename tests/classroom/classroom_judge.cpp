@@ -149,9 +149,12 @@ int main(int argc, char** argv) {
     const bool writtenForm = rebuilt + std::string(tail) == bytes;
 
     int leftovers = 0;
-    for (const auto& entry : fs::directory_iterator(resultDir))
-        leftovers +=
-            entry.path().filename() != "res.txt" && entry.path().filename() != AttemptRecordName;
+    for (const auto& entry : fs::directory_iterator(resultDir)) {
+        const std::string name = entry.path().filename().string();
+        // The state the appending account keeps of the log is no leftover.
+        leftovers += name != "res.txt" && name != AttemptRecordName &&
+                     !name.starts_with(VerifiedStatePrefix);
+    }
 
     // The record: rows per line written, and rows that are torn or name a line
     // the log doesn't hold under that number (a stale view of the log).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/engine/log_fixture.h"
 
+#include "engine/log/log_place.h"
 #include "engine/log/log_reading.h"
 #include "engine/log/rewrite_copy.h"
 #include "platform/sysutils/codepage.h"
@@ -86,8 +87,12 @@ std::vector<std::vector<std::string>> LogFixture::RecordRows() const {
 std::vector<std::string> LogFixture::DirEntries() const {
     std::vector<std::string> names;
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(Dir(), error))
-        names.push_back(entry.path().filename().string());
+    for (const fs::directory_entry& entry : fs::directory_iterator(Dir(), error)) {
+        // The state an account's appends keep is theirs alone (verified_state.h).
+        std::string name = entry.path().filename().string();
+        if (!name.starts_with(VerifiedStatePrefix))
+            names.push_back(std::move(name));
+    }
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -87,6 +87,11 @@ Snapshot Take(const std::string& drive) {
         struct stat info;
         if (::lstat(item.path().c_str(), &info) != 0)
             continue;
+        // What an account's appends remember of the log: its own, private.
+        if (item.path().filename().string().starts_with(VerifiedStatePrefix)) {
+            EXPECT_TRUE(S_ISREG(info.st_mode) && (info.st_mode & 07777) == 0600) << item.path();
+            continue;
+        }
         Entry e{S_ISLNK(info.st_mode)    ? 'l'
                 : S_ISDIR(info.st_mode)  ? 'd'
                 : S_ISFIFO(info.st_mode) ? 'p'

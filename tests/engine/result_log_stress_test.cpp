@@ -135,7 +135,7 @@ int KillWriter(const Writer& writer) {
 
 // Four writers at once, killed at random 300 times in all. The log starts in
 // written form, where each append writes its line at the end, or with bytes after
-// a NUL, which make every append rewrite the log in place from a copy.
+// a NUL, which each append moves on past its line.
 TEST_F(LogStress, WritersKilledMidAppendLoseNothingFinished) {
     constexpr int kAtOnce = 4;
     constexpr int kKills = 300;

@@ -28,6 +28,7 @@
 
 #include "engine/log/attempt_record.h"
 #include "engine/log/held_results.h"
+#include "engine/log/log_place.h"
 #include "engine/log/log_reading.h"
 #include "engine/log/result_log.h"
 #include "platform/sysutils/exception.h"
@@ -131,7 +132,8 @@ int Entries() {
     DIR* dir = ::opendir(std::filesystem::path(ResultLogPath()).parent_path().c_str());
     int count = 0;
     while (const dirent* entry = ::readdir(dir))
-        count += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0;
+        count += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0 &&
+                 !std::string_view(entry->d_name).starts_with(VerifiedStatePrefix);
     ::closedir(dir);
     return count;
 }
