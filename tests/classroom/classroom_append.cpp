@@ -177,8 +177,7 @@ void ControlAppend(const std::string& line) {
 void AwaitSignal(const std::string& path, std::chrono::seconds wait = std::chrono::seconds(60));
 
 void RunCopy(const std::string& machine, int copy, int appends, bool control, bool view,
-             bool outage,
-             const std::string& statsPath) {
+             bool outage, const std::string& statsPath) {
     std::ofstream stats(statsPath);
     const std::string prefix = machine + " c" + std::to_string(copy) + " ";
     std::set<int> written;

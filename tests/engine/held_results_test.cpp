@@ -65,10 +65,11 @@ TEST_F(HeldResults, AFailureOfTheShareHoldsTheLineAndTheNextAppendDeliversIt) {
         const char* heldAs;
     } cases[] = {
         {"the write fails with EIO", Fault::Write, EIO, {.nth = 1, .lasting = false}, ".at-2"},
+        // Every read: the first may be of the append's own verified state.
         {"the read finds the server down",
          Fault::Read,
          EHOSTDOWN,
-         {.nth = 1, .lasting = false},
+         {.nth = 1, .lasting = true},
          ".held"},
         {"the lock request times out",
          Fault::RecordLock,
