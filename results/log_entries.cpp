@@ -10,11 +10,17 @@
 
 std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file) {
     std::vector<LogEntry> entries;
+    std::size_t number = 0;
     ReadLogLines(path, [&](std::string_view line) {
+        ++number;
+        // A line of nothing or of blanks alone (a hand edit, a copy's last break) is
+        // no test; the lines after it keep their numbers in the file.
+        if (line.find_first_not_of(" \t") == line.npos)
+            return;
         LogEntry entry;
         entry.record = SplitLogLine(Cp1251ToUtf8(line));
         entry.file = file;
-        entry.line = entries.size() + 1;
+        entry.line = number;
         entries.push_back(std::move(entry));
     });
     return entries;

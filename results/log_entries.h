@@ -19,8 +19,9 @@ struct LogEntry {
     int attempts = 1;
 };
 
-// Every line of the log at `path`, decoded from Windows-1251 and split, with
-// `file` as its name. Throws EFOpenError when the file can't be read.
+// Every line of the log at `path` that holds more than blanks, decoded from
+// Windows-1251 and split, with `file` as its name. Throws EFOpenError when the
+// file can't be read.
 std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file);
 
 struct LogSource {

@@ -2,12 +2,15 @@
 #include "results/results_window.h"
 
 #include "results/exports.h"
+#include "results/log_folder.h"
+#include "results/screen_fit.h"
+#include "results/sort_menu.h"
 #include "results/summary.h"
+#include "results/window_keys.h"
 #include "ui_ResultsWindow.h"
 
 #include "platform/sysutils/exception.h"
 
-#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -17,6 +20,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -50,25 +54,6 @@ QList<QStandardItem*> SummaryRow(const QString& name, const ClassSummary& s) {
     return row;
 }
 
-// The logs in a folder of collected ones: every *.txt below it, in name order,
-// each named by its path from the folder's parent, so that "usb/pc1/res.txt" tells
-// which machine it came from.
-std::vector<LogSource> LogsInFolder(const QString& folder) {
-    QStringList paths;
-    QDirIterator it(folder, {QStringLiteral("*.txt"), QStringLiteral("*.TXT")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths << it.next();
-    std::sort(paths.begin(), paths.end(), NaturalCollator());
-    QDir base(folder);
-    base.cdUp();
-    std::vector<LogSource> sources;
-    for (const QString& path : paths)
-        sources.push_back(
-            {QFile::encodeName(path).toStdString(), base.relativeFilePath(path).toStdString()});
-    return sources;
-}
-
 } // namespace
 
 ResultsWindow::ResultsWindow(QWidget* parent)
@@ -93,6 +78,16 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     ui_->statusBar->addWidget(status_, 1);
     connect(&watcher_, &LogWatcher::Changed, this, &ResultsWindow::Reload);
+    // Another class starts at its first row, not where the last one was left.
+    connect(ui_->klassCombo, &QComboBox::currentIndexChanged, ui_->resultsTable,
+            &QTableView::scrollToTop);
+    connect(ui_->actionFind, &QAction::triggered, ui_->textEdit, [this] {
+        ui_->textEdit->setFocus(Qt::ShortcutFocusReason);
+        ui_->textEdit->selectAll();
+    });
+    AttachSortMenu(ui_->menuSort, ui_->resultsTable);
+    new WindowKeys(this);
+    FitToScreen(*this);
 }
 
 ResultsWindow::~ResultsWindow() = default;
@@ -115,7 +110,21 @@ void ResultsWindow::Reload() {
     if (current.isValid())
         kept.emplace(model_.EntryAt(current.row()).file, model_.EntryAt(current.row()).line);
 
-    LoadedLogs logs = ReadLogs(sources_);
+    // A log not made yet (no test taken on this account so far) is no failure.
+    std::vector<LogSource> present;
+    QStringList names;
+    for (const LogSource& source : sources_) {
+        std::error_code error;
+        if (std::filesystem::status(source.path, error).type() ==
+                std::filesystem::file_type::not_found &&
+            error == std::errc::no_such_file_or_directory) {
+            names << QStringLiteral("%1 (результатов пока нет)").arg(Text(source.file));
+        } else {
+            present.push_back(source);
+            names << Text(source.file);
+        }
+    }
+    LoadedLogs logs = ReadLogs(present);
     model_.SetEntries(std::move(logs.entries));
     ShowClasses();
     ShowSummary();
@@ -127,9 +136,6 @@ void ResultsWindow::Reload() {
             break;
         }
     }
-    QStringList names;
-    for (const LogSource& source : sources_)
-        names << Text(source.file);
     QString status = QStringLiteral("Открыто: %1").arg(names.join(QStringLiteral(", ")));
     for (const std::string& error : logs.errors)
         status += QStringLiteral(" — не прочитан: ") + Text(error);
@@ -216,7 +222,7 @@ void ResultsWindow::OpenFolder() {
         return;
     std::vector<LogSource> sources = LogsInFolder(folder);
     if (sources.empty()) {
-        ReportFailure(QStringLiteral("В папке «%1» нет журналов (файлов *.txt).").arg(folder));
+        ReportFailure(QStringLiteral("В папке «%1» нет журналов (файлов res.txt).").arg(folder));
         return;
     }
     OpenLogs(std::move(sources));
