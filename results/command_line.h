@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line: the log files to open in the window, or the
-// administrator's forms --csv FILE..., --help and --version, which need no
-// display. It is read once before Qt starts, where an option it doesn't know
-// may still be one of Qt's own (-platform and the like: toolkitMayTake), and
-// again on what Qt leaves.
+// administrator's forms --csv FILE..., --journal [--attempt WHICH] FILE...,
+// --help and --version, which need no display. It is read once before Qt starts, where an option it
+// doesn't know may still be one of Qt's own (-platform and the like: toolkitMayTake), and again on
+// what Qt leaves.
 #pragma once
+
+#include "results/journal.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 struct CommandLine {
-    enum Mode { Window, Csv, Help, Version, Error } mode = Window;
-    std::vector<std::string> files; // as given
-    std::string error;              // for Error
+    enum Mode { Window, Csv, Journal, Help, Version, Error } mode = Window;
+    std::vector<std::string> files;                // as given
+    CountedAttempt counted = CountedAttempt::Best; // for Journal
+    std::string error;                             // for Error
     // The error is an unknown option that the toolkit may still take (such as
     // -platform), so it stands only once the toolkit has had its options.
     bool toolkitMayTake = false;
@@ -28,3 +31,8 @@ std::string UsageText();
 // to `out`. A file that can't be read is named on `err` and left out; the others
 // are still written. Returns the exit code: 0, or 1 when a file was left out.
 int WriteCsvOfLogs(const std::vector<std::string>& files, std::FILE* out, std::FILE* err);
+
+// Writes the journal of the logs (one row per student, the mark by the default
+// scale, journal_csv.h) to `out`, with the same reading and exit code.
+int WriteJournalOfLogs(const std::vector<std::string>& files, CountedAttempt counted,
+                       std::FILE* out, std::FILE* err);

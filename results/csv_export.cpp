@@ -5,12 +5,19 @@
 
 namespace {
 
-void AddField(std::string& row, std::string_view field) {
-    if (field.find_first_of(";\"") == field.npos) {
+void AddCsvField(std::string& row, std::string_view field) {
+    // A spreadsheet takes a cell that begins so as a formula; the "'" makes it text.
+    const bool guard =
+        !field.empty() && std::string_view("=+-@\t\r").find(field[0]) != std::string_view::npos;
+    if (field.find_first_of(std::string_view(";,\"\r\n")) == field.npos) {
+        if (guard)
+            row += '\'';
         row += field;
         return;
     }
     row += '"';
+    if (guard)
+        row += '\'';
     for (const char c : field) {
         if (c == '"')
             row += '"';
@@ -20,6 +27,16 @@ void AddField(std::string& row, std::string_view field) {
 }
 
 } // namespace
+
+std::string CsvLine(std::span<const std::string_view> fields) {
+    std::string row;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            row += ';';
+        AddCsvField(row, fields[i]);
+    }
+    return row + "\r\n";
+}
 
 std::string_view FinishedText(const LogRecord& record) {
     switch (record.outcome) {
@@ -34,33 +51,16 @@ std::string_view FinishedText(const LogRecord& record) {
 }
 
 std::string CsvStart() {
-    std::string start = "\xEF\xBB\xBF";
-    for (std::size_t i = 0; i < ExportColumns.size(); ++i) {
-        if (i > 0)
-            start += ';';
-        start += ExportColumns[i];
-    }
-    return start + "\r\n";
+    return std::string(CsvByteOrderMark) + CsvLine(ExportColumns);
 }
 
 std::string CsvRow(const LogEntry& entry) {
     const LogRecord& r = entry.record;
     const bool score = r.outcome == Outcome::Score;
-    const std::string fields[] = {
-        r.klass,
-        r.surname,
-        r.name,
-        score ? std::to_string(r.correct) : "",
-        std::string(FinishedText(r)),
-        entry.file,
-        std::to_string(entry.line),
-        r.text,
+    const std::string correct = score ? std::to_string(r.correct) : "";
+    const std::string line = std::to_string(entry.line);
+    const std::string_view fields[] = {
+        r.klass, r.surname, r.name, correct, FinishedText(r), entry.file, line, r.text,
     };
-    std::string row;
-    for (const std::string& field : fields) {
-        if (&field != fields)
-            row += ';';
-        AddField(row, field);
-    }
-    return row + "\r\n";
+    return CsvLine(fields);
 }

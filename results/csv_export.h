@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV form of log entries, for spreadsheet programs: UTF-8 with a byte-order
 // mark (so that they pick the right character set by themselves), CR LF line ends,
-// ";" between fields, and a field that holds ";" or '"' quoted, with '"' doubled.
-// Plain text building; where it is written is left to the caller.
+// ";" between fields, a field that holds ";", ",", '"', CR or LF quoted with '"'
+// doubled (spreadsheets also split on ","), and a field that begins with "=",
+// "+", "-", "@", Tab or CR led by "'" so that no spreadsheet runs it as a
+// formula. Plain text building; where it is written is left to the caller.
 #pragma once
 
 #include "results/log_entries.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +21,11 @@ inline constexpr std::array<std::string_view, 8> ExportColumns{
 // The "Завершён" column: "да" for a score, "нет" for a test that was given up,
 // nothing for another outcome.
 std::string_view FinishedText(const LogRecord& record);
+
+inline constexpr std::string_view CsvByteOrderMark = "\xEF\xBB\xBF";
+
+// The fields by the rules above, joined by ";", ended by CR LF.
+std::string CsvLine(std::span<const std::string_view> fields);
 
 // The byte-order mark and the header line.
 std::string CsvStart();

@@ -32,7 +32,7 @@ QString ClassListHtml(const std::vector<const LogEntry*>& entries) {
         rows[klass] += QStringLiteral("<tr><td>%1</td><td>%2</td><td align=right>%3</td>"
                                       "<td>%4</td></tr>")
                            .arg(Text(r.surname).toHtmlEscaped(), Text(r.name).toHtmlEscaped(),
-                                CorrectText(r), EntryNote(*entry).toHtmlEscaped());
+                                CorrectText(r), Text(EntryNote(*entry)).toHtmlEscaped());
     }
     QString html = QStringLiteral("<h2>Результаты теста</h2>");
     for (const QString& klass : order) {

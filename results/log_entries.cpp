@@ -5,8 +5,8 @@
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/exception.h"
 
+#include <algorithm>
 #include <map>
-#include <tuple>
 
 std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file) {
     std::vector<LogEntry> entries;
@@ -19,29 +19,71 @@ std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string&
             return;
         LogEntry entry;
         entry.record = SplitLogLine(Cp1251ToUtf8(line));
+        entry.identity = IdentityOf(entry.record);
         entry.file = file;
         entry.line = number;
         entries.push_back(std::move(entry));
     });
+    // A record belongs to the line with its number and text; others are of a log
+    // edited since, and ignored.
+    for (AttemptRecord& record : ReadAttemptRecords(AttemptRecordPath(path))) {
+        const auto entry =
+            std::lower_bound(entries.begin(), entries.end(), record.line,
+                             [](const LogEntry& e, std::size_t line) { return e.line < line; });
+        if (entry != entries.end() && entry->line == record.line &&
+            entry->record.text == record.lineText)
+            entry->details = std::move(record);
+    }
     return entries;
+}
+
+std::string EntryNote(const LogEntry& entry) {
+    const LogRecord& r = entry.record;
+    std::vector<std::string> notes;
+    if (r.form == LineForm::Unsplit)
+        notes.push_back("строка не разобрана: " + r.text);
+    else if (r.outcome == Outcome::Other)
+        notes.push_back("неизвестный итог: " + r.text);
+    if (r.form == LineForm::Ambiguous)
+        notes.push_back("деление неоднозначно: " + r.text);
+    if (entry.attempts > 1 && entry.orderKnown)
+        notes.push_back("попытка " + std::to_string(entry.attempt) + " из " +
+                        std::to_string(entry.attempts));
+    else if (entry.attempts > 1)
+        notes.push_back("одна из " + std::to_string(entry.attempts) +
+                        " попыток, порядок неизвестен");
+    std::string joined;
+    for (const std::string& note : notes)
+        joined += (joined.empty() ? "" : "; ") + note;
+    return joined;
 }
 
 namespace {
 
-// Numbers the attempts of each student over all the entries, in their order. Lines
-// without a class are nobody's attempt and stay 1 of 1.
+// Numbers the attempts of each student over all the entries. Lines that name
+// nobody stay 1 of 1.
 void CountAttempts(std::vector<LogEntry>& entries) {
-    using Student = std::tuple<const std::string&, const std::string&, const std::string&>;
-    std::map<Student, int> seen;
-    for (LogEntry& entry : entries) {
-        const LogRecord& r = entry.record;
-        if (r.form != LineForm::Unsplit)
-            entry.attempt = ++seen[Student(r.klass, r.surname, r.name)];
-    }
-    for (LogEntry& entry : entries) {
-        const LogRecord& r = entry.record;
-        if (r.form != LineForm::Unsplit)
-            entry.attempts = seen[Student(r.klass, r.surname, r.name)];
+    std::map<std::string_view, std::vector<LogEntry*>> byStudent;
+    for (LogEntry& entry : entries)
+        if (entry.IsStudent())
+            byStudent[entry.identity.key].push_back(&entry);
+    for (auto& [key, attempts] : byStudent) {
+        const bool timed = std::all_of(attempts.begin(), attempts.end(), [](const LogEntry* e) {
+            return e->details && e->details->endUtc;
+        });
+        const bool oneFile = std::all_of(attempts.begin(), attempts.end(), [&](const LogEntry* e) {
+            return e->file == attempts.front()->file;
+        });
+        if (timed)
+            std::stable_sort(attempts.begin(), attempts.end(),
+                             [](const LogEntry* a, const LogEntry* b) {
+                                 return *a->details->endUtc < *b->details->endUtc;
+                             });
+        for (std::size_t i = 0; i < attempts.size(); ++i) {
+            attempts[i]->attempt = static_cast<int>(i + 1);
+            attempts[i]->attempts = static_cast<int>(attempts.size());
+            attempts[i]->orderKnown = timed || oneFile;
+        }
     }
 }
 

@@ -1,28 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of one or more result logs as the teacher's view holds them: each
-// line split into its fields, with the file it came from, its line number, and
-// which attempt of the same student it is across every file loaded. Reading goes
-// through the engine's reading rules; showing and exporting are left to others.
+// line split into its fields and read as a student's identity, with the file it
+// came from, its line number, its attempt record when the log has one beside it,
+// and which attempt of the same student it is across every file loaded. Reading
+// goes through the engine's reading rules; showing and exporting are left to others.
 #pragma once
 
+#include "results/attempt_records.h"
+#include "results/identity.h"
 #include "results/log_record.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct LogEntry {
     LogRecord record;
-    std::string file;     // as the user named it: a command-line argument or a chosen path
-    std::size_t line = 0; // from 1
-    int attempt = 1;      // the same surname, first name and class, in load order
+    StudentIdentity identity; // for a line that splits
+    std::string file;         // as the user named it: a command-line argument or a chosen path
+    std::size_t line = 0;     // from 1
+    std::optional<AttemptRecord> details; // from the record file beside the log
+    // Which of the same student's attempts this is, 1 to attempts: by the records'
+    // times when every attempt has one, else by load order. orderKnown is false
+    // when that order is a guess (attempts in different files without times).
+    int attempt = 1;
     int attempts = 1;
+    bool orderKnown = true;
+
+    // A line that names a student: it splits and something was typed.
+    bool IsStudent() const { return record.form != LineForm::Unsplit && !identity.Empty(); }
 };
 
 // Every line of the log at `path` that holds more than blanks, decoded from
-// Windows-1251 and split, with `file` as its name. Throws EFOpenError when the
-// file can't be read.
+// Windows-1251 and split, with `file` as its name and the records of the file
+// beside it attached. Throws EFOpenError when the file can't be read.
 std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file);
+
+// What the view says of a line beside its fields: why it is marked (a line that
+// doesn't split, an unknown outcome, an ambiguous split, a repeated attempt and
+// whether its place among the others is known), or nothing.
+std::string EntryNote(const LogEntry& entry);
 
 struct LogSource {
     std::string path; // where to read it
@@ -34,6 +52,6 @@ struct LoadedLogs {
     std::vector<std::string> errors; // one message per file that could not be read
 };
 
-// The logs merged in the order of the sources and their lines. A file that can't
-// be read is left out with its message; the others are still read.
+// The logs merged in the order of the sources and their lines, attempts counted.
+// A file that can't be read is left out with its message; the others are still read.
 LoadedLogs ReadLogs(const std::vector<LogSource>& sources);

@@ -20,6 +20,8 @@ int main(int argc, char* argv[]) {
     switch (line.mode) {
     case CommandLine::Csv:
         return WriteCsvOfLogs(line.files, stdout, stderr);
+    case CommandLine::Journal:
+        return WriteJournalOfLogs(line.files, line.counted, stdout, stderr);
     case CommandLine::Help:
         std::fputs(UsageText().c_str(), stdout);
         return 0;

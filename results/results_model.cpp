@@ -43,20 +43,6 @@ QString CorrectText(const LogRecord& record) {
     return {};
 }
 
-QString EntryNote(const LogEntry& entry) {
-    const LogRecord& r = entry.record;
-    QStringList notes;
-    if (r.form == LineForm::Unsplit)
-        notes << QStringLiteral("строка не разобрана: %1").arg(Text(r.text));
-    else if (r.outcome == Outcome::Other)
-        notes << QStringLiteral("неизвестный итог: %1").arg(Text(r.text));
-    if (r.form == LineForm::Ambiguous)
-        notes << QStringLiteral("деление неоднозначно: %1").arg(Text(r.text));
-    if (entry.attempts > 1)
-        notes << QStringLiteral("попытка %1 из %2").arg(entry.attempt).arg(entry.attempts);
-    return notes.join(QStringLiteral("; "));
-}
-
 void ResultsModel::SetEntries(std::vector<LogEntry> entries) {
     beginResetModel();
     entries_ = std::move(entries);
@@ -65,7 +51,7 @@ void ResultsModel::SetEntries(std::vector<LogEntry> entries) {
     for (const LogEntry& entry : entries_) {
         const LogRecord& r = entry.record;
         texts_.push_back({Text(r.klass), Text(r.surname), Text(r.name), CorrectText(r),
-                          Text(entry.file), QString::number(entry.line), EntryNote(entry),
+                          Text(entry.file), QString::number(entry.line), Text(EntryNote(entry)),
                           Text(r.text)});
     }
     RankTexts();

@@ -57,6 +57,3 @@ QCollator NaturalCollator();
 // What the correct-answers column says: the number, "не завершён" for a test
 // closed before the end, nothing for another outcome.
 QString CorrectText(const LogRecord& record);
-
-// What the note column says of a line: why it is marked, or nothing.
-QString EntryNote(const LogEntry& entry);

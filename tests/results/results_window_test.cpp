@@ -122,8 +122,9 @@ void ResultsWindowTest::opensTwoLogsSortedByClassThenSurname() {
              QStringList({"4", "2", "5", "6", "не завершён", "7"}));
     QCOMPARE(Column(Table(), ResultsModel::File),
              QStringList({"pc2.txt", "pc2.txt", "pc1.txt", "pc2.txt", "pc1.txt", "pc1.txt"}));
+    // Two files without attempt records: which attempt came first is unknown.
     QCOMPARE(Column(Table(), ResultsModel::Note).mid(2, 2),
-             QStringList({"попытка 1 из 2", "попытка 2 из 2"}));
+             QStringList(2, "одна из 2 попыток, порядок неизвестен"));
 }
 
 void ResultsWindowTest::sortsAndFiltersAndSumsUpWhatItShows() {

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "results/attempt_records.h"
+
+#include <charconv>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view Header =
+    "Строка;Текст строки;Начало;Конец;Секунд;Компьютер;Учётная запись;Фамилия;Имя;Класс;"
+    "Результат;Задание 1;Верно 1;Задание 2;Верно 2;Задание 3;Верно 3;Задание 4;Верно 4;"
+    "Задание 5;Верно 5;Задание 6;Верно 6;Задание 7;Верно 7";
+
+enum Field { Line, LineText, Start, End, Seconds, Host, Account, FirstTask = 11, FieldCount = 25 };
+
+// The rows of RFC 4180 text with ";" between fields; a row ends at CR LF (or a
+// lone LF) outside quotes.
+std::vector<std::vector<std::string>> CsvRows(std::string_view text) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string field;
+    bool quoted = false, any = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+            any = true;
+        } else if (c == ';') {
+            row.push_back(std::move(field));
+            field.clear();
+            any = true;
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            row.push_back(std::move(field));
+            rows.push_back(std::move(row));
+            row.clear();
+            field.clear();
+            any = false;
+        } else {
+            field += c;
+            any = true;
+        }
+    }
+    if (any || !field.empty()) {
+        row.push_back(std::move(field));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The writer's formula guard taken off: one leading "'" before = + - @ Tab or CR.
+std::string Unguard(std::string field) {
+    if (field.size() >= 2 && field[0] == '\'' &&
+        std::string_view("=+-@\t\r").find(field[1]) != std::string_view::npos)
+        field.erase(0, 1);
+    return field;
+}
+
+template <typename Number> std::optional<Number> ParseNumber(std::string_view text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+} // namespace
+
+std::optional<std::int64_t> ParseIsoTime(std::string_view text) {
+    // YYYY-MM-DDTHH:MM:SS then Z or ±HH:MM.
+    if (text.size() != 20 && text.size() != 25)
+        return std::nullopt;
+    auto part = [&text](std::size_t at, std::size_t size) {
+        return ParseNumber<int>(text.substr(at, size));
+    };
+    const auto year = part(0, 4), month = part(5, 2), day = part(8, 2);
+    const auto hour = part(11, 2), minute = part(14, 2), second = part(17, 2);
+    if (!year || !month || !day || !hour || !minute || !second || text[4] != '-' ||
+        text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' || *month < 1 ||
+        *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 60)
+        return std::nullopt;
+    int offset = 0;
+    if (text.size() == 20) {
+        if (text[19] != 'Z')
+            return std::nullopt;
+    } else {
+        const auto offsetHours = part(20, 2), offsetMinutes = part(23, 2);
+        if ((text[19] != '+' && text[19] != '-') || text[22] != ':' || !offsetHours ||
+            !offsetMinutes)
+            return std::nullopt;
+        offset = (*offsetHours * 60 + *offsetMinutes) * 60 * (text[19] == '-' ? -1 : 1);
+    }
+    return DaysFromCivil(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day)) *
+               86400 +
+           *hour * 3600 + *minute * 60 + *second - offset;
+}
+
+std::string AttemptRecord::Date() const {
+    return endUtc ? end.substr(0, 10) : std::string();
+}
+
+std::vector<AttemptRecord> ParseAttemptRecords(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    if (!bytes.starts_with(Header))
+        return {};
+    const std::vector<std::vector<std::string>> rows = CsvRows(bytes);
+    std::vector<AttemptRecord> records;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        std::vector<std::string> fields = rows[r];
+        fields.resize(FieldCount);
+        for (std::string& field : fields)
+            field = Unguard(std::move(field));
+        const auto line = ParseNumber<std::size_t>(fields[Line]);
+        if (!line || *line == 0)
+            continue;
+        AttemptRecord record;
+        record.line = *line;
+        record.lineText = fields[LineText];
+        record.start = fields[Start];
+        record.end = fields[End];
+        record.endUtc = ParseIsoTime(record.end);
+        record.seconds = ParseNumber<long>(fields[Seconds]);
+        record.host = fields[Host];
+        record.account = fields[Account];
+        for (std::size_t task = 0; task < 7; ++task) {
+            const std::string& chosen = fields[FirstTask + 2 * task];
+            if (chosen.size() == 1 && chosen[0] >= '1' && chosen[0] <= '4')
+                record.chosen[task] = chosen[0] - '0';
+            record.right[task] =
+                record.chosen[task] != 0 && fields[FirstTask + 2 * task + 1] == "да";
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+std::vector<AttemptRecord> ReadAttemptRecords(const std::string& path) {
+    // Opened without waiting and read only when a regular file: a pipe or a
+    // device under the name must not hang the reader.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string bytes;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ParseAttemptRecords(bytes);
+}
+
+std::string AttemptRecordPath(const std::string& logPath) {
+    const std::size_t slash = logPath.rfind('/');
+    return (slash == std::string::npos ? std::string() : logPath.substr(0, slash + 1)) +
+           "attempts.csv";
+}

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The attempt records the test program keeps beside its log (attempts.csv: UTF-8
+// with a byte-order mark, ";" between fields, RFC 4180 quoting, a leading "'"
+// guarding a field a spreadsheet would take as a formula): when each attempt
+// began and ended, on which machine, and the option chosen for every task. A
+// record belongs to the log line with its line number and text; records that
+// match no line (a log edited by hand since) are ignored by the caller. Plain
+// C++; the file is read whole, and a file that is missing or not a record file
+// simply gives no records.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct AttemptRecord {
+    std::size_t line = 0; // Строка: the log line's number, from 1
+    std::string lineText; // Текст строки
+    std::string start;    // Начало as written (ISO 8601 with offset), may be empty
+    std::string end;      // Конец
+    std::optional<std::int64_t> endUtc; // Конец in seconds since 1970 UTC, when it reads
+    std::optional<long> seconds;        // Секунд
+    std::string host;
+    std::string account;
+    // The option chosen for each task, 1 to 4, or 0 for none; and whether it was right.
+    std::array<int, 7> chosen{};
+    std::array<bool, 7> right{};
+
+    // The date of Конец, "YYYY-MM-DD", or empty.
+    std::string Date() const;
+};
+
+// The records in a record file's bytes. A file without the agreed header gives
+// none; a row that doesn't read (no line number) is skipped.
+std::vector<AttemptRecord> ParseAttemptRecords(std::string_view bytes);
+
+// The records in the file at `path`; none when it is missing or unreadable.
+std::vector<AttemptRecord> ReadAttemptRecords(const std::string& path);
+
+// Where the records of the log at `logPath` are kept: attempts.csv beside it.
+std::string AttemptRecordPath(const std::string& logPath);
+
+// "2027-01-02T09:41:07+03:00" (or with "Z") in seconds since 1970 UTC.
+std::optional<std::int64_t> ParseIsoTime(std::string_view text);

@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "results/identity.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+namespace {
+
+// UTF-8 to code points and back; text that isn't UTF-8 is taken byte for byte
+// (the log's decoder never gives such text, a hand-made record file might).
+std::u32string Decode(std::string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80         ? 1
+                           : (c >> 5) == 6  ? 2
+                           : (c >> 4) == 14 ? 3
+                           : (c >> 3) == 30 ? 4
+                                            : 0;
+        if (length == 0 || i + length > text.size()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        char32_t code = length == 1 ? c : c & (0x7F >> length);
+        for (int k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out += code;
+        i += length;
+    }
+    return out;
+}
+
+std::string Encode(std::u32string_view text) {
+    std::string out;
+    for (const char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool IsDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+// Lower case of the letters a log can hold (Latin, Russian, Ё), Ё as Е.
+char32_t Fold(char32_t c) {
+    if ((c >= U'A' && c <= U'Z') || (c >= U'А' && c <= U'Я'))
+        return c + 32;
+    if (c == U'Ё' || c == U'ё')
+        return U'е';
+    return c;
+}
+
+char32_t Capital(char32_t c) {
+    if ((c >= U'a' && c <= U'z') || (c >= U'а' && c <= U'я'))
+        return c - 32;
+    if (c == U'ё')
+        return U'Ё';
+    return c;
+}
+
+// The Latin capitals that look like Cyrillic ones, as a class is typed in the
+// wrong keyboard layout's look-alike.
+char32_t AsCyrillic(char32_t c) {
+    constexpr std::pair<char32_t, char32_t> alike[] = {
+        {U'A', U'А'}, {U'B', U'В'}, {U'C', U'С'}, {U'E', U'Е'}, {U'H', U'Н'}, {U'K', U'К'},
+        {U'M', U'М'}, {U'O', U'О'}, {U'P', U'Р'}, {U'T', U'Т'}, {U'X', U'Х'}, {U'Y', U'У'}};
+    for (const auto& [latin, cyrillic] : alike)
+        if (c == latin)
+            return cyrillic;
+    return c;
+}
+
+bool IsAllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// One letter, in any script: a single code point that is no digit or blank.
+bool IsOneLetter(std::string_view text) {
+    const std::u32string code = Decode(text);
+    return code.size() == 1 && !IsDigit(code[0]) && code[0] != U' ' && code[0] != U'-';
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    while (!text.empty()) {
+        const std::size_t start = text.find_first_not_of(' ');
+        if (start == text.npos)
+            break;
+        text.remove_prefix(start);
+        const std::size_t end = std::min(text.find(' '), text.size());
+        words.push_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+    return words;
+}
+
+std::string Join(std::span<const std::string_view> words) {
+    std::string joined;
+    for (const std::string_view word : words) {
+        if (!joined.empty())
+            joined += ' ';
+        joined += word;
+    }
+    return joined;
+}
+
+int Sign(int value) {
+    return value < 0 ? -1 : value > 0 ? 1 : 0;
+}
+
+} // namespace
+
+std::string CollapseBlanks(std::string_view text) {
+    const std::vector<std::string_view> words = Words(text);
+    return Join(words);
+}
+
+std::string FoldName(std::string_view name) {
+    std::u32string code = Decode(CollapseBlanks(name));
+    std::transform(code.begin(), code.end(), code.begin(), Fold);
+    return Encode(code);
+}
+
+std::string NormalClass(std::string_view klass) {
+    const std::u32string typed = Decode(CollapseBlanks(klass));
+    std::u32string out;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const char32_t c = typed[i];
+        // A blank or hyphen right after the number, before a letter, is dropped.
+        if ((c == U' ' || c == U'-') && i > 0 && IsDigit(typed[i - 1]) && i + 1 < typed.size() &&
+            !IsDigit(typed[i + 1]) && typed[i + 1] != U' ' && typed[i + 1] != U'-')
+            continue;
+        out += AsCyrillic(Capital(c));
+    }
+    return Encode(out);
+}
+
+StudentIdentity IdentityOf(const LogRecord& record) {
+    StudentIdentity identity;
+    const std::size_t separator = record.text.rfind(" -- ");
+    std::vector<std::string_view> words = Words(std::string_view(record.text).substr(0, separator));
+    if (words.size() >= 4 && IsOneLetter(words.back()) && IsAllDigits(words[words.size() - 2])) {
+        // "8 Б": the number and the letter are one class, the blanks between
+        // them included (the views point into record.text).
+        const std::string_view letter = words.back();
+        words.pop_back();
+        const char* begin = words.back().data();
+        words.back() = std::string_view(
+            begin, static_cast<std::size_t>(letter.data() + letter.size() - begin));
+    }
+    if (words.size() >= 3) {
+        identity.surname = words.front();
+        identity.klass = NormalClass(words.back());
+        identity.name = Join(std::span(words).subspan(1, words.size() - 2));
+    } else {
+        // Too few words for a surname, a name and a class: the fields as split,
+        // each tidied.
+        identity.surname = CollapseBlanks(record.surname);
+        identity.name = CollapseBlanks(record.name);
+        identity.klass = NormalClass(record.klass);
+    }
+    identity.key =
+        identity.klass + '\n' + FoldName(identity.surname) + '\n' + FoldName(identity.name);
+    return identity;
+}
+
+int CompareClasses(std::string_view a, std::string_view b) {
+    auto number = [](std::string_view text) {
+        long value = 0;
+        std::size_t digits = 0;
+        while (digits < text.size() && digits < 9 && text[digits] >= '0' && text[digits] <= '9')
+            value = value * 10 + (text[digits++] - '0');
+        return std::pair(digits == 0 ? -1L : value, text.substr(digits));
+    };
+    const auto [numberA, restA] = number(a);
+    const auto [numberB, restB] = number(b);
+    if (numberA != numberB) {
+        // A class without a number goes after every numbered one.
+        if (numberA < 0 || numberB < 0)
+            return numberA < 0 ? 1 : -1;
+        return numberA < numberB ? -1 : 1;
+    }
+    return CompareNames(restA, restB);
+}
+
+int CompareNames(std::string_view a, std::string_view b) {
+    const std::u32string foldA = Decode(FoldName(a)), foldB = Decode(FoldName(b));
+    if (const int order = foldA.compare(foldB))
+        return Sign(order);
+    return Sign(a.compare(b));
+}

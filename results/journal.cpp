@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "results/journal.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+bool IsFinished(const LogEntry* entry) {
+    return entry->record.outcome == Outcome::Score;
+}
+
+const LogEntry* CountedOf(const std::vector<const LogEntry*>& attempts, CountedAttempt counted) {
+    std::vector<const LogEntry*> finished;
+    std::copy_if(attempts.begin(), attempts.end(), std::back_inserter(finished), IsFinished);
+    const std::vector<const LogEntry*>& from = finished.empty() ? attempts : finished;
+    switch (counted) {
+    case CountedAttempt::Best:
+        // max_element keeps the first of equal ones: ties go to the earliest.
+        return *std::max_element(from.begin(), from.end(),
+                                 [](const LogEntry* a, const LogEntry* b) {
+                                     return a->record.correct < b->record.correct;
+                                 });
+    case CountedAttempt::First:
+        return from.front();
+    case CountedAttempt::Last:
+        return from.back();
+    }
+    return from.front();
+}
+
+} // namespace
+
+Journal BuildJournal(std::span<const LogEntry> entries, CountedAttempt counted,
+                     const MarkScale& scale) {
+    Journal journal;
+    std::map<std::string_view, std::vector<const LogEntry*>> byStudent;
+    for (const LogEntry& entry : entries) {
+        if (entry.record.form == LineForm::Unsplit || entry.record.outcome == Outcome::Other)
+            continue;
+        if (entry.identity.Empty())
+            ++journal.closedBeforeRegistration;
+        else
+            byStudent[entry.identity.key].push_back(&entry);
+    }
+    for (auto& [key, attempts] : byStudent) {
+        std::stable_sort(
+            attempts.begin(), attempts.end(),
+            [](const LogEntry* a, const LogEntry* b) { return a->attempt < b->attempt; });
+        JournalRow row;
+        row.attempts = std::move(attempts);
+        row.counted = CountedOf(row.attempts, counted);
+        row.klass = row.counted->identity.klass;
+        row.surname = row.counted->identity.surname;
+        row.name = row.counted->identity.name;
+        row.orderKnown = std::all_of(row.attempts.begin(), row.attempts.end(),
+                                     [](const LogEntry* e) { return e->orderKnown; });
+        if (IsFinished(row.counted))
+            row.mark = scale.MarkFor(row.counted->record.correct);
+        journal.rows.push_back(std::move(row));
+    }
+    std::sort(journal.rows.begin(), journal.rows.end(),
+              [](const JournalRow& a, const JournalRow& b) {
+                  if (const int order = CompareClasses(a.klass, b.klass))
+                      return order < 0;
+                  if (const int order = CompareNames(a.surname, b.surname))
+                      return order < 0;
+                  return CompareNames(a.name, b.name) < 0;
+              });
+    return journal;
+}
+
+JournalSummary SummarizeJournal(const std::string& klass, std::span<const JournalRow* const> rows) {
+    JournalSummary summary;
+    summary.klass = klass;
+    long marks = 0;
+    for (const JournalRow* row : rows) {
+        ++summary.students;
+        summary.attempts += static_cast<int>(row->attempts.size());
+        if (!row->Finished()) {
+            ++summary.onlyUnfinished;
+            continue;
+        }
+        ++summary.finished;
+        ++summary.byMark[static_cast<std::size_t>(row->mark - 2)];
+        ++summary.byCount[static_cast<std::size_t>(row->counted->record.correct)];
+        marks += row->mark;
+    }
+    if (summary.finished > 0)
+        summary.meanMark = static_cast<double>(marks) / summary.finished;
+    return summary;
+}
+
+std::optional<CountedAttempt> CountedAttemptFromText(std::string_view text) {
+    for (const CountedAttempt counted :
+         {CountedAttempt::Best, CountedAttempt::First, CountedAttempt::Last})
+        if (text == CountedAttemptText(counted))
+            return counted;
+    return std::nullopt;
+}
+
+std::string_view CountedAttemptText(CountedAttempt counted) {
+    switch (counted) {
+    case CountedAttempt::Best:
+        return "best";
+    case CountedAttempt::First:
+        return "first";
+    case CountedAttempt::Last:
+        return "last";
+    }
+    return "best";
+}

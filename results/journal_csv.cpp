@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "results/journal_csv.h"
+
+#include "results/csv_export.h"
+
+namespace {
+
+template <std::size_t N> std::string Line(const std::array<std::string, N>& fields) {
+    std::array<std::string_view, N> views;
+    std::copy(fields.begin(), fields.end(), views.begin());
+    return CsvLine(views);
+}
+
+std::string CorrectOrNot(const LogRecord& record) {
+    return record.outcome == Outcome::Score ? std::to_string(record.correct) : "не завершён";
+}
+
+} // namespace
+
+std::array<std::string, 7> JournalFields(const JournalRow& row) {
+    const LogEntry& counted = *row.counted;
+    return {row.klass,
+            row.surname,
+            row.name,
+            row.Finished() ? std::to_string(row.mark) : std::string(),
+            CorrectOrNot(counted.record),
+            std::to_string(row.attempts.size()),
+            counted.details ? counted.details->Date() : std::string()};
+}
+
+std::array<std::string, 13> AttemptFields(const LogEntry& entry, const MarkScale& scale) {
+    const LogRecord& r = entry.record;
+    const bool student = entry.IsStudent();
+    const bool score = r.outcome == Outcome::Score;
+    const AttemptRecord* details = entry.details ? &*entry.details : nullptr;
+    const bool timed = details != nullptr && details->endUtc;
+    return {student ? entry.identity.klass : r.klass,
+            student ? entry.identity.surname : r.surname,
+            student ? entry.identity.name : r.name,
+            score                            ? std::to_string(r.correct)
+            : r.outcome == Outcome::TestFail ? "не завершён"
+                                             : "",
+            score && student ? std::to_string(scale.MarkFor(r.correct)) : std::string(),
+            timed ? details->Date() : std::string(),
+            timed ? details->end.substr(11, 8) : std::string(),
+            details && details->seconds ? std::to_string(*details->seconds) : std::string(),
+            details ? details->host : std::string(),
+            entry.file,
+            std::to_string(entry.line),
+            EntryNote(entry),
+            r.text};
+}
+
+std::string JournalCsv(std::span<const JournalRow* const> rows) {
+    std::string text = std::string(CsvByteOrderMark) + CsvLine(JournalColumns);
+    for (const JournalRow* row : rows)
+        text += Line(JournalFields(*row));
+    return text;
+}
+
+std::string AttemptsCsv(std::span<const LogEntry* const> entries, const MarkScale& scale) {
+    std::string text = std::string(CsvByteOrderMark) + CsvLine(AttemptColumns);
+    for (const LogEntry* entry : entries)
+        text += Line(AttemptFields(*entry, scale));
+    return text;
+}

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The journal from logs on disk: one row per student, the attempt that counts,
+// the order of attempts across machines by the records' times (and where it
+// can't be known), the mark from the scale, the summary per class, the record
+// file's reading and matching, and the CSV's quoting and formula guard.
+#include "results/csv_export.h"
+#include "results/journal.h"
+#include "results/journal_csv.h"
+
+#include "platform/sysutils/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr std::string_view RecordHeader =
+    "\xEF\xBB\xBFСтрока;Текст строки;Начало;Конец;Секунд;Компьютер;Учётная запись;Фамилия;Имя;"
+    "Класс;Результат;Задание 1;Верно 1;Задание 2;Верно 2;Задание 3;Верно 3;Задание 4;Верно 4;"
+    "Задание 5;Верно 5;Задание 6;Верно 6;Задание 7;Верно 7\r\n";
+
+// A folder per machine, each with its res.txt and, when given, attempts.csv.
+class Logs : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("journal_test." + std::to_string(::getpid()) + "." +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(root_);
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    std::string Write(const std::string& machine, std::initializer_list<const char*> lines,
+                      const std::string& records = {}) {
+        std::filesystem::create_directories(root_ / machine);
+        const std::string path = root_ / machine / "res.txt";
+        std::ofstream log(path, std::ios::binary);
+        for (const char* line : lines)
+            log << Utf8ToCp1251(line) << "\r\n";
+        if (!records.empty())
+            std::ofstream(root_ / machine / "attempts.csv", std::ios::binary)
+                << RecordHeader << records;
+        return path;
+    }
+
+    LoadedLogs Read(std::initializer_list<std::string> paths) {
+        std::vector<LogSource> sources;
+        for (const std::string& path : paths)
+            sources.push_back({path, path});
+        return ReadLogs(sources);
+    }
+
+    std::filesystem::path root_;
+};
+
+// A record row for a line, ending at `end` (the day's time, +03:00).
+std::string Record(int line, const std::string& text, const std::string& end,
+                   const std::string& answers = ";;;;;;;;;;;;;") {
+    return std::to_string(line) + ";" + text + ";2027-01-02T09:00:00+03:00;2027-01-02T" + end +
+           "+03:00;60;pc;user;ф;и;к;р;" + answers + "\r\n";
+}
+
+std::vector<std::string> Rows(const Journal& journal) {
+    std::vector<std::string> rows;
+    for (const JournalRow& row : journal.rows) {
+        std::string text;
+        for (const std::string& field : JournalFields(row))
+            text += field + "|";
+        rows.push_back(text + (row.orderKnown ? "" : "?"));
+    }
+    return rows;
+}
+
+TEST_F(Logs, OneRowPerStudentWithTheCountedAttemptAndItsMark) {
+    const std::string pc1 =
+        Write("pc1",
+              {"Ёлкин Иван 8А -- 4", "Смирнов  Олег 8а -- 6", "Петров Антон 8 Б -- test fail",
+               "   -- test fail", "Петров Антон 8-б -- 5", "Жуков Иван 8Б -- test fail", "мусор",
+               "Жуков Иван 8Б -- 9"},
+              Record(1, "Ёлкин Иван 8А -- 4", "09:10:00") +
+                  Record(2, "Смирнов  Олег 8а -- 6", "09:12:00"));
+    // pc2's attempt of Ёлкин is later, though its log comes first.
+    const std::string pc2 = Write("pc2", {"Елкин Иван 8A -- 2", "Кузнецова Ольга 5В -- 3"},
+                                  Record(1, "Елкин Иван 8A -- 2", "09:41:07"));
+    const LoadedLogs logs = Read({pc2, pc1});
+    const struct {
+        CountedAttempt counted;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {CountedAttempt::Best,
+         {"5В|Кузнецова|Ольга|2|3|1||", "8А|Ёлкин|Иван|3|4|2|2027-01-02|",
+          "8А|Смирнов|Олег|5|6|1|2027-01-02|", "8Б|Жуков|Иван||не завершён|1||",
+          "8Б|Петров|Антон|4|5|2||"}},
+        {CountedAttempt::First,
+         {"5В|Кузнецова|Ольга|2|3|1||", "8А|Ёлкин|Иван|3|4|2|2027-01-02|",
+          "8А|Смирнов|Олег|5|6|1|2027-01-02|", "8Б|Жуков|Иван||не завершён|1||",
+          "8Б|Петров|Антон|4|5|2||"}},
+        {CountedAttempt::Last,
+         {"5В|Кузнецова|Ольга|2|3|1||", "8А|Елкин|Иван|2|2|2|2027-01-02|",
+          "8А|Смирнов|Олег|5|6|1|2027-01-02|", "8Б|Жуков|Иван||не завершён|1||",
+          "8Б|Петров|Антон|4|5|2||"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CountedAttemptText(c.counted));
+        const Journal journal = BuildJournal(logs.entries, c.counted, MarkScale());
+        EXPECT_EQ(Rows(journal), c.rows);
+        EXPECT_EQ(journal.closedBeforeRegistration, 1);
+    }
+}
+
+TEST_F(Logs, AttemptsInTwoFilesWithoutTimesAreInAnUnknownOrder) {
+    const std::string pc1 = Write("pc1", {"Ёлкин Иван 8А -- 4"});
+    const std::string pc2 =
+        Write("pc2", {"Ёлкин Иван 8А -- 2"}, Record(1, "Ёлкин Иван 8А -- 2", "09:41:07"));
+    const LoadedLogs logs = Read({pc2, pc1});
+    // Without a time for each, first and last go by the order the files were given.
+    EXPECT_EQ(Rows(BuildJournal(logs.entries, CountedAttempt::First, MarkScale())),
+              std::vector<std::string>{"8А|Ёлкин|Иван|2|2|2|2027-01-02|?"});
+    EXPECT_EQ(Rows(BuildJournal(logs.entries, CountedAttempt::Last, MarkScale())),
+              std::vector<std::string>{"8А|Ёлкин|Иван|3|4|2||?"});
+    EXPECT_EQ(EntryNote(logs.entries[0]), "одна из 2 попыток, порядок неизвестен");
+}
+
+TEST_F(Logs, RecordsMatchTheirLineByNumberAndText) {
+    const std::string pc1 =
+        Write("pc1", {"Ёлкин Иван 8А -- 4", "", "Смирнов Олег 8А -- 6", "=1+1 Хакер 9В -- 7"},
+              // The empty line is no entry, and the lines after it keep their numbers.
+              // The second record's line was edited since; the third's text is guarded and
+              // quoted, its answers partly empty; the last names a line that isn't there.
+              Record(1, "Ёлкин Иван 8А -- 4", "09:10:00", "1;да;2;нет;;;;;;;;;4;нет") +
+                  Record(3, "Смирнов Олег 8А -- 5", "09:12:00") +
+                  Record(4, "\"'=1+1 Хакер 9В -- 7\"", "09:13:00") +
+                  Record(9, "Ёлкин Иван 8А -- 4", "09:20:00"));
+    const LoadedLogs logs = Read({pc1});
+    ASSERT_EQ(logs.entries.size(), 3u);
+    ASSERT_TRUE(logs.entries[0].details);
+    EXPECT_EQ(logs.entries[0].details->end, "2027-01-02T09:10:00+03:00");
+    EXPECT_EQ(logs.entries[0].details->chosen, (std::array<int, 7>{1, 2, 0, 0, 0, 0, 4}));
+    EXPECT_EQ(logs.entries[0].details->right,
+              (std::array<bool, 7>{true, false, false, false, false, false, false}));
+    EXPECT_FALSE(logs.entries[1].details);
+    ASSERT_TRUE(logs.entries[2].details);
+    EXPECT_EQ(logs.entries[2].details->Date(), "2027-01-02");
+}
+
+TEST(AttemptRecords, ReadsTheAgreedFormatOnly) {
+    const std::string row =
+        "1;a b 1А -- 1;;2027-01-02T09:10:00+03:00;;pc;u;a;b;1А;1;;;;;;;;;;;;;;\r\n";
+    EXPECT_EQ(ParseAttemptRecords(std::string(RecordHeader) + row).size(), 1u);
+    // Without the byte-order mark still, without the header not at all.
+    EXPECT_EQ(ParseAttemptRecords(std::string(RecordHeader.substr(3)) + row).size(), 1u);
+    EXPECT_TRUE(ParseAttemptRecords(row).empty());
+    // A field holding the separator and a line break, quoted; a row without a line number.
+    const auto records =
+        ParseAttemptRecords(std::string(RecordHeader) + "2;\"a;\"\"b\"\"\r\nc\";;;;pc\r\nx;y\r\n");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].lineText, "a;\"b\"\r\nc");
+    EXPECT_EQ(records[0].host, "pc");
+}
+
+TEST(AttemptRecords, ReadsTimesWithTheirOffset) {
+    EXPECT_EQ(ParseIsoTime("1970-01-01T00:00:00Z"), 0);
+    EXPECT_EQ(ParseIsoTime("1970-01-01T03:00:00+03:00"), 0);
+    EXPECT_EQ(ParseIsoTime("2027-01-02T09:41:07+03:00"), 1798872067);
+    EXPECT_EQ(ParseIsoTime("2027-01-01T23:41:07-07:00"), 1798872067);
+    for (const char* bad : {"", "2027-01-02", "2027-01-02T09:41:07", "2027-13-02T09:41:07Z",
+                            "2027-01-02 09:41:07+03:00", "2027-01-02T09:41:07+0300"})
+        EXPECT_FALSE(ParseIsoTime(bad)) << bad;
+}
+
+TEST(MarkScale, GivesTheMarkForEachCount) {
+    const MarkScale standard;
+    const int marks[] = {2, 2, 2, 2, 3, 4, 5, 5};
+    for (int correct = 0; correct <= 7; ++correct)
+        EXPECT_EQ(standard.MarkFor(correct), marks[correct]) << correct;
+    const auto strict = MarkScale::FromText("7,6,5");
+    ASSERT_TRUE(strict);
+    EXPECT_EQ(strict->MarkFor(6), 4);
+    EXPECT_EQ(strict->ToText(), "7,6,5");
+    for (const char* bad : {"", "7,6", "5,6,4", "8,6,5", "7,6,5,", "7,6,-1"})
+        EXPECT_FALSE(MarkScale::FromText(bad)) << bad;
+}
+
+TEST_F(Logs, SummaryCountsStudentsNotAttempts) {
+    const std::string pc1 =
+        Write("pc1", {"Ёлкин Иван 8А -- 4", "Ёлкин Иван 8А -- test fail", "Елкин Иван 8а -- 7",
+                      "Смирнов Олег 8А -- test fail", "Смирнов Олег 8А -- test fail",
+                      "Жуков Иван 8А -- 5", "   -- test fail"});
+    const LoadedLogs logs = Read({pc1});
+    const Journal journal = BuildJournal(logs.entries, CountedAttempt::Best, MarkScale());
+    std::vector<const JournalRow*> rows;
+    for (const JournalRow& row : journal.rows)
+        rows.push_back(&row);
+    const JournalSummary s = SummarizeJournal("8А", rows);
+    EXPECT_EQ(s.students, 3);
+    EXPECT_EQ(s.finished, 2);
+    EXPECT_EQ(s.onlyUnfinished, 1);
+    EXPECT_EQ(s.attempts, 6);
+    EXPECT_EQ(s.byMark, (std::array<int, 4>{0, 0, 1, 1}));
+    EXPECT_DOUBLE_EQ(s.meanMark, 4.5);
+    EXPECT_EQ(s.byCount, (std::array<int, 8>{0, 0, 0, 0, 0, 1, 0, 1}));
+}
+
+TEST(Csv, QuotesAndGuardsEveryField) {
+    const struct {
+        const char *field, *written;
+    } cases[] = {
+        {"Иванов", "Иванов"},
+        {"", ""},
+        {"a;b", "\"a;b\""},
+        {"a,b", "\"a,b\""},
+        {"a\"b", "\"a\"\"b\""},
+        {"a\rb", "\"a\rb\""},
+        {"a\nb", "\"a\nb\""},
+        {"=1+1", "'=1+1"},
+        {"+7", "'+7"},
+        {"-1", "'-1"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tx", "'\tx"},
+        {"\rx", "\"'\rx\""},
+        {"=a;b", "\"'=a;b\""},
+        {"a=1", "a=1"},
+        {"'=1", "'=1"},
+    };
+    for (const auto& c : cases) {
+        const std::string_view fields[] = {c.field, "x"};
+        EXPECT_EQ(CsvLine(fields), std::string(c.written) + ";x\r\n") << c.field;
+    }
+}
+
+} // namespace
