@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The teacher's window by keyboard alone, on Qt's offscreen platform: the
+// shortcuts from every field, the mnemonics by the Latin letter of their key
+// (what Qt sees of them in the Latin layout), F10, Tab out of the tables, the
+// sort menu; and the room the window takes: the screen, the table, a class
+// switched to from its top. The keys of the Russian layout, which only a real
+// keyboard map gives, are tried in tests/results/keyboard_e2e.sh.
+#include "results/results_model.h"
+#include "results/results_window.h"
+
+#include "platform/sysutils/codepage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Runs the action and closes the modal dialog it opens; the dialog's title, or
+// nothing when none opened.
+QString DialogOpenedBy(const std::function<void()>& action) {
+    QString title;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&title] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    timer.start();
+    action();
+    return title;
+}
+
+} // namespace
+
+class WindowKeysTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void shortcutsWorkFromEveryField_data();
+    void shortcutsWorkFromEveryField();
+    void mnemonicsAnswerToTheLatinLetterOfTheirKey_data();
+    void mnemonicsAnswerToTheLatinLetterOfTheirKey();
+    void tabLeavesTheTables();
+    void sortsByKeyboardThroughTheViewMenu();
+    void theTableTakesMostOfTheWindowAndThePanelHides();
+    void switchingClassStartsAtTheTop();
+    void theWindowFitsTheScreen();
+
+private:
+    template <class T> T* Child(const char* name) const { return window_->findChild<T*>(name); }
+    QTableView* Table() const { return Child<QTableView>("resultsTable"); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ResultsWindow> window_;
+};
+
+void WindowKeysTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    // Two classes of 60 tests each, more than the table shows at once.
+    std::string log;
+    for (int i = 1; i <= 60; ++i) {
+        log += Utf8ToCp1251("Ученик" + std::to_string(i) + " Имя 7А -- " + std::to_string(i % 8)) +
+               "\r\n";
+        log += Utf8ToCp1251("Ученица" + std::to_string(i) + " Имя 8Б -- test fail") + "\r\n";
+    }
+    QFile file(dir_->filePath("res.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(log));
+    file.close();
+    window_ = std::make_unique<ResultsWindow>();
+    window_->OpenLogs({{file.fileName().toStdString(), "res.txt"}});
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+void WindowKeysTest::cleanup() {
+    window_.reset();
+    dir_.reset();
+}
+
+void WindowKeysTest::shortcutsWorkFromEveryField_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("dialog");
+    // A line edit takes Ctrl+E for "end of line" itself.
+    for (const char* field : {"textEdit", "klassCombo", "resultsTable", "summaryTable"}) {
+        QTest::addRow("Ctrl+E in %s", field) << field << int(Qt::Key_E) << "Экспорт в CSV";
+        QTest::addRow("Ctrl+O in %s", field) << field << int(Qt::Key_O) << "Открыть журналы";
+    }
+}
+
+void WindowKeysTest::shortcutsWorkFromEveryField() {
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    QFETCH(QString, dialog);
+    auto* widget = window_->findChild<QWidget*>(field);
+    widget->setFocus();
+    QTRY_VERIFY(widget->hasFocus());
+    QCOMPARE(DialogOpenedBy(
+                 [widget, key] { QTest::keyClick(widget, Qt::Key(key), Qt::ControlModifier); }),
+             dialog);
+    // The field was left as it was.
+    QCOMPARE(Child<QLineEdit>("textEdit")->text(), QString());
+}
+
+void WindowKeysTest::mnemonicsAnswerToTheLatinLetterOfTheirKey_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("opens"); // the menu that opens, or the control that takes the focus
+    const int alt = Qt::AltModifier;
+    QTest::newRow("Alt+A is Alt+Ф, «Файл»") << int(Qt::Key_A) << alt << "menuFile";
+    QTest::newRow("Alt+Ф itself, in a Russian layout alone") << 0x424 << alt << "menuFile";
+    QTest::newRow("Alt+D is Alt+В, «Вид»") << int(Qt::Key_D) << alt << "menuView";
+    QTest::newRow("F10") << int(Qt::Key_F10) << 0 << "menuFile";
+    QTest::newRow("Alt+G is Alt+П, «Поиск»") << int(Qt::Key_G) << alt << "textEdit";
+    QTest::newRow("Alt+R is Alt+К, «Класс»") << int(Qt::Key_R) << alt << "klassCombo";
+    QTest::newRow("Ctrl+F") << int(Qt::Key_F) << int(Qt::ControlModifier) << "textEdit";
+}
+
+void WindowKeysTest::mnemonicsAnswerToTheLatinLetterOfTheirKey() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, opens);
+    Table()->setFocus();
+    QTRY_VERIFY(Table()->hasFocus());
+    const QString text = key > 0x7f ? QString(QChar(key).toLower()) : QString();
+    QTest::sendKeyEvent(QTest::Click, Table(), Qt::Key(key), text,
+                        Qt::KeyboardModifiers(modifiers));
+    auto* widget = Child<QWidget>(qPrintable(opens));
+    if (auto* menu = qobject_cast<QMenu*>(widget)) {
+        QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+        menu->close();
+    } else {
+        QTRY_COMPARE(QApplication::focusWidget(), widget);
+    }
+}
+
+void WindowKeysTest::tabLeavesTheTables() {
+    Table()->setFocus();
+    QTRY_VERIFY(Table()->hasFocus());
+    QTest::keyClick(Table(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Child<QWidget>("summaryTable"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Child<QWidget>("chart"));
+    Table()->setFocus();
+    QTest::keyClick(Table(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), Child<QWidget>("textEdit"));
+}
+
+void WindowKeysTest::sortsByKeyboardThroughTheViewMenu() {
+    // «Вид» by Alt and the Latin letter of В, «Сортировка» by the Latin letter of С.
+    QTest::keyClick(Table(), Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), Child<QMenu>("menuView"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
+    auto* sort = Child<QMenu>("menuSort");
+    QTRY_COMPARE(QApplication::activePopupWidget(), sort);
+    QStringList items;
+    for (const QAction* item : sort->actions())
+        items << (item->isChecked() ? "+" : "") + item->text();
+    QCOMPARE(items, QStringList({"+Класс", "Фамилия", "Имя", "Правильных ответов", "Файл", "Строка",
+                                 "Примечание", "", "По &убыванию"}));
+    // Down to «Правильных ответов», then «По убыванию».
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(sort, Qt::Key_Down);
+    QTest::keyClick(sort, Qt::Key_Return);
+    QTRY_VERIFY(!sort->isVisible());
+    QCOMPARE(Table()->horizontalHeader()->sortIndicatorSection(), int(ResultsModel::Correct));
+    QCOMPARE(Table()->model()->index(0, ResultsModel::Correct).data().toString(), "не завершён");
+    emit sort->aboutToShow();
+    sort->actions().constLast()->trigger();
+    QCOMPARE(Table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(Table()->model()->index(0, ResultsModel::Correct).data().toString(), "7");
+    emit sort->aboutToShow();
+    QVERIFY(sort->actions().at(ResultsModel::Correct)->isChecked());
+    QVERIFY(sort->actions().constLast()->isChecked());
+}
+
+void WindowKeysTest::theTableTakesMostOfTheWindowAndThePanelHides() {
+    auto* panel = Child<QWidget>("summaryPanel");
+    QVERIFY2(Table()->height() >= 2 * panel->height(),
+             qPrintable(QStringLiteral("%1 / %2").arg(Table()->height()).arg(panel->height())));
+    const int shown = Table()->height();
+    QTest::keyClick(Table(), Qt::Key_F9);
+    QVERIFY(!panel->isVisible());
+    QTRY_VERIFY(Table()->height() > shown);
+    QTest::keyClick(Table(), Qt::Key_F9);
+    QVERIFY(panel->isVisible());
+}
+
+void WindowKeysTest::switchingClassStartsAtTheTop() {
+    QScrollBar* bar = Table()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    auto* combo = Child<QComboBox>("klassCombo");
+    combo->setCurrentIndex(combo->findText("8Б"));
+    QCOMPARE(bar->value(), 0);
+    bar->setValue(bar->maximum());
+    combo->setCurrentIndex(0);
+    QCOMPARE(bar->value(), 0);
+}
+
+void WindowKeysTest::theWindowFitsTheScreen() {
+    // The offscreen screen is smaller than the window's 1000 x 680: it takes the
+    // room there is, a frame allowed for.
+    const QSize room = window_->screen()->availableGeometry().size();
+    QVERIFY(room.width() < 1000 + 8 || room.height() < 680 + 34);
+    QCOMPARE(window_->size(), QSize(1000, 680).boundedTo(room - QSize(8, 34)));
+}
+
+QTEST_MAIN(WindowKeysTest)
+#include "window_keys_test.moc"
