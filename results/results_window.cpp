@@ -64,6 +64,10 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     ui_->resultsTable->sortByColumn(ResultsModel::Klass, Qt::AscendingOrder);
     ui_->resultsTable->horizontalHeader()->setStretchLastSection(true);
     ui_->resultsTable->verticalHeader()->hide();
+    // Rows as high as their text needs, not the style's roomier default, so that
+    // the table shows as many as it can.
+    ui_->resultsTable->verticalHeader()->setMinimumSectionSize(0);
+    ui_->resultsTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     summary_.setHorizontalHeaderLabels({QStringLiteral("Класс"), QStringLiteral("Тестов"),
                                         QStringLiteral("Завершено"), QStringLiteral("Не завершено"),
                                         QStringLiteral("Среднее"), QStringLiteral("Медиана")});

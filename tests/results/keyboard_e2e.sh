@@ -1,0 +1,121 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The teacher's window by keyboard in a real X session with US English and
+# Russian layouts, as on a school machine, the keys sent in either group:
+#
+# - latin, russian: from the search field (reached by Alt+П) Ctrl+E opens the
+#   CSV export, not the field's "end of line"; Alt+Ф opens «Файл», where О picks
+#   «Открыть…»; F10 opens «Файл» too;
+# - 96, 144 (Xft.dpi, as a desktop sets 150 %): on a 1366 x 768 screen the
+#   window, frame included, lies inside the screen, and maximised its table
+#   shows 20 rows or more at 100 % (10 at 150 %), more again with the summary
+#   panel hidden by F9. With a third argument the screenshots are kept there.
+#
+#     keyboard_e2e.sh FIZTEST-RESULTS CASE [SCREENSHOT-DIRECTORY]
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/../e2e/lib.sh" "$1"
+E2E_CASE=${2:?usage: $0 FIZTEST-RESULTS CASE [DIRECTORY]}
+E2E_NAME="keyboard_e2e-$E2E_CASE"
+shots=${3:-}
+
+E2E_SCREEN=1366x768 start_session
+case $E2E_CASE in
+144) printf 'Xft.dpi: 144\n' | xrdb -merge ;;
+esac
+drive=$(new_drive)
+mkdir -p "$drive/result"
+for i in $(seq 40); do cp1251_line "Ученик$i Имя 7А -- $((i % 8))"; done >"$drive/result/res.txt"
+
+(cd "$drive" && FIZTEST_DRIVE_C="$drive" QT_QPA_PLATFORM=xcb exec "$E2E_PROG") \
+    >"$E2E_TMP/app.log" 2>&1 &
+E2E_APP=$!
+viewer_up() {
+    E2E_WIN=$(xdotool search --all --onlyvisible --pid "$E2E_APP" --name '^Результаты теста$' |
+        head -n1) || true
+    [ -n "$E2E_WIN" ]
+}
+wait_for 20 "the window «Результаты теста»" viewer_up
+wait_for 10 "the window to become active" is_active "$E2E_WIN"
+settle
+
+# expect_other TITLE: a window of the program besides the main one shows, with
+# TITLE (a dialog) or without one (an open menu).
+expect_other() {
+    wait_for 10 "${1:-a menu}" other_window
+    local name
+    name=$(xdotool getwindowname "$E2E_BOX" 2>/dev/null) || true
+    if [ -n "$1" ]; then
+        [ "$name" = "$1" ] || fail "«$name» opened, not «$1»"
+    else
+        [ "$name" = "" ] || [ "$name" = fiztest-results ] || fail "«$name» opened, not a menu"
+    fi
+}
+close_other() {
+    keys Escape
+    wait_for 10 "the window to close" no_other_window
+}
+
+# table_rows FILE: the rows the table shows, down a pixel column of its last,
+# empty column: the bands of its two alternating row colours, white first, of 8
+# pixels or more.
+table_rows() {
+    local w h
+    read -r w h < <(client_size "$E2E_WIN")
+    "$IM_CONVERT" "$1" -crop "1x${h}+$((w - 40))+0" +repage -depth 8 txt:- |
+        awk 'NR > 1 { print $3 }' | uniq -c | awk '
+            $1 < 8 { next }
+            !started { if ($2 == "#FFFFFF") { started = 1; rows = 1; last = $2 } next }
+            alt == "" && $2 != "#FFFFFF" { alt = $2 }
+            ($2 == "#FFFFFF" || $2 == alt) && $2 != last { rows++; last = $2; next }
+            { exit }
+            END { print rows + 0 }'
+}
+
+# active_is TITLE: the active window has the title.
+active_is() { [ "$(xdotool getwindowname "$(xdotool getactivewindow)" 2>/dev/null)" = "$1" ]; }
+
+# by_layout LATIN RUSSIAN: the key of this case's group.
+by_layout() { if [ "$E2E_CASE" = latin ]; then echo "$1"; else echo "$2"; fi; }
+
+case $E2E_CASE in
+latin | russian)
+    keys "$(by_layout alt+g alt+Cyrillic_pe)"
+    type_text "$(by_layout x ч)"
+    keys "$(by_layout ctrl+e ctrl+Cyrillic_u)"
+    expect_other "Экспорт в CSV"
+    close_other
+    keys "$(by_layout alt+a alt+Cyrillic_ef)"
+    expect_other ""
+    keys "$(by_layout j Cyrillic_o)"
+    wait_for 10 "«Открыть журналы»" active_is "Открыть журналы"
+    keys Escape
+    wait_for 10 "the window to take the input again" is_active "$E2E_WIN"
+    keys F10
+    expect_other ""
+    close_other
+    ;;
+96 | 144)
+    read -r x y < <(client_origin "$E2E_WIN")
+    read -r w h < <(client_size "$E2E_WIN")
+    read -r l r t b < <(frame_extents "$E2E_WIN")
+    ((x - l >= 0 && y - t >= 0 && x + w + r <= 1366 && y + h + b <= 768)) ||
+        fail "the window, frame included, at $((x - l)),$((y - t)) size $((w + l + r))x$((h + t + b)) is not inside the screen"
+    [ -z "$shots" ] || { mkdir -p "$shots" && framed_shot "$E2E_WIN" "$shots/results-$E2E_CASE-dpi.png"; }
+    wmctrl -i -r "$E2E_WIN" -b add,maximized_vert,maximized_horz
+    settle
+    # At 150 % the summary panel keeps its least height, and the table has more
+    # rows once F9 hides the panel.
+    if [ "$E2E_CASE" = 96 ]; then least=(20 26); else least=(10 18); fi
+    for panel in shown hidden; do
+        [ "$panel" = shown ] || { keys F9 && settle; }
+        client_shot "$E2E_TMP/max.png"
+        [ -z "$shots" ] || cp "$E2E_TMP/max.png" "$shots/results-$E2E_CASE-dpi-maximised-$panel.png"
+        rows=$(table_rows "$E2E_TMP/max.png")
+        echo "maximised at Xft.dpi $E2E_CASE, the panel $panel: $rows rows"
+        if [ "$panel" = shown ]; then want=${least[0]}; else want=${least[1]}; fi
+        ((rows >= want)) || fail "maximised, the panel $panel, the table shows $rows rows, not $want"
+    done
+    ;;
+*) fail "no such case: $E2E_CASE" ;;
+esac
+echo "PASS ($E2E_NAME)"
