@@ -2,9 +2,10 @@
 // The teacher's window by keyboard alone, on Qt's offscreen platform: the
 // shortcuts from every field, the mnemonics by the Latin letter of their key
 // (what Qt sees of them in the Latin layout), F10, Tab out of the tables, the
-// sort menu; and the room the window takes: the screen, the table, a class
-// switched to from its top. The keys of the Russian layout, which only a real
-// keyboard map gives, are tried in tests/results/keyboard_e2e.sh.
+// sort menu; the room the window takes: the screen, the table, a class
+// switched to from its top; and the chart on a high-contrast style. The keys of the Russian layout,
+// which only a real keyboard map gives, are tried in tests/results/keyboard_e2e.sh.
+#include "results/bar_chart.h"
 #include "results/results_model.h"
 #include "results/results_window.h"
 
@@ -62,6 +63,8 @@ private slots:
     void theTableTakesMostOfTheWindowAndThePanelHides();
     void switchingClassStartsAtTheTop();
     void theWindowFitsTheScreen();
+    void chartBarsStandOutOnAHighContrastStyle_data();
+    void chartBarsStandOutOnAHighContrastStyle();
 
 private:
     template <class T> T* Child(const char* name) const { return window_->findChild<T*>(name); }
@@ -224,6 +227,39 @@ void WindowKeysTest::theWindowFitsTheScreen() {
     const QSize room = window_->screen()->availableGeometry().size();
     QVERIFY(room.width() < 1000 + 8 || room.height() < 680 + 34);
     QCOMPARE(window_->size(), QSize(1000, 680).boundedTo(room - QSize(8, 34)));
+}
+
+void WindowKeysTest::chartBarsStandOutOnAHighContrastStyle_data() {
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("highlight");
+    QTest::addColumn<QColor>("bars");
+    QTest::newRow("a light style: the highlight")
+        << QColor(Qt::white) << QColor(48, 140, 198) << QColor(48, 140, 198);
+    QTest::newRow("navy on black: the text's white")
+        << QColor(Qt::black) << QColor(0, 0, 128) << QColor(Qt::white);
+    QTest::newRow("yellow on white: the text's black")
+        << QColor(Qt::white) << QColor(Qt::yellow) << QColor(Qt::black);
+}
+
+void WindowKeysTest::chartBarsStandOutOnAHighContrastStyle() {
+    QFETCH(QColor, background);
+    QFETCH(QColor, highlight);
+    QFETCH(QColor, bars);
+    QPalette palette;
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, background == Qt::black ? Qt::white : Qt::black);
+    palette.setColor(QPalette::Highlight, highlight);
+    BarChart chart;
+    chart.setPalette(palette);
+    chart.resize(chart.sizeHint());
+    chart.SetCounts({4, 0, 0, 0, 0, 0, 0, 4}, QString());
+    const QImage image = chart.grab().toImage();
+    // Two bars of the chart's whole height: far more pixels than the text's.
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == bars;
+    QVERIFY2(count > image.width() * image.height() / 10, qPrintable(QString::number(count)));
 }
 
 QTEST_MAIN(WindowKeysTest)
