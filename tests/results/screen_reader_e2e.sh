@@ -1,0 +1,52 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The teacher's window by keyboard with the Orca screen reader running, checked
+# by what Orca would speak (its debug log): Tab reaches the table of results,
+# whose name and size are said; Down reads the next row, cell by cell; Tab goes
+# on to the summary, whose rows are read the same way, and to the chart, whose
+# figures are said in words.
+#
+#     screen_reader_e2e.sh FIZTEST-RESULTS
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/../e2e/lib.sh" "$1"
+# shellcheck source=tests/e2e/orca.sh
+source "$(dirname "$0")/../e2e/orca.sh"
+
+start_session
+start_orca
+drive=$(new_drive)
+mkdir -p "$drive/result"
+for line in "Иванов Пётр 7А -- 5" "Петрова Анна 7А -- 6" "Сидоров Иван 10Б -- 7"; do
+    cp1251_line "$line"
+done >"$drive/result/res.txt"
+
+(cd "$drive" && FIZTEST_DRIVE_C="$drive" QT_QPA_PLATFORM=xcb exec "$E2E_PROG") \
+    >"$E2E_TMP/app.log" 2>&1 &
+E2E_APP=$!
+viewer_up() {
+    E2E_WIN=$(xdotool search --all --onlyvisible --pid "$E2E_APP" --name '^Результаты теста$' |
+        head -n1) || true
+    [ -n "$E2E_WIN" ]
+}
+wait_for 20 "the window «Результаты теста»" viewer_up
+wait_for 10 "the window to become active" is_active "$E2E_WIN"
+expect_said "Класс: combo box"
+
+# The class list, the search field, the table.
+keys Tab Tab
+expect_said "Результаты тестов"
+expect_said "table with 3 rows"
+keys Down
+expect_said "Петрова"
+expect_said "Анна"
+# Tab leaves the table for the summary: 7А, 10Б and all classes.
+keys Tab
+expect_said "Сводка по классам"
+keys Down
+expect_said "7,0"
+keys Down
+expect_said "Все классы"
+keys Tab
+expect_said "Диаграмма правильных ответов"
+expect_said "5 правильных — 1; 6 правильных — 1; 7 правильных — 1"
+echo "PASS ($E2E_NAME)"
