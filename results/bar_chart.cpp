@@ -8,12 +8,8 @@
 
 namespace {
 
-// The chart's figures in words: "0 правильных — 1; 1 правильных — 0; …".
-QString DescribeCounts(const std::array<int, 8>& counts) {
-    QStringList parts;
-    for (std::size_t correct = 0; correct < counts.size(); ++correct)
-        parts << QStringLiteral("%1 правильных — %2").arg(correct).arg(counts[correct]);
-    return parts.join(QStringLiteral("; "));
+QString FigureOf(const BarChart::Bar& bar) {
+    return bar.figure.isEmpty() ? QString::number(bar.count) : bar.figure;
 }
 
 // WCAG's relative luminance of a colour, 0 for black to 1 for white.
@@ -47,13 +43,28 @@ BarChart::BarChart(QWidget* parent) : QWidget(parent) {
     SetCounts({}, QString());
 }
 
-void BarChart::SetCounts(const std::array<int, 8>& counts, const QString& caption) {
-    counts_ = counts;
+void BarChart::SetBars(std::vector<Bar> bars, const QString& caption, const QString& axis) {
+    bars_ = std::move(bars);
     caption_ = caption;
-    const QString description = caption_ + QStringLiteral(": ") + DescribeCounts(counts_);
+    axis_ = axis;
+    // The figures in words: "0 правильных — 1; 1 правильных — 0; …".
+    QStringList parts;
+    for (const Bar& bar : bars_)
+        parts << QStringLiteral("%1 — %2").arg(bar.spoken, FigureOf(bar));
+    const QString description = caption_ + QStringLiteral(": ") + parts.join(QStringLiteral("; "));
     setAccessibleDescription(description);
     setToolTip(description);
     update();
+}
+
+void BarChart::SetCounts(const std::array<int, 8>& counts, const QString& caption) {
+    std::vector<Bar> bars;
+    for (std::size_t correct = 0; correct < counts.size(); ++correct)
+        bars.push_back({QString::number(correct),
+                        QStringLiteral("%1 правильных").arg(correct),
+                        counts[correct],
+                        {}});
+    SetBars(std::move(bars), caption, QStringLiteral("правильных ответов"));
 }
 
 QSize BarChart::sizeHint() const {
@@ -61,7 +72,9 @@ QSize BarChart::sizeHint() const {
 }
 
 QSize BarChart::minimumSizeHint() const {
-    return {240, 160};
+    // The caption, the counts and the labels below, and bars that still tell
+    // their heights apart: the panel it stands in leaves the table the rest.
+    return {240, 4 * fontMetrics().height() + 40};
 }
 
 void BarChart::paintEvent(QPaintEvent*) {
@@ -72,21 +85,23 @@ void BarChart::paintEvent(QPaintEvent*) {
     const QRect area = rect().adjusted(8, line + 8, -8, -(2 * line + 8));
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(QRect(0, 0, width(), line + 4), Qt::AlignCenter, caption_);
-    painter.drawText(QRect(0, height() - line - 4, width(), line), Qt::AlignCenter,
-                     QStringLiteral("правильных ответов"));
+    painter.drawText(QRect(0, height() - line - 4, width(), line), Qt::AlignCenter, axis_);
+    if (bars_.empty())
+        return;
 
-    const int highest = std::max(1, *std::max_element(counts_.begin(), counts_.end()));
-    const int slot = area.width() / static_cast<int>(counts_.size());
+    int highest = 1;
+    for (const Bar& bar : bars_)
+        highest = std::max(highest, bar.count);
+    const int slot = area.width() / static_cast<int>(bars_.size());
     const int barHeight = area.height() - line;
-    for (std::size_t correct = 0; correct < counts_.size(); ++correct) {
-        const int x = area.left() + static_cast<int>(correct) * slot;
-        const int h = barHeight * counts_[correct] / highest;
+    for (std::size_t i = 0; i < bars_.size(); ++i) {
+        const int x = area.left() + static_cast<int>(i) * slot;
+        const int h = barHeight * bars_[i].count / highest;
         const QRect bar(x + slot / 6, area.bottom() - h, slot - slot / 3, h);
         painter.fillRect(bar, BarColour(palette()));
         painter.drawText(QRect(x, bar.top() - line, slot, line), Qt::AlignCenter,
-                         QString::number(counts_[correct]));
-        painter.drawText(QRect(x, area.bottom() + 2, slot, line), Qt::AlignCenter,
-                         QString::number(correct));
+                         FigureOf(bars_[i]));
+        painter.drawText(QRect(x, area.bottom() + 2, slot, line), Qt::AlignCenter, bars_[i].label);
     }
     painter.drawLine(area.left(), area.bottom(), area.right(), area.bottom());
     // The chart takes the focus so that a screen reader reads its figures; a

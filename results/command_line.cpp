@@ -115,7 +115,10 @@ int WriteCsvOfLogs(const std::vector<std::string>& files, std::FILE* out, std::F
 int WriteJournalOfLogs(const std::vector<std::string>& files, CountedAttempt counted,
                        std::FILE* out, std::FILE* err) {
     const LoadedLogs logs = ReadNamedLogs(files, err);
-    const Journal journal = BuildJournal(logs.entries, counted, MarkScale());
+    std::vector<const LogEntry*> entries;
+    for (const LogEntry& entry : logs.entries)
+        entries.push_back(&entry);
+    const Journal journal = BuildJournal(entries, counted, MarkScale());
     std::vector<const JournalRow*> rows;
     for (const JournalRow& row : journal.rows)
         rows.push_back(&row);

@@ -31,17 +31,17 @@ const LogEntry* CountedOf(const std::vector<const LogEntry*>& attempts, CountedA
 
 } // namespace
 
-Journal BuildJournal(std::span<const LogEntry> entries, CountedAttempt counted,
+Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt counted,
                      const MarkScale& scale) {
     Journal journal;
     std::map<std::string_view, std::vector<const LogEntry*>> byStudent;
-    for (const LogEntry& entry : entries) {
-        if (entry.record.form == LineForm::Unsplit || entry.record.outcome == Outcome::Other)
+    for (const LogEntry* entry : entries) {
+        if (entry->record.form == LineForm::Unsplit || entry->record.outcome == Outcome::Other)
             continue;
-        if (entry.identity.Empty())
+        if (entry->identity.Empty())
             ++journal.closedBeforeRegistration;
         else
-            byStudent[entry.identity.key].push_back(&entry);
+            byStudent[entry->identity.key].push_back(entry);
     }
     for (auto& [key, attempts] : byStudent) {
         std::stable_sort(

@@ -36,7 +36,7 @@ struct Journal {
 // The best is the highest count, ties to the earliest; first and last are the
 // first and last finished attempt. A student with no finished attempt is counted
 // by the first (or, for Last, the last) of the attempts.
-Journal BuildJournal(std::span<const LogEntry> entries, CountedAttempt counted,
+Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt counted,
                      const MarkScale& scale);
 
 struct JournalSummary {

@@ -20,6 +20,7 @@ std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string&
         LogEntry entry;
         entry.record = SplitLogLine(Cp1251ToUtf8(line));
         entry.identity = IdentityOf(entry.record);
+        entry.folded = FoldName(entry.record.text);
         entry.file = file;
         entry.line = number;
         entries.push_back(std::move(entry));

@@ -18,6 +18,7 @@
 struct LogEntry {
     LogRecord record;
     StudentIdentity identity; // for a line that splits
+    std::string folded;       // the whole line as names are compared (FoldName), for search
     std::string file;         // as the user named it: a command-line argument or a chosen path
     std::size_t line = 0;     // from 1
     std::optional<AttemptRecord> details; // from the record file beside the log

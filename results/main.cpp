@@ -51,6 +51,9 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    // Where the teacher's settings live: ~/.config/fiztest/fiztest-results.conf.
+    QCoreApplication::setOrganizationName(QStringLiteral("fiztest"));
+    QCoreApplication::setApplicationName(QStringLiteral("fiztest-results"));
     // Qt's own texts (dialog buttons, the file and print dialogs) in Russian, like
     // the window's; without the translation they stay English.
     QTranslator qtTexts;

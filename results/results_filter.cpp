@@ -5,22 +5,19 @@
 
 ResultsFilter::ResultsFilter(QObject* parent) : QSortFilterProxyModel(parent) {}
 
-void ResultsFilter::SetFilter(const std::optional<QString>& klass, const QString& text) {
-    klass_ = klass;
-    text_ = text;
+void ResultsFilter::SetFilter(EntryFilter filter) {
+    filter_ = std::move(filter);
     invalidateFilter();
 }
 
 bool ResultsFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    const auto* model = static_cast<const ResultsModel*>(sourceModel());
-    if (klass_ && model->TextAt(sourceRow, ResultsModel::Klass) != *klass_)
-        return false;
-    return text_.isEmpty() || model->LineTextAt(sourceRow).contains(text_, Qt::CaseInsensitive);
+    return filter_.Accepts(static_cast<const ResultsModel*>(sourceModel())->EntryAt(sourceRow));
 }
 
 bool ResultsFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    // The chosen column first, then class, surname and first name, then the order
-    // the lines were read in, so that a student's attempts stay in their order.
+    // The chosen column first, then class, surname and first name, then a
+    // student's attempts in their order (by the records' times where known),
+    // then the order the lines were read in.
     static constexpr int tieBreak[] = {ResultsModel::Klass, ResultsModel::Surname,
                                        ResultsModel::Name};
     const auto* model = static_cast<const ResultsModel*>(sourceModel());
@@ -30,5 +27,9 @@ bool ResultsFilter::lessThan(const QModelIndex& left, const QModelIndex& right) 
     for (const int column : tieBreak)
         if (const int order = compare(column))
             return order < 0;
+    const LogEntry& a = model->EntryAt(left.row());
+    const LogEntry& b = model->EntryAt(right.row());
+    if (a.IsStudent() && b.IsStudent() && a.identity.key == b.identity.key)
+        return a.attempt < b.attempt;
     return left.row() < right.row();
 }

@@ -15,7 +15,15 @@ QString Text(const std::string& utf8) {
 
 // The text columns, in the order of their keys.
 constexpr int KeyedColumns[] = {ResultsModel::Klass, ResultsModel::Surname, ResultsModel::Name,
-                                ResultsModel::File, ResultsModel::Note};
+                                ResultsModel::Time,  ResultsModel::Host,    ResultsModel::File,
+                                ResultsModel::Note};
+
+// "2027-01-02 09:41:07" of the record's end, or nothing.
+QString TimeText(const LogEntry& entry) {
+    if (!entry.details || !entry.details->endUtc)
+        return {};
+    return Text(entry.details->end.substr(0, 10) + ' ' + entry.details->end.substr(11, 8));
+}
 
 int KeyIndex(int column) {
     return static_cast<int>(std::find(std::begin(KeyedColumns), std::end(KeyedColumns), column) -
@@ -50,7 +58,11 @@ void ResultsModel::SetEntries(std::vector<LogEntry> entries) {
     texts_.reserve(entries_.size());
     for (const LogEntry& entry : entries_) {
         const LogRecord& r = entry.record;
-        texts_.push_back({Text(r.klass), Text(r.surname), Text(r.name), CorrectText(r),
+        const bool student = entry.IsStudent();
+        texts_.push_back({Text(student ? entry.identity.klass : r.klass),
+                          Text(student ? entry.identity.surname : r.surname),
+                          Text(student ? entry.identity.name : r.name), CorrectText(r),
+                          TimeText(entry), Text(entry.details ? entry.details->host : ""),
                           Text(entry.file), QString::number(entry.line), Text(EntryNote(entry)),
                           Text(r.text)});
     }
@@ -148,7 +160,8 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const char* const titles[ColumnCount] = {
-        "Класс", "Фамилия", "Имя", "Правильных ответов", "Файл", "Строка", "Примечание",
+        "Класс",     "Фамилия", "Имя",    "Правильных ответов", "Дата и время",
+        "Компьютер", "Файл",    "Строка", "Примечание",
     };
     return QString::fromUtf8(titles[section]);
 }

@@ -1,23 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/results_window.h"
 
-#include "results/exports.h"
+#include "results/journal_csv.h"
+#include "results/journal_print.h"
 #include "results/log_folder.h"
+#include "results/mark_scale_dialog.h"
 #include "results/screen_fit.h"
 #include "results/sort_menu.h"
-#include "results/summary.h"
 #include "results/window_keys.h"
 #include "ui_ResultsWindow.h"
-
-#include "platform/sysutils/exception.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QSettings>
 
 #include <algorithm>
 #include <filesystem>
@@ -27,6 +24,9 @@
 namespace {
 
 const QString AllClasses = QStringLiteral("Все классы");
+const QString CountedKey = QStringLiteral("journal/attempt");
+const QString ScaleKey = QStringLiteral("journal/marks");
+const QString PanelKey = QStringLiteral("window/summaryPanel");
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -40,18 +40,28 @@ QString ClassName(const QString& klass) {
     return klass.isEmpty() ? QStringLiteral("(без класса)") : klass;
 }
 
-QString Figure(const ClassSummary& s, double value) {
-    return s.finished == 0 ? QStringLiteral("—")
-                           : QLocale(QLocale::Russian).toString(value, 'f', 1);
-}
-
-QList<QStandardItem*> SummaryRow(const QString& name, const ClassSummary& s) {
+QList<QStandardItem*> Items(const QStringList& texts) {
     QList<QStandardItem*> row;
-    for (const QString& text :
-         {name, QString::number(s.tests), QString::number(s.finished),
-          QString::number(s.notFinished), Figure(s, s.mean), Figure(s, s.median)})
+    for (const QString& text : texts)
         row << new QStandardItem(text);
     return row;
+}
+
+QList<QStandardItem*> SummaryRow(const QString& name, const JournalSummary& s) {
+    return Items({name, QString::number(s.students), QString::number(s.finished),
+                  QString::number(s.onlyUnfinished), QString::number(s.attempts),
+                  QString::number(s.byMark[3]), QString::number(s.byMark[2]),
+                  QString::number(s.byMark[1]), QString::number(s.byMark[0]),
+                  s.finished == 0 ? QStringLiteral("—")
+                                  : QLocale(QLocale::Russian).toString(s.meanMark, 'f', 2)});
+}
+
+// A log not made yet: no test taken on this account so far, which is no failure.
+bool NotMadeYet(const LogSource& source) {
+    std::error_code error;
+    return std::filesystem::status(source.path, error).type() ==
+               std::filesystem::file_type::not_found &&
+           error == std::errc::no_such_file_or_directory;
 }
 
 } // namespace
@@ -62,34 +72,79 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     filter_.setSourceModel(&model_);
     ui_->resultsTable->setModel(&filter_);
     ui_->resultsTable->sortByColumn(ResultsModel::Klass, Qt::AscendingOrder);
-    ui_->resultsTable->horizontalHeader()->setStretchLastSection(true);
-    ui_->resultsTable->verticalHeader()->hide();
+    journalOrder_.setSourceModel(&journal_);
+    journalOrder_.setSortRole(Qt::UserRole);
+    ui_->journalTable->setModel(&journalOrder_);
+    ui_->journalTable->sortByColumn(JournalModel::Klass, Qt::AscendingOrder);
+    ui_->studentTable->setModel(&student_);
+    ui_->tasksTable->setModel(&tasks_);
+    ui_->tasksTable->verticalHeader()->hide();
+    for (QTableView* table : {ui_->resultsTable, ui_->journalTable, ui_->studentTable}) {
+        table->horizontalHeader()->setStretchLastSection(true);
+        table->verticalHeader()->hide();
+    }
     // Rows as high as their text needs, not the style's roomier default, so that
-    // the table shows as many as it can.
-    ui_->resultsTable->verticalHeader()->setMinimumSectionSize(0);
-    ui_->resultsTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    summary_.setHorizontalHeaderLabels({QStringLiteral("Класс"), QStringLiteral("Тестов"),
-                                        QStringLiteral("Завершено"), QStringLiteral("Не завершено"),
-                                        QStringLiteral("Среднее"), QStringLiteral("Медиана")});
+    // the tables show as many as they can.
+    for (QTableView* table : findChildren<QTableView*>()) {
+        table->verticalHeader()->setMinimumSectionSize(0);
+        table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    }
+    ui_->journalSplitter->setStretchFactor(0, 3);
+    ui_->journalSplitter->setStretchFactor(1, 1);
+    ui_->splitter->setStretchFactor(0, 3);
+    ui_->splitter->setStretchFactor(1, 1);
+    summary_.setHorizontalHeaderLabels(
+        {QStringLiteral("Класс"), QStringLiteral("Учеников"), QStringLiteral("С результатом"),
+         QStringLiteral("Только незавершённые"), QStringLiteral("Попыток"), QStringLiteral("«5»"),
+         QStringLiteral("«4»"), QStringLiteral("«3»"), QStringLiteral("«2»"),
+         QStringLiteral("Средняя отметка")});
     ui_->summaryTable->setModel(&summary_);
     ui_->summaryTable->verticalHeader()->hide();
     ui_->summaryTable->horizontalHeader()->setStretchLastSection(true);
     ui_->klassCombo->addItem(AllClasses);
+    ui_->fromDate->setDate(QDate::currentDate());
+    ui_->toDate->setDate(QDate::currentDate());
+
+    // The teacher's choices from the last time.
+    const QSettings settings;
+    counted_ = CountedAttemptFromText(settings.value(CountedKey).toString().toStdString())
+                   .value_or(CountedAttempt::Best);
+    scale_ = MarkScale::FromText(settings.value(ScaleKey).toString().toStdString())
+                 .value_or(MarkScale());
+    {
+        const QSignalBlocker blocker(ui_->countedCombo);
+        ui_->countedCombo->setCurrentIndex(static_cast<int>(counted_));
+    }
+
     // A label rather than the bar's own message, which a menu's hover clears.
     status_ = new QLabel(ui_->statusBar);
     status_->setObjectName(QStringLiteral("statusLabel"));
     status_->setAccessibleName(QStringLiteral("Открытые журналы"));
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     ui_->statusBar->addWidget(status_, 1);
+    saved_ = new QLabel(ui_->statusBar);
+    saved_->setObjectName(QStringLiteral("savedLabel"));
+    saved_->setAccessibleName(QStringLiteral("Сохранённый файл"));
+    saved_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    ui_->statusBar->addPermanentWidget(saved_);
     connect(&watcher_, &LogWatcher::Changed, this, &ResultsWindow::Reload);
+    connect(ui_->journalTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ResultsWindow::ShowStudent);
     // Another class starts at its first row, not where the last one was left.
-    connect(ui_->klassCombo, &QComboBox::currentIndexChanged, ui_->resultsTable,
-            &QTableView::scrollToTop);
+    for (QTableView* table : {ui_->journalTable, ui_->resultsTable})
+        connect(ui_->klassCombo, &QComboBox::currentIndexChanged, table, &QTableView::scrollToTop);
     connect(ui_->actionFind, &QAction::triggered, ui_->textEdit, [this] {
         ui_->textEdit->setFocus(Qt::ShortcutFocusReason);
         ui_->textEdit->selectAll();
     });
-    AttachSortMenu(ui_->menuSort, ui_->resultsTable);
+    AttachSortMenu(ui_->menuSort, [this] {
+        return TasksShown()   ? ui_->tasksTable
+               : LinesShown() ? ui_->resultsTable
+                              : ui_->journalTable;
+    });
+    ui_->actionSummaryPanel->setChecked(QSettings().value(PanelKey, true).toBool());
+    connect(ui_->actionSummaryPanel, &QAction::toggled, this,
+            [](bool shown) { QSettings().setValue(PanelKey, shown); });
     new WindowKeys(this);
     FitToScreen(*this);
 }
@@ -104,6 +159,7 @@ void ResultsWindow::OpenLogs(std::vector<LogSource> sources) {
     watcher_.Watch(paths);
     Reload();
     ui_->resultsTable->resizeColumnsToContents();
+    ui_->journalTable->resizeColumnsToContents();
 }
 
 void ResultsWindow::Reload() {
@@ -114,14 +170,10 @@ void ResultsWindow::Reload() {
     if (current.isValid())
         kept.emplace(model_.EntryAt(current.row()).file, model_.EntryAt(current.row()).line);
 
-    // A log not made yet (no test taken on this account so far) is no failure.
     std::vector<LogSource> present;
     QStringList names;
     for (const LogSource& source : sources_) {
-        std::error_code error;
-        if (std::filesystem::status(source.path, error).type() ==
-                std::filesystem::file_type::not_found &&
-            error == std::errc::no_such_file_or_directory) {
+        if (NotMadeYet(source)) {
             names << QStringLiteral("%1 (результатов пока нет)").arg(Text(source.file));
         } else {
             present.push_back(source);
@@ -131,7 +183,7 @@ void ResultsWindow::Reload() {
     LoadedLogs logs = ReadLogs(present);
     model_.SetEntries(std::move(logs.entries));
     ShowClasses();
-    ShowSummary();
+    ApplyFilter();
     for (int row = 0; kept && row < model_.rowCount(); ++row) {
         const LogEntry& entry = model_.EntryAt(row);
         if (entry.file == kept->first && entry.line == kept->second) {
@@ -146,11 +198,135 @@ void ResultsWindow::Reload() {
     status_->setText(status);
 }
 
+EntryFilter ResultsWindow::CurrentFilter() const {
+    EntryFilter filter;
+    if (const QVariant klass = ui_->klassCombo->currentData(); klass.isValid())
+        filter.klass = klass.toString().toStdString();
+    filter.text = FoldName(ui_->textEdit->text().toStdString());
+    const QDate today = QDate::currentDate();
+    QDate from, to;
+    switch (ui_->datesCombo->currentIndex()) {
+    case 1:
+        from = to = today;
+        break;
+    case 2:
+        from = today.addDays(1 - today.dayOfWeek());
+        to = from.addDays(6);
+        break;
+    case 3:
+        from = ui_->fromDate->date();
+        to = ui_->toDate->date();
+        break;
+    }
+    if (from.isValid())
+        filter.from = from.toString(Qt::ISODate).toStdString();
+    if (to.isValid())
+        filter.to = to.toString(Qt::ISODate).toStdString();
+    return filter;
+}
+
 void ResultsWindow::ApplyFilter() {
-    const QVariant klass = ui_->klassCombo->currentData();
-    filter_.SetFilter(klass.isValid() ? std::optional(klass.toString()) : std::nullopt,
-                      ui_->textEdit->text());
+    const bool range = ui_->datesCombo->currentIndex() == 3;
+    ui_->fromDate->setEnabled(range);
+    ui_->toDate->setEnabled(range);
+    filter_.SetFilter(CurrentFilter());
+    ShowJournal();
     ShowSummary();
+    ShowTasks();
+}
+
+// The review of mistakes of the students shown: a row and a bar per task.
+void ResultsWindow::ShowTasks() {
+    const TaskFigures figures = FiguresOfTasks(VisibleJournal().rows);
+    tasks_.clear();
+    tasks_.setHorizontalHeaderLabels(TaskColumns());
+    std::vector<BarChart::Bar> bars;
+    for (std::size_t task = 0; task < figures.tasks.size(); ++task) {
+        const TaskFigure& figure = figures.tasks[task];
+        tasks_.appendRow(Items(TaskRow(task, figure)));
+        const int percent = qRound(100 * figure.Share());
+        bars.push_back({QString::number(task + 1), QStringLiteral("задание %1").arg(task + 1),
+                        percent, QStringLiteral("%1 %").arg(percent)});
+    }
+    ui_->tasksTable->resizeColumnsToContents();
+    ui_->tasksChart->SetBars(std::move(bars), TasksNote(figures),
+                             QStringLiteral("доля верных ответов по заданиям"));
+}
+
+void ResultsWindow::ChooseCounted() {
+    counted_ = static_cast<CountedAttempt>(ui_->countedCombo->currentIndex());
+    QSettings().setValue(CountedKey, Text(std::string(CountedAttemptText(counted_))));
+    ApplyFilter();
+}
+
+void ResultsWindow::ShowJournalTab() {
+    ui_->views->setCurrentWidget(ui_->journalTab);
+    ui_->journalTable->setFocus();
+}
+
+void ResultsWindow::ShowLinesTab() {
+    ui_->views->setCurrentWidget(ui_->linesTab);
+    ui_->resultsTable->setFocus();
+}
+
+void ResultsWindow::ShowTasksTab() {
+    ui_->views->setCurrentWidget(ui_->tasksTab);
+    ui_->tasksTable->setFocus();
+}
+
+void ResultsWindow::EditMarkScale() {
+    MarkScaleDialog dialog(scale_, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Scale().Valid())
+        return;
+    scale_ = dialog.Scale();
+    QSettings().setValue(ScaleKey, Text(scale_.ToText()));
+    ApplyFilter();
+}
+
+// The journal of the lines the filter keeps, the student the teacher was on
+// still current.
+void ResultsWindow::ShowJournal() {
+    std::string kept;
+    if (const QModelIndex current = journalOrder_.mapToSource(ui_->journalTable->currentIndex());
+        current.isValid())
+        kept = journal_.RowAt(current.row()).counted->identity.key;
+    std::vector<const LogEntry*> entries;
+    const EntryFilter filter = CurrentFilter();
+    for (const LogEntry& entry : model_.Entries())
+        if (filter.Accepts(entry))
+            entries.push_back(&entry);
+    journal_.SetJournal(BuildJournal(entries, counted_, scale_));
+    for (int row = 0; !kept.empty() && row < journal_.rowCount(); ++row)
+        if (journal_.RowAt(row).counted->identity.key == kept)
+            ui_->journalTable->setCurrentIndex(journalOrder_.mapFromSource(journal_.index(row, 0)));
+    ShowStudent();
+}
+
+// Every attempt of the student the journal is on, under it.
+void ResultsWindow::ShowStudent() {
+    student_.clear();
+    QStringList header;
+    for (const std::string_view title : AttemptColumns)
+        header << QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+    student_.setHorizontalHeaderLabels(header);
+    const QModelIndex current = journalOrder_.mapToSource(ui_->journalTable->currentIndex());
+    if (!current.isValid())
+        return;
+    for (const LogEntry* entry : journal_.RowAt(current.row()).attempts) {
+        QStringList texts;
+        for (const std::string& field : AttemptFields(*entry, scale_))
+            texts << Text(field);
+        student_.appendRow(Items(texts));
+    }
+    ui_->studentTable->resizeColumnsToContents();
+}
+
+bool ResultsWindow::TasksShown() const {
+    return ui_->views->currentWidget() == ui_->tasksTab;
+}
+
+bool ResultsWindow::LinesShown() const {
+    return ui_->views->currentWidget() == ui_->linesTab;
 }
 
 std::vector<const LogEntry*> ResultsWindow::VisibleEntries() const {
@@ -160,48 +336,78 @@ std::vector<const LogEntry*> ResultsWindow::VisibleEntries() const {
     return entries;
 }
 
+JournalView ResultsWindow::VisibleJournal() const {
+    JournalView view;
+    for (int row = 0; row < journalOrder_.rowCount(); ++row)
+        view.rows.push_back(
+            &journal_.RowAt(journalOrder_.mapToSource(journalOrder_.index(row, 0)).row()));
+    view.entries = VisibleEntries();
+    view.closedBeforeRegistration = journal_.Rows().closedBeforeRegistration;
+    view.scale = scale_;
+    return view;
+}
+
 // The class list of the filter, kept on the class chosen while it still exists.
 void ResultsWindow::ShowClasses() {
-    QStringList classes;
+    std::vector<std::string> classes;
     for (const LogEntry& entry : model_.Entries())
-        if (entry.record.form != LineForm::Unsplit && !classes.contains(Text(entry.record.klass)))
-            classes << Text(entry.record.klass);
-    std::sort(classes.begin(), classes.end(), NaturalCollator());
+        if (entry.IsStudent() &&
+            std::find(classes.begin(), classes.end(), entry.identity.klass) == classes.end())
+            classes.push_back(entry.identity.klass);
+    std::sort(classes.begin(), classes.end(),
+              [](const auto& a, const auto& b) { return CompareClasses(a, b) < 0; });
 
     const QVariant chosen = ui_->klassCombo->currentData();
     const QSignalBlocker blocker(ui_->klassCombo);
     ui_->klassCombo->clear();
     ui_->klassCombo->addItem(AllClasses);
-    for (const QString& klass : classes)
-        ui_->klassCombo->addItem(ClassName(klass), klass);
+    for (const std::string& klass : classes)
+        ui_->klassCombo->addItem(ClassName(Text(klass)), Text(klass));
     const int index = chosen.isValid() ? ui_->klassCombo->findData(chosen) : 0;
     ui_->klassCombo->setCurrentIndex(std::max(index, 0));
-    if (index < 0)
-        ApplyFilter();
 }
 
-// The figures of the rows shown: one line per class and one for all of them, and
-// the chart of all of them.
+// The figures of the students shown: one line per class and one for all of
+// them, and the charts of all of them.
 void ResultsWindow::ShowSummary() {
-    const std::vector<const LogEntry*> entries = VisibleEntries();
-    std::vector<ClassSummary> classes = SummarizeByClass(entries);
-    const QCollator collator = NaturalCollator();
-    std::sort(classes.begin(), classes.end(), [&collator](const auto& a, const auto& b) {
-        return collator.compare(Text(a.klass), Text(b.klass)) < 0;
-    });
+    const JournalView view = VisibleJournal();
+    const auto classes = RowsByClass(view.rows);
+    std::vector<JournalSummary> figures;
+    for (const auto& [klass, rows] : classes)
+        figures.push_back(SummarizeJournal(klass, rows));
+    std::sort(figures.begin(), figures.end(),
+              [](const auto& a, const auto& b) { return CompareClasses(a.klass, b.klass) < 0; });
     summary_.removeRows(0, summary_.rowCount());
-    for (const ClassSummary& s : classes)
+    for (const JournalSummary& s : figures)
         summary_.appendRow(SummaryRow(ClassName(Text(s.klass)), s));
-    const ClassSummary all = Summarize({}, entries);
-    if (classes.size() != 1)
+    const JournalSummary all = SummarizeJournal({}, view.rows);
+    if (figures.size() != 1)
         summary_.appendRow(SummaryRow(AllClasses, all));
+    if (view.closedBeforeRegistration > 0) {
+        QList<QStandardItem*> closed = Items({QStringLiteral("закрыто до регистрации"),
+                                              {},
+                                              {},
+                                              {},
+                                              QString::number(view.closedBeforeRegistration)});
+        summary_.appendRow(closed);
+    }
     ui_->summaryTable->resizeColumnsToContents();
 
     const QString caption =
-        classes.size() == 1 ? QStringLiteral("Класс %1").arg(Text(classes[0].klass)) : AllClasses;
+        figures.size() == 1 ? QStringLiteral("Класс %1").arg(Text(figures[0].klass)) : AllClasses;
     ui_->chart->SetCounts(all.byCount, caption);
-    ui_->countLabel->setText(
-        QStringLiteral("Показано строк: %1 из %2").arg(entries.size()).arg(model_.rowCount()));
+    std::vector<BarChart::Bar> marks;
+    for (int mark = 2; mark <= 5; ++mark)
+        marks.push_back({QString::number(mark),
+                         QStringLiteral("отметка %1").arg(mark),
+                         all.byMark[static_cast<std::size_t>(mark - 2)],
+                         {}});
+    ui_->markChart->SetBars(std::move(marks), caption, QStringLiteral("отметки"));
+    ui_->countLabel->setText(LinesShown()
+                                 ? QStringLiteral("Показано строк: %1 из %2")
+                                       .arg(view.entries.size())
+                                       .arg(model_.rowCount())
+                                 : QStringLiteral("Показано учеников: %1").arg(view.rows.size()));
 }
 
 void ResultsWindow::OpenFiles() {
@@ -230,54 +436,4 @@ void ResultsWindow::OpenFolder() {
         return;
     }
     OpenLogs(std::move(sources));
-}
-
-QString ResultsWindow::AskSavePath(const QString& caption, const QString& filter,
-                                   const QString& suffix) {
-    QFileDialog dialog(this, caption, QString(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    dialog.selectFile(QStringLiteral("результаты.") + suffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
-
-void ResultsWindow::ReportFailure(const QString& message) {
-    QMessageBox::warning(this, windowTitle(), message);
-}
-
-void ResultsWindow::ExportAs(const QString& format, const QString& filter, const QString& suffix,
-                             ExportWriter write) {
-    const QString path = AskSavePath(QStringLiteral("Экспорт в %1").arg(format), filter, suffix);
-    if (path.isEmpty())
-        return;
-    try {
-        write(path, VisibleEntries());
-    } catch (const Exception& e) {
-        ReportFailure(QString::fromUtf8(e.what()));
-    }
-}
-
-void ResultsWindow::ExportCsv() {
-    ExportAs(QStringLiteral("CSV"), QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv"),
-             WriteCsvFile);
-}
-
-void ResultsWindow::ExportXlsx() {
-    ExportAs(QStringLiteral("XLSX"), QStringLiteral("Книга Excel (*.xlsx)"), QStringLiteral("xlsx"),
-             WriteXlsxFile);
-}
-
-void ResultsWindow::ExportPdf() {
-    ExportAs(QStringLiteral("PDF"), QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"),
-             WritePdfFile);
-}
-
-void ResultsWindow::PrintList() {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    PrintClassList(printer, VisibleEntries());
 }

@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The teacher's window: the lines of the opened logs in a sortable, filterable
-// table, a summary per class with a chart of correct answers, and the exports.
-// The logs are read again whenever one of them changes, keeping the sort and the
-// filter. The reading, splitting, figures and file formats are done by the
-// units it calls; this class reads the controls, calls them and shows the result.
+// The teacher's window: the journal (one row per student with the mark, the
+// chosen student's attempts under it) and every log line, on two tabs, both
+// filtered by class, text and dates; a summary per class of the students shown
+// with charts by count and by mark; the exports and the printout. The logs are
+// read again whenever one of them changes, keeping the sort and the filter; the
+// counted attempt and the mark scale are kept in the teacher's settings. The
+// reading, the journal's rules and the file formats are done by the units it
+// calls; this class reads the controls, calls them and shows the result.
 #pragma once
 
+#include "results/exports.h"
+#include "results/journal_model.h"
 #include "results/log_entries.h"
 #include "results/log_watcher.h"
 #include "results/results_filter.h"
 #include "results/results_model.h"
 
 #include <QMainWindow>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
 #include <memory>
@@ -38,28 +44,48 @@ public slots: // bound to the controls in the window description
     void OpenFolder();
     void Reload();
     void ApplyFilter();
+    void ChooseCounted();
+    void ShowJournalTab();
+    void ShowLinesTab();
+    void ShowTasksTab();
+    void EditMarkScale();
     void ExportCsv();
     void ExportXlsx();
     void PrintList();
     void ExportPdf();
 
 private:
-    // The entries as the table shows them: filtered, in its order.
+    EntryFilter CurrentFilter() const;
+    // The entries as the lines' table shows them: filtered, in its order.
     std::vector<const LogEntry*> VisibleEntries() const;
+    // The journal's rows as its table shows them, with the figures beside them.
+    JournalView VisibleJournal() const;
+    void ShowJournal();
+    void ShowStudent();
     void ShowClasses();
     void ShowSummary();
-    QString AskSavePath(const QString& caption, const QString& filter, const QString& suffix);
-    using ExportWriter = void (*)(const QString& path, const std::vector<const LogEntry*>& entries);
-    // Asks where to save the rows shown as `format`, writes them, reports a failure.
-    void ExportAs(const QString& format, const QString& filter, const QString& suffix,
-                  ExportWriter write);
+    void ShowTasks();
+    bool LinesShown() const;
+    bool TasksShown() const;
+    QString SuggestedName(const QString& what, const QString& suffix) const;
+    QString AskSavePath(const QString& caption, const QString& filter, const QString& name);
+    // Asks where to save, writes, confirms the path or reports a failure.
+    void Export(const QString& caption, const QString& filter, const QString& name,
+                const std::function<void(const QString&)>& write);
     void ReportFailure(const QString& message);
 
     std::unique_ptr<Ui::ResultsWindow> ui_;
     std::vector<LogSource> sources_;
     ResultsModel model_;
     ResultsFilter filter_;
+    JournalModel journal_;
+    QSortFilterProxyModel journalOrder_;
+    QStandardItemModel student_;
     QStandardItemModel summary_;
+    QStandardItemModel tasks_;
     LogWatcher watcher_;
+    MarkScale scale_;
+    CountedAttempt counted_ = CountedAttempt::Best;
     QLabel* status_ = nullptr; // owned by the status bar
+    QLabel* saved_ = nullptr;
 };

@@ -6,9 +6,11 @@
 #include <QMenu>
 #include <QTableView>
 
-void AttachSortMenu(QMenu* menu, QTableView* table) {
-    QObject::connect(menu, &QMenu::aboutToShow, table, [menu, table] {
+void AttachSortMenu(QMenu* menu, const std::function<QTableView*()>& shownTable) {
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, shownTable] {
         menu->clear();
+        qDeleteAll(menu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
+        QTableView* table = shownTable();
         const QAbstractItemModel* model = table->model();
         const QHeaderView* header = table->horizontalHeader();
         auto* columns = new QActionGroup(menu);

@@ -3,10 +3,12 @@
 // model, the column it is sorted by checked, and a check for the descending
 // order. The header's click sorts only by mouse; this menu is the same order
 // for the keyboard and for a screen reader. The items are made when the menu
-// opens, so they follow the columns the model has then.
+// opens, for the table shown then and the columns its model has.
 #pragma once
+
+#include <functional>
 
 class QMenu;
 class QTableView;
 
-void AttachSortMenu(QMenu* menu, QTableView* table);
+void AttachSortMenu(QMenu* menu, const std::function<QTableView*()>& shownTable);

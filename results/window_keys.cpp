@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTabWidget>
 
 namespace {
 
@@ -67,6 +68,13 @@ WindowKeys::WindowKeys(QMainWindow* window) : QObject(window), window_(window) {
             label->buddy() != nullptr && !key.isEmpty())
             connect(new QShortcut(key, window), &QShortcut::activated, label,
                     [label] { label->buddy()->setFocus(Qt::ShortcutFocusReason); });
+    }
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (const QKeySequence key = LatinMnemonicKey(tabs->tabText(tab)); !key.isEmpty())
+                connect(new QShortcut(key, window), &QShortcut::activated, tabs,
+                        [tabs, tab] { tabs->setCurrentIndex(tab); });
+        }
     }
     connect(new QShortcut(Qt::Key_F10, window), &QShortcut::activated, bar, [bar] {
         for (QAction* menu : bar->actions()) {

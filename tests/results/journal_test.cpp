@@ -6,6 +6,7 @@
 #include "results/csv_export.h"
 #include "results/journal.h"
 #include "results/journal_csv.h"
+#include "results/task_figures.h"
 
 #include "platform/sysutils/codepage.h"
 
@@ -45,14 +46,21 @@ protected:
         return path;
     }
 
-    LoadedLogs Read(std::initializer_list<std::string> paths) {
+    // The logs read, and their entries as the journal takes them.
+    const std::vector<const LogEntry*>& Read(std::initializer_list<std::string> paths) {
         std::vector<LogSource> sources;
         for (const std::string& path : paths)
             sources.push_back({path, path});
-        return ReadLogs(sources);
+        logs_ = ReadLogs(sources);
+        entries_.clear();
+        for (const LogEntry& entry : logs_.entries)
+            entries_.push_back(&entry);
+        return entries_;
     }
 
     std::filesystem::path root_;
+    LoadedLogs logs_;
+    std::vector<const LogEntry*> entries_;
 };
 
 // A record row for a line, ending at `end` (the day's time, +03:00).
@@ -84,7 +92,7 @@ TEST_F(Logs, OneRowPerStudentWithTheCountedAttemptAndItsMark) {
     // pc2's attempt of Ёлкин is later, though its log comes first.
     const std::string pc2 = Write("pc2", {"Елкин Иван 8A -- 2", "Кузнецова Ольга 5В -- 3"},
                                   Record(1, "Елкин Иван 8A -- 2", "09:41:07"));
-    const LoadedLogs logs = Read({pc2, pc1});
+    const std::vector<const LogEntry*>& entries = Read({pc2, pc1});
     const struct {
         CountedAttempt counted;
         std::vector<std::string> rows;
@@ -104,7 +112,7 @@ TEST_F(Logs, OneRowPerStudentWithTheCountedAttemptAndItsMark) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(CountedAttemptText(c.counted));
-        const Journal journal = BuildJournal(logs.entries, c.counted, MarkScale());
+        const Journal journal = BuildJournal(entries, c.counted, MarkScale());
         EXPECT_EQ(Rows(journal), c.rows);
         EXPECT_EQ(journal.closedBeforeRegistration, 1);
     }
@@ -114,13 +122,13 @@ TEST_F(Logs, AttemptsInTwoFilesWithoutTimesAreInAnUnknownOrder) {
     const std::string pc1 = Write("pc1", {"Ёлкин Иван 8А -- 4"});
     const std::string pc2 =
         Write("pc2", {"Ёлкин Иван 8А -- 2"}, Record(1, "Ёлкин Иван 8А -- 2", "09:41:07"));
-    const LoadedLogs logs = Read({pc2, pc1});
+    const std::vector<const LogEntry*>& entries = Read({pc2, pc1});
     // Without a time for each, first and last go by the order the files were given.
-    EXPECT_EQ(Rows(BuildJournal(logs.entries, CountedAttempt::First, MarkScale())),
+    EXPECT_EQ(Rows(BuildJournal(entries, CountedAttempt::First, MarkScale())),
               std::vector<std::string>{"8А|Ёлкин|Иван|2|2|2|2027-01-02|?"});
-    EXPECT_EQ(Rows(BuildJournal(logs.entries, CountedAttempt::Last, MarkScale())),
+    EXPECT_EQ(Rows(BuildJournal(entries, CountedAttempt::Last, MarkScale())),
               std::vector<std::string>{"8А|Ёлкин|Иван|3|4|2||?"});
-    EXPECT_EQ(EntryNote(logs.entries[0]), "одна из 2 попыток, порядок неизвестен");
+    EXPECT_EQ(EntryNote(*entries[0]), "одна из 2 попыток, порядок неизвестен");
 }
 
 TEST_F(Logs, RecordsMatchTheirLineByNumberAndText) {
@@ -133,16 +141,16 @@ TEST_F(Logs, RecordsMatchTheirLineByNumberAndText) {
                   Record(3, "Смирнов Олег 8А -- 5", "09:12:00") +
                   Record(4, "\"'=1+1 Хакер 9В -- 7\"", "09:13:00") +
                   Record(9, "Ёлкин Иван 8А -- 4", "09:20:00"));
-    const LoadedLogs logs = Read({pc1});
-    ASSERT_EQ(logs.entries.size(), 3u);
-    ASSERT_TRUE(logs.entries[0].details);
-    EXPECT_EQ(logs.entries[0].details->end, "2027-01-02T09:10:00+03:00");
-    EXPECT_EQ(logs.entries[0].details->chosen, (std::array<int, 7>{1, 2, 0, 0, 0, 0, 4}));
-    EXPECT_EQ(logs.entries[0].details->right,
+    const std::vector<const LogEntry*>& entries = Read({pc1});
+    ASSERT_EQ(entries.size(), 3u);
+    ASSERT_TRUE(entries[0]->details);
+    EXPECT_EQ(entries[0]->details->end, "2027-01-02T09:10:00+03:00");
+    EXPECT_EQ(entries[0]->details->chosen, (std::array<int, 7>{1, 2, 0, 0, 0, 0, 4}));
+    EXPECT_EQ(entries[0]->details->right,
               (std::array<bool, 7>{true, false, false, false, false, false, false}));
-    EXPECT_FALSE(logs.entries[1].details);
-    ASSERT_TRUE(logs.entries[2].details);
-    EXPECT_EQ(logs.entries[2].details->Date(), "2027-01-02");
+    EXPECT_FALSE(entries[1]->details);
+    ASSERT_TRUE(entries[2]->details);
+    EXPECT_EQ(entries[2]->details->Date(), "2027-01-02");
 }
 
 TEST(AttemptRecords, ReadsTheAgreedFormatOnly) {
@@ -188,8 +196,8 @@ TEST_F(Logs, SummaryCountsStudentsNotAttempts) {
         Write("pc1", {"Ёлкин Иван 8А -- 4", "Ёлкин Иван 8А -- test fail", "Елкин Иван 8а -- 7",
                       "Смирнов Олег 8А -- test fail", "Смирнов Олег 8А -- test fail",
                       "Жуков Иван 8А -- 5", "   -- test fail"});
-    const LoadedLogs logs = Read({pc1});
-    const Journal journal = BuildJournal(logs.entries, CountedAttempt::Best, MarkScale());
+    const std::vector<const LogEntry*>& entries = Read({pc1});
+    const Journal journal = BuildJournal(entries, CountedAttempt::Best, MarkScale());
     std::vector<const JournalRow*> rows;
     for (const JournalRow& row : journal.rows)
         rows.push_back(&row);
@@ -201,6 +209,38 @@ TEST_F(Logs, SummaryCountsStudentsNotAttempts) {
     EXPECT_EQ(s.byMark, (std::array<int, 4>{0, 0, 1, 1}));
     EXPECT_DOUBLE_EQ(s.meanMark, 4.5);
     EXPECT_EQ(s.byCount, (std::array<int, 8>{0, 0, 0, 0, 0, 1, 0, 1}));
+}
+
+TEST_F(Logs, TasksShareOfRightAnswersAndTheMostChosenWrongOption) {
+    // Task 1 right twice; task 2 wrong with 3, 3 and 4; task 7 not reached by one;
+    // Ёлкин's first attempt doesn't count (his best is the second); Жуков has no record.
+    const std::string pc1 = Write(
+        "pc1",
+        {"Ёлкин Иван 8А -- 1", "Ёлкин Иван 8А -- 5", "Смирнов Олег 8А -- 4",
+         "Петров Антон 8А -- test fail", "Жуков Иван 8А -- 7"},
+        Record(1, "Ёлкин Иван 8А -- 1", "09:00:00", "4;нет;4;нет;4;нет;4;нет;4;нет;4;нет;4;нет") +
+            Record(2, "Ёлкин Иван 8А -- 5", "09:10:00", "1;да;3;нет;1;да;1;да;1;да;1;да;1;да") +
+            Record(3, "Смирнов Олег 8А -- 4", "09:11:00", "1;да;3;нет;2;нет;1;да;1;да;1;да;;") +
+            Record(4, "Петров Антон 8А -- test fail", "09:12:00", "2;нет;4;нет;;;;;;;;;;"));
+    const Journal journal = BuildJournal(Read({pc1}), CountedAttempt::Best, MarkScale());
+    std::vector<const JournalRow*> rows;
+    for (const JournalRow& row : journal.rows)
+        rows.push_back(&row);
+    const TaskFigures figures = FiguresOfTasks(rows);
+    EXPECT_EQ(figures.students, 4);
+    EXPECT_EQ(figures.withRecord, 3);
+    const struct {
+        int answered, right, commonWrong, commonWrongCount;
+    } expected[7] = {{3, 2, 2, 1}, {3, 0, 3, 2}, {2, 1, 2, 1}, {2, 2, 0, 0},
+                     {2, 2, 0, 0}, {2, 2, 0, 0}, {1, 1, 0, 0}};
+    for (std::size_t task = 0; task < 7; ++task) {
+        SCOPED_TRACE(task + 1);
+        EXPECT_EQ(figures.tasks[task].answered, expected[task].answered);
+        EXPECT_EQ(figures.tasks[task].right, expected[task].right);
+        EXPECT_EQ(figures.tasks[task].commonWrong, expected[task].commonWrong);
+        EXPECT_EQ(figures.tasks[task].commonWrongCount, expected[task].commonWrongCount);
+    }
+    EXPECT_DOUBLE_EQ(figures.tasks[0].Share(), 2.0 / 3);
 }
 
 TEST(Csv, QuotesAndGuardsEveryField) {

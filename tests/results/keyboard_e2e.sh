@@ -8,7 +8,7 @@
 #   «Открыть…»; F10 opens «Файл» too;
 # - 96, 144 (Xft.dpi, as a desktop sets 150 %): on a 1366 x 768 screen the
 #   window, frame included, lies inside the screen, and maximised its table
-#   shows 20 rows or more at 100 % (10 at 150 %), more again with the summary
+#   shows 18 rows or more at 100 % (8 at 150 %), more again with the summary
 #   panel hidden by F9. With a third argument the screenshots are kept there.
 #
 #     keyboard_e2e.sh FIZTEST-RESULTS CASE [SCREENSHOT-DIRECTORY]
@@ -105,7 +105,7 @@ latin | russian)
     settle
     # At 150 % the summary panel keeps its least height, and the table has more
     # rows once F9 hides the panel.
-    if [ "$E2E_CASE" = 96 ]; then least=(20 26); else least=(10 18); fi
+    if [ "$E2E_CASE" = 96 ]; then least=(18 20); else least=(8 12); fi
     for panel in shown hidden; do
         [ "$panel" = shown ] || { keys F9 && settle; }
         client_shot "$E2E_TMP/max.png"

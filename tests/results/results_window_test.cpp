@@ -4,6 +4,7 @@
 // while fiztest's own append adds a line. File dialogs are answered from a timer.
 #include "results/bar_chart.h"
 #include "results/exports.h"
+#include "results/journal_model.h"
 #include "results/results_model.h"
 #include "results/results_window.h"
 
@@ -12,13 +13,20 @@
 #include "platform/sysutils/exception.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -79,6 +87,8 @@ private slots:
     void opensTheLogsOfAFolderAndItsSubfoldersOnly();
     void saysOfAMissingLogThatItHasNoResultsYet();
     void everyControlIsNamedForScreenReaders();
+    void showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt();
+    void keepsTheTeachersChoicesAndFiltersByDate();
 
 private:
     QAction* Action(const char* name) const { return window_->findChild<QAction*>(name); }
@@ -91,6 +101,9 @@ private:
 };
 
 void ResultsWindowTest::init() {
+    // The teacher's settings in a place of the test's own.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     qputenv("FIZTEST_DRIVE_C", dir_->path().toUtf8());
@@ -137,18 +150,23 @@ void ResultsWindowTest::sortsAndFiltersAndSumsUpWhatItShows() {
     QCOMPARE(Column(Table(), ResultsModel::Surname),
              QStringList({"Иванов", "Иванов", "Абрамов", "Петрова"}));
     const auto* summary = window_->findChild<QTableView*>("summaryTable")->model();
+    // Students, not attempts: Иванов twice, Петрова only unfinished; the best counts.
     QCOMPARE(summary->rowCount(), 1);
     QStringList figures;
     for (int column = 0; column < summary->columnCount(); ++column)
         figures << summary->index(0, column).data().toString();
-    QCOMPARE(figures, QStringList({"7А", "4", "3", "1", "4,3", "5,0"}));
+    QCOMPARE(figures, QStringList({"7А", "3", "2", "1", "4", "1", "0", "0", "1", "3,50"}));
     const auto* chart = window_->findChild<BarChart*>("chart");
     QCOMPARE(chart->accessibleDescription(),
              "Класс 7А: 0 правильных — 0; 1 правильных — 0; 2 правильных — 1; "
-             "3 правильных — 0; 4 правильных — 0; 5 правильных — 1; 6 правильных — 1; "
+             "3 правильных — 0; 4 правильных — 0; 5 правильных — 0; 6 правильных — 1; "
              "7 правильных — 0");
+    QCOMPARE(window_->findChild<BarChart*>("markChart")->accessibleDescription(),
+             "Класс 7А: отметка 2 — 1; отметка 3 — 0; отметка 4 — 0; отметка 5 — 1");
 
-    window_->findChild<QLineEdit*>("textEdit")->setText("пётр");
+    // The search takes Ё as Е and any case.
+    window_->findChild<QTabWidget*>("views")->setCurrentIndex(1);
+    window_->findChild<QLineEdit*>("textEdit")->setText("ИВАНОВ ПЕТР");
     QCOMPARE(Column(Table(), ResultsModel::Correct), QStringList({"6", "5"}));
     QCOMPARE(window_->findChild<QLabel*>("countLabel")->text(), "Показано строк: 2 из 6");
 }
@@ -157,28 +175,46 @@ void ResultsWindowTest::exportsWhatTheViewShows() {
     window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
     KlassCombo()->setCurrentIndex(KlassCombo()->findText("10Б"));
 
-    const QString csv = dir_->filePath("результаты.csv");
+    // The journal in front: its CSV, named by the class and the day, the path confirmed.
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const QString csv = dir_->filePath(QStringLiteral("журнал 10Б %1.csv").arg(day));
     AnsweringFileDialog(dir_->path(), [this] { Action("actionExportCsv")->trigger(); });
     QCOMPARE(ReadFile(csv),
              QByteArray("\xEF\xBB\xBF"
-                        "Класс;Фамилия;Имя;Правильных ответов;Завершён;Файл;"
-                        "Строка;Запись\r\n"
-                        "10Б;Сидоров;Иван;7;да;pc1.txt;1;Сидоров Иван 10Б -- 7\r\n"));
+                        "Класс;Фамилия;Имя;Отметка;Правильных ответов;Попыток;Дата\r\n"
+                        "10Б;Сидоров;Иван;5;7;1;\r\n"));
+    QCOMPARE(window_->findChild<QLabel*>("savedLabel")->text(), "Сохранено: " + csv);
 
-    const QString xlsx = dir_->filePath("результаты.xlsx");
+    // Every attempt in front: the lines with the view's marks.
+    window_->findChild<QTabWidget*>("views")->setCurrentIndex(1);
+    const QString attempts = dir_->filePath(QStringLiteral("попытки 10Б %1.csv").arg(day));
+    AnsweringFileDialog(dir_->path(), [this] { Action("actionExportCsv")->trigger(); });
+    QCOMPARE(ReadFile(attempts),
+             QByteArray("\xEF\xBB\xBF"
+                        "Класс;Фамилия;Имя;Правильных ответов;Отметка;Дата;Время;Секунд;"
+                        "Компьютер;Файл;Строка;Примечание;Запись\r\n"
+                        "10Б;Сидоров;Иван;7;5;;;;;pc1.txt;1;;Сидоров Иван 10Б -- 7\r\n"));
+
+    const QString xlsx = dir_->filePath(QStringLiteral("журнал 10Б %1.xlsx").arg(day));
     AnsweringFileDialog(dir_->path(), [this] { Action("actionExportXlsx")->trigger(); });
     QVERIFY(ReadFile(xlsx).startsWith("PK\x03\x04"));
 
-    const QString pdf = dir_->filePath("результаты.pdf");
+    const QString pdf = dir_->filePath(QStringLiteral("журнал 10Б %1.pdf").arg(day));
     AnsweringFileDialog(dir_->path(), [this] { Action("actionExportPdf")->trigger(); });
     QVERIFY(ReadFile(pdf).startsWith("%PDF"));
 }
 
 void ResultsWindowTest::exportsThatCannotBeWrittenSayWhy() {
     const QString nowhere = dir_->filePath("missing/out");
-    for (const auto write : {WriteCsvFile, WriteXlsxFile, WritePdfFile}) {
+    const auto writePdf = [](const QString& path, const JournalView& view) {
+        WritePdfFile(path, view, Printout::Tasks);
+    };
+    for (const std::function<void(const QString&, const JournalView&)>& write :
+         {std::function(WriteJournalCsvFile), std::function(WriteAttemptsCsvFile),
+          std::function(WriteXlsxFile),
+          std::function<void(const QString&, const JournalView&)>(writePdf)}) {
         try {
-            write(nowhere, {});
+            write(nowhere, JournalView());
             QFAIL("no error");
         } catch (const Exception& e) {
             QVERIFY2(QString::fromUtf8(e.what()).startsWith(
@@ -253,14 +289,117 @@ void ResultsWindowTest::everyControlIsNamedForScreenReaders() {
     window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}});
     for (QWidget* widget : window_->findChildren<QWidget*>()) {
         if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible() ||
-            qobject_cast<QLineEdit*>(widget->parentWidget()))
-            continue;
+            qobject_cast<QLineEdit*>(widget->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(widget->parentWidget()))
+            continue; // parts of a named control
         if (widget->inherits("QAbstractButton") || widget->inherits("QScrollBar") ||
-            widget->inherits("QHeaderView"))
-            continue; // named by their text or their view
+            widget->inherits("QHeaderView") || widget->inherits("QTabBar"))
+            continue; // named by their text, their tabs or their view
         QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
     }
     QVERIFY(Table()->focusPolicy() & Qt::TabFocus);
+}
+
+// The column of the journal as shown, top to bottom.
+static QStringList JournalColumn(ResultsWindow* window, int column) {
+    return Column(window->findChild<QTableView*>("journalTable"), column);
+}
+
+static QString Fixture(const char* name) {
+    return QStringLiteral(FIXTURES "/journal/") + QString::fromUtf8(name);
+}
+
+void ResultsWindowTest::showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt() {
+    // pc2's log first: Ёлкин's attempts still in the order of their times.
+    window_->OpenLogs({{Fixture("pc2/res.txt").toStdString(), "pc2"},
+                       {Fixture("pc1/res.txt").toStdString(), "pc1"}});
+    QCOMPARE(
+        JournalColumn(window_.get(), JournalModel::Surname),
+        QStringList({"Ёлкин", "Кузнецова", "Смирнов", "Петров", "=1+1", "Иванова", "Сидоров"}));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Klass),
+             QStringList({"8А", "8А", "8А", "8Б", "9В", "9В", "9В"}));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Mark),
+             QStringList({"3", "5", "5", "4", "5", "2", "4"}));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Date),
+             QStringList({"2027-01-02", "2027-01-03", "2027-01-02", "2027-01-02", "2027-01-02",
+                          "2027-01-02", ""}));
+    QCOMPARE(window_->findChild<QLabel*>("countLabel")->text(), "Показано учеников: 7");
+
+    auto* journal = window_->findChild<QTableView*>("journalTable");
+    journal->setCurrentIndex(journal->model()->index(0, JournalModel::Surname));
+    const auto* student = window_->findChild<QTableView*>("studentTable")->model();
+    QCOMPARE(student->rowCount(), 2);
+    QCOMPARE(student->index(0, 3).data().toString(), "4");
+    QCOMPARE(student->index(0, 8).data().toString(), "pc1");
+    QCOMPARE(student->index(1, 3).data().toString(), "2");
+    QCOMPARE(student->index(1, 6).data().toString(), "09:41:07");
+
+    // The summary counts students; the line closed before registration apart.
+    const auto* summary = window_->findChild<QTableView*>("summaryTable")->model();
+    QStringList first, last;
+    for (int column = 0; column < 5; ++column) {
+        first << summary->index(0, column).data().toString();
+        last << summary->index(summary->rowCount() - 1, column).data().toString();
+    }
+    QCOMPARE(first, QStringList({"8А", "3", "3", "0", "4"}));
+    QCOMPARE(last, QStringList({"закрыто до регистрации", "", "", "", "1"}));
+
+    // The review of mistakes: task 2 right 2 times in 6, option 2 chosen wrongly 3 times;
+    // Сидоров's attempts have no record.
+    const auto* tasks = window_->findChild<QTableView*>("tasksTable")->model();
+    QCOMPARE(tasks->rowCount(), 7);
+    QStringList task2;
+    for (int column = 0; column < tasks->columnCount(); ++column)
+        task2 << tasks->index(1, column).data().toString();
+    QCOMPARE(task2, QStringList({"2", "6", "2", "33 %", "2", "3"}));
+    QVERIFY(window_->findChild<BarChart*>("tasksChart")
+                ->accessibleDescription()
+                .startsWith("Учтено учеников: 6 из 7 (у остальных нет записи попытки): "
+                            "задание 1 — 83 %; задание 2 — 33 %;"));
+
+    // Sorting by mark keeps the class and name order among equal marks.
+    journal->sortByColumn(JournalModel::Mark, Qt::DescendingOrder);
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname).mid(0, 3),
+             QStringList({"Кузнецова", "Смирнов", "=1+1"}));
+}
+
+void ResultsWindowTest::keepsTheTeachersChoicesAndFiltersByDate() {
+    const std::vector<LogSource> logs = {{Fixture("pc2/res.txt").toStdString(), "pc2"},
+                                         {Fixture("pc1/res.txt").toStdString(), "pc1"}};
+    window_->OpenLogs(logs);
+    window_->findChild<QComboBox*>("countedCombo")->setCurrentIndex(2); // the last
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->findChild<QSpinBox*>("fiveSpin")->setValue(7);
+        dialog->findChild<QSpinBox*>("fourSpin")->setValue(6);
+        dialog->findChild<QSpinBox*>("threeSpin")->setValue(3);
+        dialog->accept();
+    });
+    Action("actionMarkScale")->trigger();
+
+    // A new window, as the next day: the last attempt and the scale 7, 6, 3 kept.
+    window_ = std::make_unique<ResultsWindow>();
+    window_->show();
+    window_->OpenLogs(logs);
+    QCOMPARE(window_->findChild<QComboBox*>("countedCombo")->currentIndex(), 2);
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Correct),
+             QStringList({"2", "7", "6", "5", "7", "3", "5"}));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Mark),
+             QStringList({"2", "5", "4", "3", "5", "3", "3"}));
+
+    // A range of dates keeps the lines with a record of those days only.
+    auto* dates = window_->findChild<QComboBox*>("datesCombo");
+    dates->setCurrentIndex(3);
+    window_->findChild<QDateEdit*>("fromDate")->setDate(QDate(2027, 1, 3));
+    window_->findChild<QDateEdit*>("toDate")->setDate(QDate(2027, 1, 3));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname), QStringList({"Кузнецова"}));
+    window_->findChild<QDateEdit*>("fromDate")->setDate(QDate(2027, 1, 1));
+    window_->findChild<QDateEdit*>("toDate")->setDate(QDate(2027, 1, 2));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname),
+             QStringList({"Елкин", "Смирнов", "Петров", "=1+1", "Иванова"}));
+    dates->setCurrentIndex(0);
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname).size(), 7);
 }
 
 QTEST_MAIN(ResultsWindowTest)

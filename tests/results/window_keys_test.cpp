@@ -16,10 +16,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,6 +61,7 @@ private slots:
     void shortcutsWorkFromEveryField();
     void mnemonicsAnswerToTheLatinLetterOfTheirKey_data();
     void mnemonicsAnswerToTheLatinLetterOfTheirKey();
+    void mnemonicsOfTheWindowAreDistinct();
     void tabLeavesTheTables();
     void sortsByKeyboardThroughTheViewMenu();
     void theTableTakesMostOfTheWindowAndThePanelHides();
@@ -68,7 +72,8 @@ private slots:
 
 private:
     template <class T> T* Child(const char* name) const { return window_->findChild<T*>(name); }
-    QTableView* Table() const { return Child<QTableView>("resultsTable"); }
+    // The table shown first: the journal, one row per student.
+    QTableView* Table() const { return Child<QTableView>("journalTable"); }
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ResultsWindow> window_;
@@ -157,16 +162,37 @@ void WindowKeysTest::mnemonicsAnswerToTheLatinLetterOfTheirKey() {
     }
 }
 
+void WindowKeysTest::mnemonicsOfTheWindowAreDistinct() {
+    // Two controls of one Alt key: Qt takes the key for neither.
+    QStringList texts;
+    for (const QAction* menu : window_->menuBar()->actions())
+        texts << menu->text();
+    for (const QLabel* label : window_->findChildren<QLabel*>())
+        if (label->buddy() != nullptr)
+            texts << label->text();
+    for (const QTabWidget* tabs : window_->findChildren<QTabWidget*>())
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            texts << tabs->tabText(tab);
+    QHash<QKeySequence, QString> seen;
+    for (const QString& text : texts) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        QVERIFY2(!key.isEmpty(), qPrintable(text));
+        QVERIFY2(!seen.contains(key), qPrintable(seen.value(key) + " / " + text));
+        seen.insert(key, text);
+    }
+}
+
 void WindowKeysTest::tabLeavesTheTables() {
-    Table()->setFocus();
-    QTRY_VERIFY(Table()->hasFocus());
-    QTest::keyClick(Table(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Child<QWidget>("summaryTable"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Child<QWidget>("chart"));
-    Table()->setFocus();
-    QTest::keyClick(Table(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), Child<QWidget>("textEdit"));
+    for (const char* name : {"journalTable", "summaryTable"}) {
+        auto* table = Child<QTableView>(name);
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_Tab);
+        QVERIFY2(!table->hasFocus(), name);
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY2(!table->hasFocus(), name);
+    }
 }
 
 void WindowKeysTest::sortsByKeyboardThroughTheViewMenu() {
@@ -176,25 +202,38 @@ void WindowKeysTest::sortsByKeyboardThroughTheViewMenu() {
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
     auto* sort = Child<QMenu>("menuSort");
     QTRY_COMPARE(QApplication::activePopupWidget(), sort);
-    QStringList items;
+    // The journal's columns, the one it is sorted by checked, then the order.
+    QStringList items, want;
     for (const QAction* item : sort->actions())
         items << (item->isChecked() ? "+" : "") + item->text();
-    QCOMPARE(items, QStringList({"+Класс", "Фамилия", "Имя", "Правильных ответов", "Файл", "Строка",
-                                 "Примечание", "", "По &убыванию"}));
+    const QAbstractItemModel* model = Table()->model();
+    for (int column = 0; column < model->columnCount(); ++column)
+        want << (column == 0 ? "+" : "") + model->headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(items, want << ""
+                         << "По &убыванию");
     // Down to «Правильных ответов», then «По убыванию».
-    for (int i = 0; i < 3; ++i)
+    const int correct = int(want.indexOf("Правильных ответов"));
+    QVERIFY(correct > 0);
+    for (int i = 0; i < correct; ++i)
         QTest::keyClick(sort, Qt::Key_Down);
     QTest::keyClick(sort, Qt::Key_Return);
     QTRY_VERIFY(!sort->isVisible());
-    QCOMPARE(Table()->horizontalHeader()->sortIndicatorSection(), int(ResultsModel::Correct));
-    QCOMPARE(Table()->model()->index(0, ResultsModel::Correct).data().toString(), "не завершён");
+    QCOMPARE(Table()->horizontalHeader()->sortIndicatorSection(), correct);
+    QCOMPARE(Table()->model()->index(0, correct).data().toString(), "не завершён");
     emit sort->aboutToShow();
     sort->actions().constLast()->trigger();
     QCOMPARE(Table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-    QCOMPARE(Table()->model()->index(0, ResultsModel::Correct).data().toString(), "7");
+    QCOMPARE(Table()->model()->index(0, correct).data().toString(), "7");
     emit sort->aboutToShow();
-    QVERIFY(sort->actions().at(ResultsModel::Correct)->isChecked());
+    QVERIFY(sort->actions().at(correct)->isChecked());
     QVERIFY(sort->actions().constLast()->isChecked());
+    // On the tab of all attempts it sorts that table.
+    QTest::keyClick(Table(), Qt::Key_2, Qt::ControlModifier);
+    emit sort->aboutToShow();
+    QCOMPARE(sort->actions().constFirst()->text(), "Класс");
+    sort->actions().at(ResultsModel::Surname)->trigger();
+    QCOMPARE(Child<QTableView>("resultsTable")->horizontalHeader()->sortIndicatorSection(),
+             int(ResultsModel::Surname));
 }
 
 void WindowKeysTest::theTableTakesMostOfTheWindowAndThePanelHides() {
