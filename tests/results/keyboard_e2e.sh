@@ -26,16 +26,7 @@ drive=$(new_drive)
 mkdir -p "$drive/result"
 for i in $(seq 40); do cp1251_line "Ученик$i Имя 7А -- $((i % 8))"; done >"$drive/result/res.txt"
 
-(cd "$drive" && FIZTEST_DRIVE_C="$drive" QT_QPA_PLATFORM=xcb exec "$E2E_PROG") \
-    >"$E2E_TMP/app.log" 2>&1 &
-E2E_APP=$!
-viewer_up() {
-    E2E_WIN=$(xdotool search --all --onlyvisible --pid "$E2E_APP" --name '^Результаты теста$' |
-        head -n1) || true
-    [ -n "$E2E_WIN" ]
-}
-wait_for 20 "the window «Результаты теста»" viewer_up
-wait_for 10 "the window to become active" is_active "$E2E_WIN"
+start_results "$drive"
 settle
 
 # expect_other TITLE: a window of the program besides the main one shows, with

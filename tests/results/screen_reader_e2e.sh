@@ -20,16 +20,7 @@ for line in "Иванов Пётр 7А -- 5" "Петрова Анна 7А -- 6" 
     cp1251_line "$line"
 done >"$drive/result/res.txt"
 
-(cd "$drive" && FIZTEST_DRIVE_C="$drive" QT_QPA_PLATFORM=xcb exec "$E2E_PROG") \
-    >"$E2E_TMP/app.log" 2>&1 &
-E2E_APP=$!
-viewer_up() {
-    E2E_WIN=$(xdotool search --all --onlyvisible --pid "$E2E_APP" --name '^Результаты теста$' |
-        head -n1) || true
-    [ -n "$E2E_WIN" ]
-}
-wait_for 20 "the window «Результаты теста»" viewer_up
-wait_for 10 "the window to become active" is_active "$E2E_WIN"
+start_results "$drive"
 expect_said "Класс: combo box"
 
 # tab_to NAME: Tab, as often as it takes for Orca to name the control.
