@@ -9,7 +9,10 @@
 # - 96, 144 (Xft.dpi, as a desktop sets 150 %): on a 1366 x 768 screen the
 #   window, frame included, lies inside the screen, and maximised its table
 #   shows 18 rows or more at 100 % (8 at 150 %), more again with the summary
-#   panel hidden by F9. With a third argument the screenshots are kept there.
+#   panel hidden by F9;
+# - contrast: in a high-contrast scheme (white on black, a navy selection) the
+#   journal's text and the charts' bars are white.
+# With a third argument the screenshots are kept there.
 #
 #     keyboard_e2e.sh FIZTEST-RESULTS CASE [SCREENSHOT-DIRECTORY]
 # shellcheck source=tests/e2e/lib.sh
@@ -21,6 +24,18 @@ shots=${3:-}
 E2E_SCREEN=1366x768 start_session
 case $E2E_CASE in
 144) printf 'Xft.dpi: 144\n' | xrdb -merge ;;
+contrast)
+    # A high-contrast colour scheme as KDE writes it, which Qt reads itself on a
+    # KDE desktop: white on black, the selection navy.
+    mkdir -p "$XDG_CONFIG_HOME"
+    for group in Window View Button Tooltip; do
+        printf '[Colors:%s]\nBackgroundNormal=0,0,0\nBackgroundAlternate=20,20,20\n' "$group"
+        printf 'ForegroundNormal=255,255,255\n'
+    done >"$XDG_CONFIG_HOME/kdeglobals"
+    printf '[Colors:Selection]\nBackgroundNormal=0,0,128\nForegroundNormal=255,255,255\n' \
+        >>"$XDG_CONFIG_HOME/kdeglobals"
+    export XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5
+    ;;
 esac
 drive=$(new_drive)
 mkdir -p "$drive/result"
@@ -106,6 +121,20 @@ latin | russian)
         if [ "$panel" = shown ]; then want=${least[0]}; else want=${least[1]}; fi
         ((rows >= want)) || fail "maximised, the panel $panel, the table shows $rows rows, not $want"
     done
+    ;;
+contrast)
+    # The journal's text in the scheme's white, and the charts' bars too, not in
+    # the navy of the selection, dark on the black.
+    client_shot "$E2E_TMP/contrast.png"
+    [ -z "$shots" ] || cp "$E2E_TMP/contrast.png" "$shots/results-contrast.png"
+    read -r w h < <(client_size "$E2E_WIN")
+    text=$(count_colour "$E2E_TMP/contrast.png" 0 $((h / 4)) $((w / 2)) $((h / 5)) 255,255,255)
+    bars=$(count_colour "$E2E_TMP/contrast.png" $((w / 2)) $((h * 3 / 4)) $((w / 2)) $((h / 4)) \
+        255,255,255)
+    navy=$(count_colour "$E2E_TMP/contrast.png" 0 $((h * 3 / 4)) "$w" $((h / 4)) 0,0,128)
+    echo "white text pixels $text, white chart pixels $bars, navy chart pixels $navy"
+    ((text > 100)) || fail "the journal's text is not white: $text white pixels"
+    ((bars > 2000 && navy == 0)) || fail "the bars are not white: $bars white, $navy navy pixels"
     ;;
 *) fail "no such case: $E2E_CASE" ;;
 esac
