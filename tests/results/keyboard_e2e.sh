@@ -106,6 +106,7 @@ latin | russian)
     read -r l r t b < <(frame_extents "$E2E_WIN")
     ((x - l >= 0 && y - t >= 0 && x + w + r <= 1366 && y + h + b <= 768)) ||
         fail "the window, frame included, at $((x - l)),$((y - t)) size $((w + l + r))x$((h + t + b)) is not inside the screen"
+    echo "the window's client area: ${w}x${h} screen pixels"
     [ -z "$shots" ] || { mkdir -p "$shots" && framed_shot "$E2E_WIN" "$shots/results-$E2E_CASE-dpi.png"; }
     wmctrl -i -r "$E2E_WIN" -b add,maximized_vert,maximized_horz
     settle

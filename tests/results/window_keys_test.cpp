@@ -22,6 +22,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -80,6 +82,9 @@ private:
 };
 
 void WindowKeysTest::init() {
+    // The teacher's settings in a place of the test's own.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     // Two classes of 60 tests each, more than the table shows at once.
@@ -244,6 +249,10 @@ void WindowKeysTest::theTableTakesMostOfTheWindowAndThePanelHides() {
     QTest::keyClick(Table(), Qt::Key_F9);
     QVERIFY(!panel->isVisible());
     QTRY_VERIFY(Table()->height() > shown);
+    // Hidden, it stays hidden the next time.
+    ResultsWindow next;
+    next.show();
+    QVERIFY(!next.findChild<QWidget*>("summaryPanel")->isVisible());
     QTest::keyClick(Table(), Qt::Key_F9);
     QVERIFY(panel->isVisible());
 }
