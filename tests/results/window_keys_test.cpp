@@ -155,7 +155,8 @@ void WindowKeysTest::mnemonicsAnswerToTheLatinLetterOfTheirKey() {
     QFETCH(QString, opens);
     Table()->setFocus();
     QTRY_VERIFY(Table()->hasFocus());
-    const QString text = key > 0x7f ? QString(QChar(key).toLower()) : QString();
+    // A letter beyond ASCII is typed with its text; other keys have none.
+    const QString text = key > 0x7f && key <= 0xffff ? QString(QChar(key).toLower()) : QString();
     QTest::sendKeyEvent(QTest::Click, Table(), Qt::Key(key), text,
                         Qt::KeyboardModifiers(modifiers));
     auto* widget = Child<QWidget>(qPrintable(opens));
