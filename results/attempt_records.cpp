@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/attempt_records.h"
 
+#include "results/csv_reading.h"
+
 #include <charconv>
 
 #include <fcntl.h>
@@ -15,51 +17,6 @@ constexpr std::string_view Header =
     "Задание 5;Верно 5;Задание 6;Верно 6;Задание 7;Верно 7";
 
 enum Field { Line, LineText, Start, End, Seconds, Host, Account, FirstTask = 11, FieldCount = 25 };
-
-// The rows of RFC 4180 text with ";" between fields; a row ends at CR LF (or a
-// lone LF) outside quotes.
-std::vector<std::vector<std::string>> CsvRows(std::string_view text) {
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
-    std::string field;
-    bool quoted = false, any = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-            any = true;
-        } else if (c == ';') {
-            row.push_back(std::move(field));
-            field.clear();
-            any = true;
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            row.push_back(std::move(field));
-            rows.push_back(std::move(row));
-            row.clear();
-            field.clear();
-            any = false;
-        } else {
-            field += c;
-            any = true;
-        }
-    }
-    if (any || !field.empty()) {
-        row.push_back(std::move(field));
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
 
 // The writer's formula guard taken off: one leading "'" before = + - @ Tab or CR.
 std::string Unguard(std::string field) {
@@ -127,7 +84,7 @@ std::vector<AttemptRecord> ParseAttemptRecords(std::string_view bytes) {
         bytes.remove_prefix(3);
     if (!bytes.starts_with(Header))
         return {};
-    const std::vector<std::vector<std::string>> rows = CsvRows(bytes);
+    const std::vector<std::vector<std::string>> rows = ReadCsvRows(bytes, ';');
     std::vector<AttemptRecord> records;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         std::vector<std::string> fields = rows[r];

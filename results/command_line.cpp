@@ -119,8 +119,5 @@ int WriteJournalOfLogs(const std::vector<std::string>& files, CountedAttempt cou
     for (const LogEntry& entry : logs.entries)
         entries.push_back(&entry);
     const Journal journal = BuildJournal(entries, counted, MarkScale());
-    std::vector<const JournalRow*> rows;
-    for (const JournalRow& row : journal.rows)
-        rows.push_back(&row);
-    return Write(JournalCsv(rows), logs, out, err);
+    return Write(JournalCsv(AllRows(journal)), logs, out, err);
 }

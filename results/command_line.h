@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line: the log files to open in the window, or the
 // administrator's forms --csv FILE..., --journal [--attempt WHICH] FILE...,
-// --help and --version, which need no display. It is read once before Qt starts, where an option it
-// doesn't know may still be one of Qt's own (-platform and the like: toolkitMayTake), and again on
-// what Qt leaves.
+// --help and --version, which need no display. It is read once before Qt
+// starts, where an option it doesn't know may still be one of Qt's own
+// (-platform and the like: toolkitMayTake), and again on what Qt leaves.
 #pragma once
 
 #include "results/journal.h"

@@ -73,7 +73,7 @@ public:
     // A row of texts; the columns listed in `numbers` are written as numbers when
     // they read as one, every other field as a string (a name is never a formula).
     void Add(std::span<const std::string> fields, std::initializer_list<std::size_t> numbers) {
-        for (std::size_t column = 0; column < fields.size(); ++column) {
+        for (std::size_t column = 0; column < std::min(fields.size(), widths_.size()); ++column) {
             const std::string& field = fields[column];
             const bool number =
                 std::find(numbers.begin(), numbers.end(), column) != numbers.end() &&
@@ -104,17 +104,19 @@ private:
     lxw_row_t rows_ = 0;
 };
 
-constexpr std::string_view SummaryColumns[] = {
-    "Класс",     "Учеников",  "С результатом", "Только незавершённые", "Попыток", "Отметка 5",
-    "Отметка 4", "Отметка 3", "Отметка 2",     "Средняя отметка"};
+constexpr std::array<std::string_view, 11> SummaryColumns = {
+    "Класс",       "Учеников",  "С результатом",  "Только незавершённые",
+    "Без попыток", "Попыток",   "Отметка 5",      "Отметка 4",
+    "Отметка 3",   "Отметка 2", "Средняя отметка"};
 
-constexpr std::initializer_list<std::size_t> SummaryNumbers = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+constexpr std::initializer_list<std::size_t> SummaryNumbers = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
-std::vector<std::string> SummaryFields(const JournalSummary& s) {
+std::array<std::string, SummaryColumns.size()> SummaryFields(const JournalSummary& s) {
     return {s.klass,
             std::to_string(s.students),
             std::to_string(s.finished),
             std::to_string(s.onlyUnfinished),
+            std::to_string(s.noAttempt),
             std::to_string(s.attempts),
             std::to_string(s.byMark[3]),
             std::to_string(s.byMark[2]),
@@ -145,6 +147,8 @@ QString SummaryText(const JournalSummary& s) {
                        .arg(s.finished)
                        .arg(s.onlyUnfinished)
                        .arg(s.attempts);
+    if (s.noAttempt > 0)
+        text += QStringLiteral("; без попыток: %1").arg(s.noAttempt);
     if (s.finished > 0)
         text += QStringLiteral(". Отметки: «5» — %1, «4» — %2, «3» — %3, «2» — %4; средняя %5")
                     .arg(s.byMark[3])
@@ -177,15 +181,18 @@ void WriteXlsxFile(const QString& path, const JournalView& view) {
         for (const auto& [klass, rows] : classes)
             summary.Add(SummaryFields(SummarizeJournal(klass, rows)), SummaryNumbers);
         if (classes.size() != 1) {
-            std::vector<std::string> all = SummaryFields(SummarizeJournal({}, view.rows));
+            auto all = SummaryFields(SummarizeJournal({}, view.rows));
             all[0] = "Все классы";
             summary.Add(all, SummaryNumbers);
         }
         if (view.closedBeforeRegistration > 0)
-            summary.Add(std::vector<std::string>{"закрыто до регистрации", std::string(),
-                                                 std::string(), std::string(),
+            summary.Add(std::vector<std::string>{"закрыто до регистрации",
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
                                                  std::to_string(view.closedBeforeRegistration)},
-                        {4});
+                        {5});
     }
     for (const auto& [klass, rows] : classes) {
         Sheet sheet(workbook, SheetName(Text(klass), taken), bold, JournalColumns);

@@ -3,8 +3,9 @@
 // attempts as CSV for spreadsheet programs, one XLSX workbook (libxlsxwriter)
 // with a summary sheet, a journal sheet per class and the attempts, and the
 // journal or the review of mistakes printed, on a printer or as a PDF file (Qt
-// Print Support, journal_print.h). Each throws Exception with a message for the user when the file
-// can't be written; choosing the file or the printer is left to the window.
+// Print Support, journal_print.h). Each throws Exception with a message for the
+// user when the file can't be written; choosing the file or the printer is left
+// to the window.
 #pragma once
 
 #include "results/journal.h"

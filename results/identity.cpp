@@ -177,9 +177,12 @@ StudentIdentity IdentityOf(const LogRecord& record) {
         identity.name = CollapseBlanks(record.name);
         identity.klass = NormalClass(record.klass);
     }
-    identity.key =
-        identity.klass + '\n' + FoldName(identity.surname) + '\n' + FoldName(identity.name);
+    identity.key = IdentityKey(identity.klass, identity.surname, identity.name);
     return identity;
+}
+
+std::string IdentityKey(std::string_view klass, std::string_view surname, std::string_view name) {
+    return std::string(klass) + '\n' + FoldName(surname) + '\n' + FoldName(name);
 }
 
 int CompareClasses(std::string_view a, std::string_view b) {

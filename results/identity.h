@@ -28,6 +28,9 @@ struct StudentIdentity {
 // back into the class here.
 StudentIdentity IdentityOf(const LogRecord& record);
 
+// The key of a student with this normalised class, surname and name.
+std::string IdentityKey(std::string_view klass, std::string_view surname, std::string_view name);
+
 // "8а", "8 A", "8-а" → "8А": blanks and hyphens between the digits and the
 // letters dropped, letters in capitals, Latin look-alikes as Cyrillic.
 std::string NormalClass(std::string_view klass);

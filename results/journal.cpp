@@ -32,33 +32,43 @@ const LogEntry* CountedOf(const std::vector<const LogEntry*>& attempts, CountedA
 } // namespace
 
 Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt counted,
-                     const MarkScale& scale) {
+                     const MarkScale& scale, const Roster& roster) {
     Journal journal;
-    std::map<std::string_view, std::vector<const LogEntry*>> byStudent;
+    std::map<std::string, std::vector<const LogEntry*>> byStudent;
     for (const LogEntry* entry : entries) {
         if (entry->record.form == LineForm::Unsplit || entry->record.outcome == Outcome::Other)
             continue;
         if (entry->identity.Empty())
             ++journal.closedBeforeRegistration;
         else
-            byStudent[entry->identity.key].push_back(entry);
+            byStudent[roster.KeyOf(entry->identity.key)].push_back(entry);
     }
     for (auto& [key, attempts] : byStudent) {
-        std::stable_sort(
-            attempts.begin(), attempts.end(),
-            [](const LogEntry* a, const LogEntry* b) { return a->attempt < b->attempt; });
+        // A linked misspelling brings attempts of another name: all in one order.
+        const bool orderKnown = OrderAttempts(attempts);
         JournalRow row;
         row.attempts = std::move(attempts);
         row.counted = CountedOf(row.attempts, counted);
         row.klass = row.counted->identity.klass;
         row.surname = row.counted->identity.surname;
         row.name = row.counted->identity.name;
-        row.orderKnown = std::all_of(row.attempts.begin(), row.attempts.end(),
-                                     [](const LogEntry* e) { return e->orderKnown; });
+        row.key = key;
+        if (const RosterStudent* listed = roster.Find(row.key)) {
+            row.klass = listed->klass;
+            row.surname = listed->surname;
+            row.name = listed->name;
+        } else {
+            row.unlisted = !roster.Empty();
+        }
+        row.orderKnown = orderKnown;
         if (IsFinished(row.counted))
             row.mark = scale.MarkFor(row.counted->record.correct);
         journal.rows.push_back(std::move(row));
     }
+    for (const RosterStudent& student : roster.students)
+        if (!byStudent.contains(student.key))
+            journal.rows.push_back(
+                {student.klass, student.surname, student.name, student.key, {}, nullptr});
     std::sort(journal.rows.begin(), journal.rows.end(),
               [](const JournalRow& a, const JournalRow& b) {
                   if (const int order = CompareClasses(a.klass, b.klass))
@@ -70,6 +80,13 @@ Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt co
     return journal;
 }
 
+std::vector<const JournalRow*> AllRows(const Journal& journal) {
+    std::vector<const JournalRow*> rows;
+    for (const JournalRow& row : journal.rows)
+        rows.push_back(&row);
+    return rows;
+}
+
 JournalSummary SummarizeJournal(const std::string& klass, std::span<const JournalRow* const> rows) {
     JournalSummary summary;
     summary.klass = klass;
@@ -77,6 +94,10 @@ JournalSummary SummarizeJournal(const std::string& klass, std::span<const Journa
     for (const JournalRow* row : rows) {
         ++summary.students;
         summary.attempts += static_cast<int>(row->attempts.size());
+        if (row->attempts.empty()) {
+            ++summary.noAttempt;
+            continue;
+        }
         if (!row->Finished()) {
             ++summary.onlyUnfinished;
             continue;

@@ -18,6 +18,8 @@ std::string CorrectOrNot(const LogRecord& record) {
 } // namespace
 
 std::array<std::string, 7> JournalFields(const JournalRow& row) {
+    if (row.counted == nullptr)
+        return {row.klass, row.surname, row.name, {}, "нет попыток", "0", {}};
     const LogEntry& counted = *row.counted;
     return {row.klass,
             row.surname,

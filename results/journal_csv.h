@@ -19,7 +19,8 @@ inline constexpr std::array<std::string_view, 13> AttemptColumns{
     "Компьютер", "Файл",    "Строка", "Примечание",         "Запись"};
 
 // The fields of a journal row in the order of JournalColumns. Правильных ответов
-// is the counted attempt's count or "не завершён"; Отметка and Дата may be empty.
+// is the counted attempt's count, "не завершён", or "нет попыток" for a listed
+// student without one; Отметка and Дата may be empty.
 std::array<std::string, 7> JournalFields(const JournalRow& row);
 
 // The fields of an attempt in the order of AttemptColumns; the mark by `scale`.

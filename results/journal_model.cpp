@@ -34,6 +34,12 @@ QString JournalNote(const JournalRow& row) {
     });
     if (unfinished > 0 && row.Finished())
         notes << QStringLiteral("не завершено попыток: %1").arg(unfinished);
+    if (row.unlisted)
+        notes << QStringLiteral("нет в списке класса");
+    if (row.counted != nullptr && row.counted->identity.key != row.key)
+        notes << QStringLiteral("в журнале: %1 %2")
+                     .arg(QString::fromStdString(row.counted->identity.surname),
+                          QString::fromStdString(row.counted->identity.name));
     if (!row.orderKnown)
         notes << QStringLiteral("порядок попыток неизвестен");
     return notes.join(QStringLiteral("; "));
@@ -67,7 +73,7 @@ QVariant JournalModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     const JournalRow& row = RowAt(index.row());
-    const LogRecord& counted = row.counted->record;
+    const LogEntry* counted = row.counted;
     const auto r = static_cast<std::size_t>(index.row());
     switch (role) {
     case Qt::DisplayRole: {
@@ -86,19 +92,23 @@ QVariant JournalModel::data(const QModelIndex& index, int role) const {
         case Mark:
             return row.mark;
         case Correct:
-            return counted.outcome == Outcome::Score ? counted.correct : -1;
+            return counted == nullptr                          ? -2
+                   : counted->record.outcome == Outcome::Score ? counted->record.correct
+                                                               : -1;
         case Attempts:
             return static_cast<int>(row.attempts.size());
         case Date:
-            return static_cast<qint64>(row.counted->details && row.counted->details->endUtc
-                                           ? *row.counted->details->endUtc
+            return static_cast<qint64>(counted && counted->details && counted->details->endUtc
+                                           ? *counted->details->endUtc
                                            : -1);
         case Note:
             return JournalNote(row);
         }
         return {};
     case Qt::ToolTipRole:
-        return QStringLiteral("Записано: %1").arg(Text(counted.text));
+        if (counted == nullptr)
+            return QStringLiteral("Из списка класса; попыток нет");
+        return QStringLiteral("Записано: %1").arg(Text(counted->record.text));
     case Qt::TextAlignmentRole:
         if (index.column() >= Mark && index.column() <= Attempts)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

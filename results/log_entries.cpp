@@ -6,6 +6,7 @@
 #include "platform/sysutils/exception.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file) {
@@ -69,21 +70,11 @@ void CountAttempts(std::vector<LogEntry>& entries) {
         if (entry.IsStudent())
             byStudent[entry.identity.key].push_back(&entry);
     for (auto& [key, attempts] : byStudent) {
-        const bool timed = std::all_of(attempts.begin(), attempts.end(), [](const LogEntry* e) {
-            return e->details && e->details->endUtc;
-        });
-        const bool oneFile = std::all_of(attempts.begin(), attempts.end(), [&](const LogEntry* e) {
-            return e->file == attempts.front()->file;
-        });
-        if (timed)
-            std::stable_sort(attempts.begin(), attempts.end(),
-                             [](const LogEntry* a, const LogEntry* b) {
-                                 return *a->details->endUtc < *b->details->endUtc;
-                             });
+        const bool known = OrderAttempts(attempts);
         for (std::size_t i = 0; i < attempts.size(); ++i) {
             attempts[i]->attempt = static_cast<int>(i + 1);
             attempts[i]->attempts = static_cast<int>(attempts.size());
-            attempts[i]->orderKnown = timed || oneFile;
+            attempts[i]->orderKnown = known;
         }
     }
 }
@@ -103,4 +94,10 @@ LoadedLogs ReadLogs(const std::vector<LogSource>& sources) {
     }
     CountAttempts(logs.entries);
     return logs;
+}
+
+bool LogNotMadeYet(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found &&
+           error == std::errc::no_such_file_or_directory;
 }

@@ -10,6 +10,7 @@
 #include "results/identity.h"
 #include "results/log_record.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -38,6 +39,24 @@ struct LogEntry {
 // beside it attached. Throws EFOpenError when the file can't be read.
 std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file);
 
+// Puts one student's attempts, given in load order, in the order they were
+// taken: by the records' times when every attempt has one, else as loaded.
+// Whether that order is known: timed, or all from one file (a log only grows).
+template <typename Entry> // LogEntry or const LogEntry
+bool OrderAttempts(std::vector<Entry*>& attempts) {
+    const bool timed = std::all_of(attempts.begin(), attempts.end(), [](const LogEntry* e) {
+        return e->details && e->details->endUtc;
+    });
+    if (timed)
+        std::stable_sort(attempts.begin(), attempts.end(),
+                         [](const LogEntry* a, const LogEntry* b) {
+                             return *a->details->endUtc < *b->details->endUtc;
+                         });
+    return timed || std::all_of(attempts.begin(), attempts.end(), [&](const LogEntry* e) {
+               return e->file == attempts.front()->file;
+           });
+}
+
 // What the view says of a line beside its fields: why it is marked (a line that
 // doesn't split, an unknown outcome, an ambiguous split, a repeated attempt and
 // whether its place among the others is known), or nothing.
@@ -56,3 +75,7 @@ struct LoadedLogs {
 // The logs merged in the order of the sources and their lines, attempts counted.
 // A file that can't be read is left out with its message; the others are still read.
 LoadedLogs ReadLogs(const std::vector<LogSource>& sources);
+
+// Whether the log at `path` is not made yet: nothing is there by that name (no
+// test taken on the account so far), which is no failure to read it.
+bool LogNotMadeYet(const std::string& path);

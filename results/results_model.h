@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The loaded log lines as a table model for the view: one row per line, in load
 // order, a student's class and name as the journal reads them (the line as typed
-// in the tooltip), with the time and machine of its attempt record. Sorting and filtering are left
-// to ResultsFilter; reading the files to the window, which hands the entries over whole on every
-// load.
+// in the tooltip), with the time and machine of its attempt record. Sorting and
+// filtering are left to ResultsFilter; reading the files to the window, which
+// hands the entries over whole on every load.
 #pragma once
 
 #include "results/log_entries.h"

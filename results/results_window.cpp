@@ -2,12 +2,8 @@
 #include "results/results_window.h"
 
 #include "results/journal_csv.h"
-#include "results/journal_print.h"
 #include "results/log_folder.h"
 #include "results/mark_scale_dialog.h"
-#include "results/screen_fit.h"
-#include "results/sort_menu.h"
-#include "results/window_keys.h"
 #include "ui_ResultsWindow.h"
 
 #include <QFileDialog>
@@ -17,16 +13,13 @@
 #include <QSettings>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <utility>
 
 namespace {
 
-const QString AllClasses = QStringLiteral("Все классы");
 const QString CountedKey = QStringLiteral("journal/attempt");
 const QString ScaleKey = QStringLiteral("journal/marks");
-const QString PanelKey = QStringLiteral("window/summaryPanel");
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -34,34 +27,6 @@ QString Text(const std::string& utf8) {
 
 QString PathOf(const LogSource& source) {
     return QFile::decodeName(QByteArray::fromStdString(source.path));
-}
-
-QString ClassName(const QString& klass) {
-    return klass.isEmpty() ? QStringLiteral("(без класса)") : klass;
-}
-
-QList<QStandardItem*> Items(const QStringList& texts) {
-    QList<QStandardItem*> row;
-    for (const QString& text : texts)
-        row << new QStandardItem(text);
-    return row;
-}
-
-QList<QStandardItem*> SummaryRow(const QString& name, const JournalSummary& s) {
-    return Items({name, QString::number(s.students), QString::number(s.finished),
-                  QString::number(s.onlyUnfinished), QString::number(s.attempts),
-                  QString::number(s.byMark[3]), QString::number(s.byMark[2]),
-                  QString::number(s.byMark[1]), QString::number(s.byMark[0]),
-                  s.finished == 0 ? QStringLiteral("—")
-                                  : QLocale(QLocale::Russian).toString(s.meanMark, 'f', 2)});
-}
-
-// A log not made yet: no test taken on this account so far, which is no failure.
-bool NotMadeYet(const LogSource& source) {
-    std::error_code error;
-    return std::filesystem::status(source.path, error).type() ==
-               std::filesystem::file_type::not_found &&
-           error == std::errc::no_such_file_or_directory;
 }
 
 } // namespace
@@ -83,25 +48,19 @@ ResultsWindow::ResultsWindow(QWidget* parent)
         table->horizontalHeader()->setStretchLastSection(true);
         table->verticalHeader()->hide();
     }
-    // Rows as high as their text needs, not the style's roomier default, so that
-    // the tables show as many as they can.
-    for (QTableView* table : findChildren<QTableView*>()) {
-        table->verticalHeader()->setMinimumSectionSize(0);
-        table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    }
     ui_->journalSplitter->setStretchFactor(0, 3);
     ui_->journalSplitter->setStretchFactor(1, 1);
     ui_->splitter->setStretchFactor(0, 3);
     ui_->splitter->setStretchFactor(1, 1);
     summary_.setHorizontalHeaderLabels(
         {QStringLiteral("Класс"), QStringLiteral("Учеников"), QStringLiteral("С результатом"),
-         QStringLiteral("Только незавершённые"), QStringLiteral("Попыток"), QStringLiteral("«5»"),
-         QStringLiteral("«4»"), QStringLiteral("«3»"), QStringLiteral("«2»"),
-         QStringLiteral("Средняя отметка")});
+         QStringLiteral("Только незавершённые"), QStringLiteral("Без попыток"),
+         QStringLiteral("Попыток"), QStringLiteral("«5»"), QStringLiteral("«4»"),
+         QStringLiteral("«3»"), QStringLiteral("«2»"), QStringLiteral("Средняя отметка")});
     ui_->summaryTable->setModel(&summary_);
     ui_->summaryTable->verticalHeader()->hide();
     ui_->summaryTable->horizontalHeader()->setStretchLastSection(true);
-    ui_->klassCombo->addItem(AllClasses);
+    ui_->klassCombo->addItem(AllClasses());
     ui_->fromDate->setDate(QDate::currentDate());
     ui_->toDate->setDate(QDate::currentDate());
 
@@ -124,32 +83,27 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     ui_->statusBar->addWidget(status_, 1);
     saved_ = new QLabel(ui_->statusBar);
     saved_->setObjectName(QStringLiteral("savedLabel"));
-    saved_->setAccessibleName(QStringLiteral("Сохранённый файл"));
+    saved_->setAccessibleName(QStringLiteral("Последнее сообщение"));
     saved_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     ui_->statusBar->addPermanentWidget(saved_);
+    // The class list of the last time; one moved away since is said, not asked about.
+    saved_->setText(RestoreRoster());
     connect(&watcher_, &LogWatcher::Changed, this, &ResultsWindow::Reload);
     connect(ui_->journalTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ResultsWindow::ShowStudent);
-    // Another class starts at its first row, not where the last one was left.
-    for (QTableView* table : {ui_->journalTable, ui_->resultsTable})
-        connect(ui_->klassCombo, &QComboBox::currentIndexChanged, table, &QTableView::scrollToTop);
-    connect(ui_->actionFind, &QAction::triggered, ui_->textEdit, [this] {
-        ui_->textEdit->setFocus(Qt::ShortcutFocusReason);
-        ui_->textEdit->selectAll();
-    });
-    AttachSortMenu(ui_->menuSort, [this] {
-        return TasksShown()   ? ui_->tasksTable
-               : LinesShown() ? ui_->resultsTable
-                              : ui_->journalTable;
-    });
-    ui_->actionSummaryPanel->setChecked(QSettings().value(PanelKey, true).toBool());
-    connect(ui_->actionSummaryPanel, &QAction::toggled, this,
-            [](bool shown) { QSettings().setValue(PanelKey, shown); });
-    new WindowKeys(this);
-    FitToScreen(*this);
+    SetUpKeysAndRoom();
 }
 
 ResultsWindow::~ResultsWindow() = default;
+
+const QString& ResultsWindow::AllClasses() {
+    static const QString text = QStringLiteral("Все классы");
+    return text;
+}
+
+QString ResultsWindow::ClassName(const std::string& klass) {
+    return klass.empty() ? QStringLiteral("(без класса)") : QString::fromStdString(klass);
+}
 
 void ResultsWindow::OpenLogs(std::vector<LogSource> sources) {
     sources_ = std::move(sources);
@@ -170,10 +124,11 @@ void ResultsWindow::Reload() {
     if (current.isValid())
         kept.emplace(model_.EntryAt(current.row()).file, model_.EntryAt(current.row()).line);
 
+    // A log not made yet (no test taken on this account so far) is no failure.
     std::vector<LogSource> present;
     QStringList names;
     for (const LogSource& source : sources_) {
-        if (NotMadeYet(source)) {
+        if (LogNotMadeYet(source.path)) {
             names << QStringLiteral("%1 (результатов пока нет)").arg(Text(source.file));
         } else {
             present.push_back(source);
@@ -235,24 +190,6 @@ void ResultsWindow::ApplyFilter() {
     ShowTasks();
 }
 
-// The review of mistakes of the students shown: a row and a bar per task.
-void ResultsWindow::ShowTasks() {
-    const TaskFigures figures = FiguresOfTasks(VisibleJournal().rows);
-    tasks_.clear();
-    tasks_.setHorizontalHeaderLabels(TaskColumns());
-    std::vector<BarChart::Bar> bars;
-    for (std::size_t task = 0; task < figures.tasks.size(); ++task) {
-        const TaskFigure& figure = figures.tasks[task];
-        tasks_.appendRow(Items(TaskRow(task, figure)));
-        const int percent = qRound(100 * figure.Share());
-        bars.push_back({QString::number(task + 1), QStringLiteral("задание %1").arg(task + 1),
-                        percent, QStringLiteral("%1 %").arg(percent)});
-    }
-    ui_->tasksTable->resizeColumnsToContents();
-    ui_->tasksChart->SetBars(std::move(bars), TasksNote(figures),
-                             QStringLiteral("доля верных ответов по заданиям"));
-}
-
 void ResultsWindow::ChooseCounted() {
     counted_ = static_cast<CountedAttempt>(ui_->countedCombo->currentIndex());
     QSettings().setValue(CountedKey, Text(std::string(CountedAttemptText(counted_))));
@@ -289,17 +226,22 @@ void ResultsWindow::ShowJournal() {
     std::string kept;
     if (const QModelIndex current = journalOrder_.mapToSource(ui_->journalTable->currentIndex());
         current.isValid())
-        kept = journal_.RowAt(current.row()).counted->identity.key;
+        kept = journal_.RowAt(current.row()).key;
     std::vector<const LogEntry*> entries;
     const EntryFilter filter = CurrentFilter();
     for (const LogEntry& entry : model_.Entries())
         if (filter.Accepts(entry))
             entries.push_back(&entry);
-    journal_.SetJournal(BuildJournal(entries, counted_, scale_));
+    journal_.SetJournal(BuildJournal(entries, counted_, scale_, ShownRoster()));
     for (int row = 0; !kept.empty() && row < journal_.rowCount(); ++row)
-        if (journal_.RowAt(row).counted->identity.key == kept)
+        if (journal_.RowAt(row).key == kept)
             ui_->journalTable->setCurrentIndex(journalOrder_.mapFromSource(journal_.index(row, 0)));
     ShowStudent();
+}
+
+const JournalRow* ResultsWindow::CurrentStudent() const {
+    const QModelIndex current = journalOrder_.mapToSource(ui_->journalTable->currentIndex());
+    return current.isValid() ? &journal_.RowAt(current.row()) : nullptr;
 }
 
 // Every attempt of the student the journal is on, under it.
@@ -309,14 +251,14 @@ void ResultsWindow::ShowStudent() {
     for (const std::string_view title : AttemptColumns)
         header << QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
     student_.setHorizontalHeaderLabels(header);
-    const QModelIndex current = journalOrder_.mapToSource(ui_->journalTable->currentIndex());
-    if (!current.isValid())
+    const JournalRow* row = CurrentStudent();
+    if (row == nullptr)
         return;
-    for (const LogEntry* entry : journal_.RowAt(current.row()).attempts) {
-        QStringList texts;
+    for (const LogEntry* entry : row->attempts) {
+        QList<QStandardItem*> items;
         for (const std::string& field : AttemptFields(*entry, scale_))
-            texts << Text(field);
-        student_.appendRow(Items(texts));
+            items << new QStandardItem(Text(field));
+        student_.appendRow(items);
     }
     ui_->studentTable->resizeColumnsToContents();
 }
@@ -354,60 +296,20 @@ void ResultsWindow::ShowClasses() {
         if (entry.IsStudent() &&
             std::find(classes.begin(), classes.end(), entry.identity.klass) == classes.end())
             classes.push_back(entry.identity.klass);
+    for (const RosterStudent& student : roster_.students)
+        if (std::find(classes.begin(), classes.end(), student.klass) == classes.end())
+            classes.push_back(student.klass);
     std::sort(classes.begin(), classes.end(),
               [](const auto& a, const auto& b) { return CompareClasses(a, b) < 0; });
 
     const QVariant chosen = ui_->klassCombo->currentData();
     const QSignalBlocker blocker(ui_->klassCombo);
     ui_->klassCombo->clear();
-    ui_->klassCombo->addItem(AllClasses);
+    ui_->klassCombo->addItem(AllClasses());
     for (const std::string& klass : classes)
-        ui_->klassCombo->addItem(ClassName(Text(klass)), Text(klass));
+        ui_->klassCombo->addItem(ClassName(klass), Text(klass));
     const int index = chosen.isValid() ? ui_->klassCombo->findData(chosen) : 0;
     ui_->klassCombo->setCurrentIndex(std::max(index, 0));
-}
-
-// The figures of the students shown: one line per class and one for all of
-// them, and the charts of all of them.
-void ResultsWindow::ShowSummary() {
-    const JournalView view = VisibleJournal();
-    const auto classes = RowsByClass(view.rows);
-    std::vector<JournalSummary> figures;
-    for (const auto& [klass, rows] : classes)
-        figures.push_back(SummarizeJournal(klass, rows));
-    std::sort(figures.begin(), figures.end(),
-              [](const auto& a, const auto& b) { return CompareClasses(a.klass, b.klass) < 0; });
-    summary_.removeRows(0, summary_.rowCount());
-    for (const JournalSummary& s : figures)
-        summary_.appendRow(SummaryRow(ClassName(Text(s.klass)), s));
-    const JournalSummary all = SummarizeJournal({}, view.rows);
-    if (figures.size() != 1)
-        summary_.appendRow(SummaryRow(AllClasses, all));
-    if (view.closedBeforeRegistration > 0) {
-        QList<QStandardItem*> closed = Items({QStringLiteral("закрыто до регистрации"),
-                                              {},
-                                              {},
-                                              {},
-                                              QString::number(view.closedBeforeRegistration)});
-        summary_.appendRow(closed);
-    }
-    ui_->summaryTable->resizeColumnsToContents();
-
-    const QString caption =
-        figures.size() == 1 ? QStringLiteral("Класс %1").arg(Text(figures[0].klass)) : AllClasses;
-    ui_->chart->SetCounts(all.byCount, caption);
-    std::vector<BarChart::Bar> marks;
-    for (int mark = 2; mark <= 5; ++mark)
-        marks.push_back({QString::number(mark),
-                         QStringLiteral("отметка %1").arg(mark),
-                         all.byMark[static_cast<std::size_t>(mark - 2)],
-                         {}});
-    ui_->markChart->SetBars(std::move(marks), caption, QStringLiteral("отметки"));
-    ui_->countLabel->setText(LinesShown()
-                                 ? QStringLiteral("Показано строк: %1 из %2")
-                                       .arg(view.entries.size())
-                                       .arg(model_.rowCount())
-                                 : QStringLiteral("Показано учеников: %1").arg(view.rows.size()));
 }
 
 void ResultsWindow::OpenFiles() {

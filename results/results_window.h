@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's window: the journal (one row per student with the mark, the
-// chosen student's attempts under it) and every log line, on two tabs, both
+// chosen student's attempts under it; with a class list, who has no attempt),
+// every log line and the review of tasks, on three tabs, all
 // filtered by class, text and dates; a summary per class of the students shown
 // with charts by count and by mark; the exports and the printout. The logs are
 // read again whenever one of them changes, keeping the sort and the filter; the
-// counted attempt and the mark scale are kept in the teacher's settings. The
+// counted attempt, the mark scale, the class list and the names linked to its
+// students are kept in the teacher's settings. The
 // reading, the journal's rules and the file formats are done by the units it
 // calls; this class reads the controls, calls them and shows the result.
 #pragma once
@@ -49,13 +51,31 @@ public slots: // bound to the controls in the window description
     void ShowLinesTab();
     void ShowTasksTab();
     void EditMarkScale();
+    void OpenRoster();
+    void CloseRoster();
+    void LinkStudent();
+    void UnlinkStudent();
     void ExportCsv();
     void ExportXlsx();
     void PrintList();
     void ExportPdf();
 
 private:
+    // The keys in either layout, the sort menu, the panel that hides, the rows'
+    // height and the window's size on the screen (results_window_keys.cpp).
+    void SetUpKeysAndRoom();
+    static const QString& AllClasses();
+    // A class as the class list and the summary name it.
+    static QString ClassName(const std::string& klass);
     EntryFilter CurrentFilter() const;
+    // The class list's students the filter keeps, and every link.
+    Roster ShownRoster() const;
+    // The list at `path` (none for an empty one); what went wrong, or nothing.
+    QString LoadRoster(const QString& path);
+    // The list and links of the last time, from the settings.
+    QString RestoreRoster();
+    void KeepLinks();
+    const JournalRow* CurrentStudent() const;
     // The entries as the lines' table shows them: filtered, in its order.
     std::vector<const LogEntry*> VisibleEntries() const;
     // The journal's rows as its table shows them, with the figures beside them.
@@ -86,6 +106,8 @@ private:
     LogWatcher watcher_;
     MarkScale scale_;
     CountedAttempt counted_ = CountedAttempt::Best;
+    Roster roster_;
+    QString rosterPath_;
     QLabel* status_ = nullptr; // owned by the status bar
     QLabel* saved_ = nullptr;
 };

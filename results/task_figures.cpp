@@ -5,6 +5,8 @@ TaskFigures FiguresOfTasks(std::span<const JournalRow* const> rows) {
     TaskFigures figures;
     std::array<std::array<int, 5>, 7> wrong{}; // per task, how often each option was chosen wrongly
     for (const JournalRow* row : rows) {
+        if (row->counted == nullptr)
+            continue;
         ++figures.students;
         const auto& details = row->counted->details;
         if (!details)

@@ -198,9 +198,7 @@ TEST_F(Logs, SummaryCountsStudentsNotAttempts) {
                       "Жуков Иван 8А -- 5", "   -- test fail"});
     const std::vector<const LogEntry*>& entries = Read({pc1});
     const Journal journal = BuildJournal(entries, CountedAttempt::Best, MarkScale());
-    std::vector<const JournalRow*> rows;
-    for (const JournalRow& row : journal.rows)
-        rows.push_back(&row);
+    const std::vector<const JournalRow*> rows = AllRows(journal);
     const JournalSummary s = SummarizeJournal("8А", rows);
     EXPECT_EQ(s.students, 3);
     EXPECT_EQ(s.finished, 2);
@@ -223,9 +221,7 @@ TEST_F(Logs, TasksShareOfRightAnswersAndTheMostChosenWrongOption) {
             Record(3, "Смирнов Олег 8А -- 4", "09:11:00", "1;да;3;нет;2;нет;1;да;1;да;1;да;;") +
             Record(4, "Петров Антон 8А -- test fail", "09:12:00", "2;нет;4;нет;;;;;;;;;;"));
     const Journal journal = BuildJournal(Read({pc1}), CountedAttempt::Best, MarkScale());
-    std::vector<const JournalRow*> rows;
-    for (const JournalRow& row : journal.rows)
-        rows.push_back(&row);
+    const std::vector<const JournalRow*> rows = AllRows(journal);
     const TaskFigures figures = FiguresOfTasks(rows);
     EXPECT_EQ(figures.students, 4);
     EXPECT_EQ(figures.withRecord, 3);
@@ -241,6 +237,50 @@ TEST_F(Logs, TasksShareOfRightAnswersAndTheMostChosenWrongOption) {
         EXPECT_EQ(figures.tasks[task].commonWrongCount, expected[task].commonWrongCount);
     }
     EXPECT_DOUBLE_EQ(figures.tasks[0].Share(), 2.0 / 3);
+}
+
+TEST(Roster, ReadsClassListsAsTeachersWriteThem) {
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(
+        RosterCsvRows(
+            "\xEF\xBB\xBFКласс;Фамилия;Имя\r\n8а;Ёлкин;Иван\r\n\r\n8 Б;\"Ли;Ким\";Ан\r\n"),
+        (Rows{{"Класс", "Фамилия", "Имя"}, {"8а", "Ёлкин", "Иван"}, {"8 Б", "Ли;Ким", "Ан"}}));
+    // Windows-1251 with commas, or Tab, and no header.
+    EXPECT_EQ(RosterCsvRows(Utf8ToCp1251("8А,Ёлкин,Иван\n8А,Жуков,Пётр")),
+              (Rows{{"8А", "Ёлкин", "Иван"}, {"8А", "Жуков", "Пётр"}}));
+    EXPECT_EQ(RosterCsvRows("8А\tЁлкин\tИван\n"), (Rows{{"8А", "Ёлкин", "Иван"}}));
+
+    const std::vector<RosterStudent> students = RosterFromRows({{"КЛАСС", "Фамилия", "Имя"},
+                                                                {"8a", " Ёлкин ", "Иван"},
+                                                                {"8А", "елкин", "ИВАН"},
+                                                                {"8А", "", "Никто"},
+                                                                {"8 б", "Жуков", "Пётр"}});
+    ASSERT_EQ(students.size(), 2u);
+    EXPECT_EQ(students[0].klass, "8А");
+    EXPECT_EQ(students[0].surname, "Ёлкин");
+    EXPECT_EQ(students[0].key, IdentityOf(SplitLogLine("Елкин Иван 8А -- 1")).key);
+    EXPECT_EQ(students[1].klass, "8Б");
+}
+
+TEST_F(Logs, WithAClassListShowsWhoHasNoAttemptAndTakesLinkedNames) {
+    const std::string pc1 =
+        Write("pc1", {"Ёлкин Иван 8А -- 4", "Смирнофф Олег 8А -- 6", "Гость Гость 8А -- 2"});
+    Roster roster;
+    roster.students = RosterFromRows(
+        {{"8А", "Ёлкин", "Иван"}, {"8А", "Смирнов", "Олег"}, {"8А", "Жуков", "Пётр"}});
+    roster.links[IdentityOf(SplitLogLine("Смирнофф Олег 8А -- 6")).key] = roster.students[1].key;
+    const Journal journal = BuildJournal(Read({pc1}), CountedAttempt::Best, MarkScale(), roster);
+    EXPECT_EQ(Rows(journal), (std::vector<std::string>{
+                                 "8А|Гость|Гость|2|2|1||", "8А|Ёлкин|Иван|3|4|1||",
+                                 "8А|Жуков|Пётр||нет попыток|0||", "8А|Смирнов|Олег|5|6|1||"}));
+    EXPECT_TRUE(journal.rows[0].unlisted);
+    EXPECT_FALSE(journal.rows[3].unlisted);
+    const std::vector<const JournalRow*> rows = AllRows(journal);
+    const JournalSummary s = SummarizeJournal("8А", rows);
+    EXPECT_EQ(s.students, 4);
+    EXPECT_EQ(s.finished, 3);
+    EXPECT_EQ(s.noAttempt, 1);
+    EXPECT_EQ(FiguresOfTasks(rows).students, 3);
 }
 
 TEST(Csv, QuotesAndGuardsEveryField) {

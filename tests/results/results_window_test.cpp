@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -33,6 +34,8 @@
 #include <QtTest>
 
 #include <functional>
+
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -89,6 +92,7 @@ private slots:
     void everyControlIsNamedForScreenReaders();
     void showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt();
     void keepsTheTeachersChoicesAndFiltersByDate();
+    void showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling();
 
 private:
     QAction* Action(const char* name) const { return window_->findChild<QAction*>(name); }
@@ -155,7 +159,7 @@ void ResultsWindowTest::sortsAndFiltersAndSumsUpWhatItShows() {
     QStringList figures;
     for (int column = 0; column < summary->columnCount(); ++column)
         figures << summary->index(0, column).data().toString();
-    QCOMPARE(figures, QStringList({"7А", "3", "2", "1", "4", "1", "0", "0", "1", "3,50"}));
+    QCOMPARE(figures, QStringList({"7А", "3", "2", "1", "0", "4", "1", "0", "0", "1", "3,50"}));
     const auto* chart = window_->findChild<BarChart*>("chart");
     QCOMPARE(chart->accessibleDescription(),
              "Класс 7А: 0 правильных — 0; 1 правильных — 0; 2 правильных — 1; "
@@ -337,12 +341,12 @@ void ResultsWindowTest::showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt() 
     // The summary counts students; the line closed before registration apart.
     const auto* summary = window_->findChild<QTableView*>("summaryTable")->model();
     QStringList first, last;
-    for (int column = 0; column < 5; ++column) {
+    for (int column = 0; column < 6; ++column) {
         first << summary->index(0, column).data().toString();
         last << summary->index(summary->rowCount() - 1, column).data().toString();
     }
-    QCOMPARE(first, QStringList({"8А", "3", "3", "0", "4"}));
-    QCOMPARE(last, QStringList({"закрыто до регистрации", "", "", "", "1"}));
+    QCOMPARE(first, QStringList({"8А", "3", "3", "0", "0", "4"}));
+    QCOMPARE(last, QStringList({"закрыто до регистрации", "", "", "", "", "1"}));
 
     // The review of mistakes: task 2 right 2 times in 6, option 2 chosen wrongly 3 times;
     // Сидоров's attempts have no record.
@@ -400,6 +404,70 @@ void ResultsWindowTest::keepsTheTeachersChoicesAndFiltersByDate() {
              QStringList({"Елкин", "Смирнов", "Петров", "=1+1", "Иванова"}));
     dates->setCurrentIndex(0);
     QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname).size(), 7);
+}
+
+void ResultsWindowTest::showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling() {
+    // The class list as a workbook, as a spreadsheet program saves one.
+    const QString list = dir_->filePath("список 8А.xlsx");
+    lxw_workbook* book = workbook_new(QFile::encodeName(list).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    const char* rows[][3] = {{"Класс", "Фамилия", "Имя"},
+                             {"8а", "Елкин", "Иван"},
+                             {"8А", "Кузнецова", "Ольга"},
+                             {"8 А", "Смирнов", "Олег"},
+                             {"8А", "Жуков", "Пётр"}};
+    for (lxw_row_t row = 0; row < std::size(rows); ++row)
+        for (lxw_col_t column = 0; column < 3; ++column)
+            worksheet_write_string(sheet, row, column, rows[row][column], nullptr);
+    QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+    QSettings().setValue("roster/path", list);
+
+    const std::vector<LogSource> logs = {{Fixture("pc2/res.txt").toStdString(), "pc2"},
+                                         {Fixture("pc1/res.txt").toStdString(), "pc1"}};
+    window_ = std::make_unique<ResultsWindow>();
+    window_->show();
+    window_->OpenLogs(logs);
+    KlassCombo()->setCurrentIndex(KlassCombo()->findText("8А"));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname),
+             QStringList({"Елкин", "Жуков", "Кузнецова", "Смирнов"}));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Correct),
+             QStringList({"4", "нет попыток", "7", "6"}));
+    const auto* summary = window_->findChild<QTableView*>("summaryTable")->model();
+    QCOMPARE(summary->index(0, 4).data().toString(), "1"); // без попыток
+
+    // Петров of 8Б is not on the list; the teacher takes him as Жуков.
+    KlassCombo()->setCurrentIndex(0);
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Note)[4],
+             "не завершено попыток: 1; нет в списке класса");
+    auto* journal = window_->findChild<QTableView*>("journalTable");
+    journal->setCurrentIndex(journal->model()->index(4, JournalModel::Surname));
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setTextValue("Жуков Пётр, 8А");
+        dialog->accept();
+    });
+    Action("actionLinkStudent")->trigger();
+
+    // Kept for the next window: Жуков has Петров's attempts, Петров no row of his own.
+    window_ = std::make_unique<ResultsWindow>();
+    window_->show();
+    window_->OpenLogs(logs);
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname).mid(0, 5),
+             QStringList({"Елкин", "Жуков", "Кузнецова", "Смирнов", "=1+1"}));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Mark)[1], "4");
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Note)[1],
+             "не завершено попыток: 1; в журнале: Петров Антон");
+    // A list moved away since is said in the status bar, without a box to answer.
+    QVERIFY(QFile::remove(list));
+    window_ = std::make_unique<ResultsWindow>();
+    QVERIFY(window_->findChild<QLabel*>("savedLabel")
+                ->text()
+                .startsWith(QStringLiteral("Не удалось прочитать список класса «%1»").arg(list)));
+
+    // The log itself is as it was.
+    QVERIFY(ReadFile(Fixture("pc1/res.txt"))
+                .contains(QByteArray::fromStdString(Utf8ToCp1251("Петров Антон 8-б -- 5\r\n"))));
 }
 
 QTEST_MAIN(ResultsWindowTest)

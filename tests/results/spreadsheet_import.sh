@@ -95,7 +95,12 @@ expect "$out/calc/journal-9В.csv" \
     "9В${T}=1+1${T}Хакер${T}5${T}7${T}1${T}" \
     "9В${T}Иванова${T}Анна,Мария${T}2${T}3${T}1${T}" \
     "9В${T}О\"Коннор${T}Шон;Патрик${T}5${T}6${T}1${T}"
-grep -qx 'journal-Сводка.csv' "$out/sheets" || fail "no summary sheet: $(cat "$out/sheets")"
+# The summary sheet: figures as numbers, one row per class and one for all.
+expect "$out/calc/journal-Сводка.csv" \
+    "Класс${T}Учеников${T}С результатом${T}Только незавершённые${T}Без попыток${T}Попыток${T}Отметка 5${T}Отметка 4${T}Отметка 3${T}Отметка 2${T}Средняя отметка" \
+    "8А${T}1${T}1${T}0${T}0${T}1${T}0${T}0${T}1${T}0${T}3" \
+    "9В${T}5${T}4${T}1${T}0${T}5${T}2${T}1${T}0${T}1${T}4" \
+    "Все классы${T}6${T}5${T}1${T}0${T}6${T}2${T}1${T}1${T}1${T}3.8"
 grep -qx 'journal-8А.csv' "$out/sheets" || fail "no sheet for 8А: $(cat "$out/sheets")"
 
 [ "$failures" -eq 0 ] && echo "all spreadsheet import checks passed"

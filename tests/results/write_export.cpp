@@ -34,8 +34,7 @@ int main(int argc, char* argv[]) {
     for (const LogEntry& entry : logs.entries)
         view.entries.push_back(&entry);
     const Journal journal = BuildJournal(view.entries, CountedAttempt::Best, view.scale);
-    for (const JournalRow& row : journal.rows)
-        view.rows.push_back(&row);
+    view.rows = AllRows(journal);
     view.closedBeforeRegistration = journal.closedBeforeRegistration;
     try {
         const QString out = QString::fromLocal8Bit(argv[1]);
