@@ -185,28 +185,27 @@ std::string IdentityKey(std::string_view klass, std::string_view surname, std::s
     return std::string(klass) + '\n' + FoldName(surname) + '\n' + FoldName(name);
 }
 
+std::string NameSortKey(std::string_view name) {
+    // UTF-8 keeps the order of code points byte for byte, so the folded text
+    // compares as its letters do; the text itself after a NUL breaks ties.
+    return FoldName(name) + '\0' + std::string(name);
+}
+
+std::string ClassSortKey(std::string_view klass) {
+    std::size_t digits = 0;
+    while (digits < klass.size() && digits < 9 && klass[digits] >= '0' && klass[digits] <= '9')
+        ++digits;
+    // The number padded to nine digits; a class without one after them all.
+    const std::string number =
+        digits == 0 ? std::string("\x7f")
+                    : std::string(9 - digits, '0') + std::string(klass.substr(0, digits));
+    return number + NameSortKey(klass.substr(digits));
+}
+
 int CompareClasses(std::string_view a, std::string_view b) {
-    auto number = [](std::string_view text) {
-        long value = 0;
-        std::size_t digits = 0;
-        while (digits < text.size() && digits < 9 && text[digits] >= '0' && text[digits] <= '9')
-            value = value * 10 + (text[digits++] - '0');
-        return std::pair(digits == 0 ? -1L : value, text.substr(digits));
-    };
-    const auto [numberA, restA] = number(a);
-    const auto [numberB, restB] = number(b);
-    if (numberA != numberB) {
-        // A class without a number goes after every numbered one.
-        if (numberA < 0 || numberB < 0)
-            return numberA < 0 ? 1 : -1;
-        return numberA < numberB ? -1 : 1;
-    }
-    return CompareNames(restA, restB);
+    return Sign(ClassSortKey(a).compare(ClassSortKey(b)));
 }
 
 int CompareNames(std::string_view a, std::string_view b) {
-    const std::u32string foldA = Decode(FoldName(a)), foldB = Decode(FoldName(b));
-    if (const int order = foldA.compare(foldB))
-        return Sign(order);
-    return Sign(a.compare(b));
+    return Sign(NameSortKey(a).compare(NameSortKey(b)));
 }

@@ -48,3 +48,7 @@ int CompareClasses(std::string_view a, std::string_view b);
 // Negative, 0 or positive: Russian order without case, Ё with Е; texts that fold
 // alike then by their bytes, so the order is total.
 int CompareNames(std::string_view a, std::string_view b);
+
+// The texts whose byte order is those orders, for sorting many rows at once.
+std::string ClassSortKey(std::string_view klass);
+std::string NameSortKey(std::string_view name);

@@ -69,14 +69,17 @@ Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt co
         if (!byStudent.contains(student.key))
             journal.rows.push_back(
                 {student.klass, student.surname, student.name, student.key, {}, nullptr});
-    std::sort(journal.rows.begin(), journal.rows.end(),
-              [](const JournalRow& a, const JournalRow& b) {
-                  if (const int order = CompareClasses(a.klass, b.klass))
-                      return order < 0;
-                  if (const int order = CompareNames(a.surname, b.surname))
-                      return order < 0;
-                  return CompareNames(a.name, b.name) < 0;
-              });
+    // By class, surname and name, each row's key made once.
+    std::vector<std::pair<std::string, JournalRow>> keyed;
+    for (JournalRow& row : journal.rows)
+        keyed.emplace_back(ClassSortKey(row.klass) + '\x01' + NameSortKey(row.surname) + '\x01' +
+                               NameSortKey(row.name),
+                           std::move(row));
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    journal.rows.clear();
+    for (auto& [key, row] : keyed)
+        journal.rows.push_back(std::move(row));
     return journal;
 }
 

@@ -50,6 +50,36 @@ QStringList SharedStrings(const QByteArray& bytes) {
     return strings;
 }
 
+// The value of `attribute` on the first element `element` whose attribute
+// `key` is `value` (any, when `key` is empty).
+QString FindAttribute(const QByteArray& xml, QStringView element, QStringView key,
+                      const QString& value, QStringView attribute) {
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != element)
+            continue;
+        for (const QXmlStreamAttribute& a : reader.attributes())
+            if (key.isEmpty() || (a.name() == key && a.value() == value))
+                for (const QXmlStreamAttribute& wanted : reader.attributes())
+                    if (wanted.name() == attribute)
+                        return wanted.value().toString();
+    }
+    return {};
+}
+
+// The archive path of the workbook's first sheet, by the workbook's order and
+// its relationships; xl/worksheets/sheet1.xml when they don't say.
+QByteArray FirstSheet(unzFile zip) {
+    const QString id =
+        FindAttribute(Member(zip, "xl/workbook.xml").value_or(""), u"sheet", {}, {}, u"id");
+    QString target = FindAttribute(Member(zip, "xl/_rels/workbook.xml.rels").value_or(""),
+                                   u"Relationship", u"Id", id, u"Target");
+    if (id.isEmpty() || target.isEmpty())
+        return "xl/worksheets/sheet1.xml";
+    target = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
+    return target.toUtf8();
+}
+
 // "C12" → 2 (from 0).
 int ColumnOf(QStringView reference) {
     int column = 0;
@@ -73,7 +103,7 @@ std::vector<std::vector<std::string>> WorkbookRows(const QString& path) {
     const std::unique_ptr<void, int (*)(unzFile)> zip(unzOpen64(name.constData()), unzClose);
     if (!zip)
         fail(QStringLiteral("это не книга XLSX"));
-    const std::optional<QByteArray> sheet = Member(zip.get(), "xl/worksheets/sheet1.xml");
+    const std::optional<QByteArray> sheet = Member(zip.get(), FirstSheet(zip.get()).constData());
     if (!sheet)
         fail(QStringLiteral("в книге нет первого листа"));
     const QStringList shared =

@@ -465,6 +465,16 @@ void ResultsWindowTest::showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling()
                 ->text()
                 .startsWith(QStringLiteral("Не удалось прочитать список класса «%1»").arg(list)));
 
+    // A workbook whose first sheet, by the workbook's order, is not sheet1.xml (a
+    // journal export with its 8А sheet moved first): that sheet is the list.
+    QSettings().setValue("roster/path", QStringLiteral(FIXTURES "/reordered_sheets.xlsx"));
+    window_ = std::make_unique<ResultsWindow>();
+    window_->OpenLogs(logs);
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname).mid(0, 3),
+             QStringList({"Ёлкин", "Кузнецова", "Смирнов"}));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Note).mid(0, 3),
+             QStringList({"", "нет в списке класса", ""}));
+
     // The log itself is as it was.
     QVERIFY(ReadFile(Fixture("pc1/res.txt"))
                 .contains(QByteArray::fromStdString(Utf8ToCp1251("Петров Антон 8-б -- 5\r\n"))));
