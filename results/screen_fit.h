@@ -10,3 +10,10 @@
 class QWidget;
 
 void FitToScreen(QWidget& window);
+
+// What Qt's scale must be multiplied by for the window's least size, frame
+// included, to fit the screen's available area: 1 when it fits, else the
+// largest scale that fits over the present one, but never below 100 %. Qt's
+// scale is set before the application object is made, so the caller starts Qt
+// again with it.
+double ScaleFactorToFit(const QWidget& window);

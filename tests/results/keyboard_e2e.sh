@@ -6,10 +6,10 @@
 # - latin, russian: from the search field (reached by Alt+П) Ctrl+E opens the
 #   CSV export, not the field's "end of line"; Alt+Ф opens «Файл», where О picks
 #   «Открыть…»; F10 opens «Файл» too;
-# - 96, 144 (Xft.dpi, as a desktop sets 150 %): on a 1366 x 768 screen the
-#   window, frame included, lies inside the screen, and maximised its table
-#   shows 18 rows or more at 100 % (8 at 150 %), more again with the summary
-#   panel hidden by F9;
+# - 96, 144, 192 (Xft.dpi, as a desktop sets 150 % and 200 %): on a 1366 x 768
+#   screen the window, frame included, lies inside the screen (at 200 % drawn at
+#   the largest scale that fits); maximised, its table shows 18 rows or more at
+#   100 % (8 at 150 %), more again with the summary panel hidden by F9;
 # - contrast: in a high-contrast scheme (white on black, a navy selection) the
 #   journal's text and the charts' bars are white.
 # With a third argument the screenshots are kept there.
@@ -23,7 +23,7 @@ shots=${3:-}
 
 E2E_SCREEN=1366x768 start_session
 case $E2E_CASE in
-144) printf 'Xft.dpi: 144\n' | xrdb -merge ;;
+144 | 192) printf 'Xft.dpi: %s\n' "$E2E_CASE" | xrdb -merge ;;
 contrast)
     # A high-contrast colour scheme as KDE writes it, which Qt reads itself on a
     # KDE desktop: white on black, the selection navy.
@@ -100,7 +100,7 @@ latin | russian)
     expect_other ""
     close_other
     ;;
-96 | 144)
+96 | 144 | 192)
     read -r x y < <(client_origin "$E2E_WIN")
     read -r w h < <(client_size "$E2E_WIN")
     read -r l r t b < <(frame_extents "$E2E_WIN")
@@ -108,6 +108,9 @@ latin | russian)
         fail "the window, frame included, at $((x - l)),$((y - t)) size $((w + l + r))x$((h + t + b)) is not inside the screen"
     echo "the window's client area: ${w}x${h} screen pixels"
     [ -z "$shots" ] || { mkdir -p "$shots" && framed_shot "$E2E_WIN" "$shots/results-$E2E_CASE-dpi.png"; }
+    # At 200 % its least size is more than the screen: it is drawn at the
+    # largest scale that fits, and that is all.
+    [ "$E2E_CASE" != 192 ] || { echo "PASS ($E2E_NAME)" && exit 0; }
     wmctrl -i -r "$E2E_WIN" -b add,maximized_vert,maximized_horz
     settle
     # At 150 % the summary panel keeps its least height, and the table has more
