@@ -11,6 +11,10 @@
 #include <QShortcut>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 namespace {
 
 // The keys of a Russian keyboard: the Latin letter and the Cyrillic one on each.
@@ -49,9 +53,10 @@ QChar MnemonicOf(const QString& text) {
 // Alt and the Latin letter on the key of the text's Cyrillic mnemonic, or nothing.
 QKeySequence LatinMnemonicKey(const QString& text) {
     const QChar mnemonic = MnemonicOf(text);
-    if (mnemonic.script() != QChar::Script_Cyrillic)
+    const QChar latin = OtherLayoutLetter(mnemonic);
+    if (mnemonic.script() != QChar::Script_Cyrillic || latin.isNull())
         return {};
-    return QKeySequence(QKeyCombination(Qt::AltModifier, KeyOf(OtherLayoutLetter(mnemonic))));
+    return QKeySequence(QKeyCombination(Qt::AltModifier, KeyOf(latin)));
 }
 
 } // namespace
