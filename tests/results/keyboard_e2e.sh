@@ -4,8 +4,8 @@
 # Russian layouts, as on a school machine, the keys sent in either group:
 #
 # - latin, russian: from the search field (reached by Alt+П) Ctrl+E opens the
-#   CSV export, not the field's "end of line"; Alt+Ф opens «Файл», where О picks
-#   «Открыть…»; F10 opens «Файл» too;
+#   CSV export, not the field's "end of line", and Ctrl+P the print dialog;
+#   Alt+Ф opens «Файл», where О picks «Открыть…»; F10 opens «Файл» too;
 # - 96, 144, 192 (Xft.dpi, as a desktop sets 150 % and 200 %): on a 1366 x 768
 #   screen the window, frame included, lies inside the screen (at 200 % drawn at
 #   the largest scale that fits); maximised, its table shows 18 rows or more at
@@ -89,6 +89,9 @@ latin | russian)
     type_text "$(by_layout x ч)"
     keys "$(by_layout ctrl+e ctrl+Cyrillic_u)"
     expect_other "Экспорт в CSV"
+    close_other
+    keys "$(by_layout ctrl+p ctrl+Cyrillic_ze)"
+    expect_other "Печать"
     close_other
     keys "$(by_layout alt+a alt+Cyrillic_ef)"
     expect_other ""
