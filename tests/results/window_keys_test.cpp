@@ -51,6 +51,19 @@ QString DialogOpenedBy(const std::function<void()>& action) {
     return title;
 }
 
+// What a line edit does with Ctrl+E under X11's key bindings, which the offscreen
+// platform lacks: it claims the key for "end of line".
+class ClaimsCtrlE : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(event)->keyCombination() ==
+                QKeyCombination(Qt::ControlModifier, Qt::Key_E))
+            event->accept();
+        return false;
+    }
+};
+
 } // namespace
 
 class WindowKeysTest : public QObject {
@@ -115,7 +128,7 @@ void WindowKeysTest::shortcutsWorkFromEveryField_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("dialog");
     // A line edit takes Ctrl+E for "end of line" itself.
-    for (const char* field : {"textEdit", "klassCombo", "resultsTable", "summaryTable"}) {
+    for (const char* field : {"textEdit", "klassCombo", "journalTable", "summaryTable"}) {
         QTest::addRow("Ctrl+E in %s", field) << field << int(Qt::Key_E) << "Экспорт в CSV";
         QTest::addRow("Ctrl+O in %s", field) << field << int(Qt::Key_O) << "Открыть журналы";
     }
@@ -125,14 +138,20 @@ void WindowKeysTest::shortcutsWorkFromEveryField() {
     QFETCH(QString, field);
     QFETCH(int, key);
     QFETCH(QString, dialog);
+    auto* search = Child<QLineEdit>("textEdit");
+    ClaimsCtrlE claims;
+    search->installEventFilter(&claims);
+    search->setText("Уч");
+    search->setCursorPosition(0);
     auto* widget = window_->findChild<QWidget*>(field);
     widget->setFocus();
     QTRY_VERIFY(widget->hasFocus());
     QCOMPARE(DialogOpenedBy(
                  [widget, key] { QTest::keyClick(widget, Qt::Key(key), Qt::ControlModifier); }),
              dialog);
-    // The field was left as it was.
-    QCOMPARE(Child<QLineEdit>("textEdit")->text(), QString());
+    // The search field was left as it was, its cursor not moved to the end.
+    QCOMPARE(search->text(), "Уч");
+    QCOMPARE(search->cursorPosition(), 0);
 }
 
 void WindowKeysTest::mnemonicsAnswerToTheLatinLetterOfTheirKey_data() {
