@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installation of the teacher's program, fiztest-results: the program, its
-# launcher «Результаты теста» (with the test's own icon) and its manual pages.
+# launcher «Результаты теста» (with the test's own icon), its AppStream metainfo
+# and its manual pages.
 # Included by dist/CMakeLists.txt, in the package with the test.
 set(FIZTEST_RESULTS_APP_ID io.github.fiztest.results)
 
@@ -9,6 +10,9 @@ install(TARGETS fiztest-results RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 configure_file(fiztest-results.desktop.in ${FIZTEST_RESULTS_APP_ID}.desktop @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${FIZTEST_RESULTS_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(fiztest-results.metainfo.xml.in ${FIZTEST_RESULTS_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${FIZTEST_RESULTS_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The manual page in English and in Russian, compressed as Debian wants them.
 set(results_pages "")

@@ -4,11 +4,36 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 QString FigureOf(const BarChart::Bar& bar) {
     return bar.figure.isEmpty() ? QString::number(bar.count) : bar.figure;
+}
+
+// WCAG's relative luminance of a colour, 0 for black to 1 for white.
+double Luminance(const QColor& colour) {
+    auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The bars in the style's highlight colour, unless that stands out too little
+// from the chart's background (a dark highlight on a high-contrast style's
+// black): then in the colour of its text.
+QColor BarColour(const QPalette& palette) {
+    const QColor highlight = palette.color(QPalette::Highlight);
+    return Contrast(highlight, palette.color(QPalette::Window)) >= 3.0
+               ? highlight
+               : palette.color(QPalette::WindowText);
 }
 
 } // namespace
@@ -47,7 +72,9 @@ QSize BarChart::sizeHint() const {
 }
 
 QSize BarChart::minimumSizeHint() const {
-    return {240, 160};
+    // The caption, the counts and the labels below, and bars that still tell
+    // their heights apart: the panel it stands in leaves the table the rest.
+    return {240, 4 * fontMetrics().height() + 40};
 }
 
 void BarChart::paintEvent(QPaintEvent*) {
@@ -71,7 +98,7 @@ void BarChart::paintEvent(QPaintEvent*) {
         const int x = area.left() + static_cast<int>(i) * slot;
         const int h = barHeight * bars_[i].count / highest;
         const QRect bar(x + slot / 6, area.bottom() - h, slot - slot / 3, h);
-        painter.fillRect(bar, palette().color(QPalette::Highlight));
+        painter.fillRect(bar, BarColour(palette()));
         painter.drawText(QRect(x, bar.top() - line, slot, line), Qt::AlignCenter,
                          FigureOf(bars_[i]));
         painter.drawText(QRect(x, area.bottom() + 2, slot, line), Qt::AlignCenter, bars_[i].label);
@@ -80,7 +107,7 @@ void BarChart::paintEvent(QPaintEvent*) {
     // The chart takes the focus so that a screen reader reads its figures; a
     // keyboard user sees where the focus is.
     if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.setPen(QPen(BarColour(palette()), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }

@@ -6,27 +6,35 @@
 #include "platform/sysutils/exception.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file) {
     std::vector<LogEntry> entries;
+    std::size_t number = 0;
     ReadLogLines(path, [&](std::string_view line) {
+        ++number;
+        // A line of nothing or of blanks alone (a hand edit, a copy's last break) is
+        // no test; the lines after it keep their numbers in the file.
+        if (line.find_first_not_of(" \t") == line.npos)
+            return;
         LogEntry entry;
         entry.record = SplitLogLine(Cp1251ToUtf8(line));
         entry.identity = IdentityOf(entry.record);
         entry.folded = FoldName(entry.record.text);
         entry.file = file;
-        entry.line = entries.size() + 1;
+        entry.line = number;
         entries.push_back(std::move(entry));
     });
     // A record belongs to the line with its number and text; others are of a log
     // edited since, and ignored.
     for (RecordedAttempt& record : ReadAttemptRecords(AttemptRecordPath(path))) {
-        if (record.line <= entries.size()) {
-            LogEntry& entry = entries[record.line - 1];
-            if (entry.record.text == record.lineText)
-                entry.details = std::move(record);
-        }
+        const auto entry =
+            std::lower_bound(entries.begin(), entries.end(), record.line,
+                             [](const LogEntry& e, std::size_t line) { return e.line < line; });
+        if (entry != entries.end() && entry->line == record.line &&
+            entry->record.text == record.lineText)
+            entry->details = std::move(record);
     }
     return entries;
 }
@@ -86,4 +94,10 @@ LoadedLogs ReadLogs(const std::vector<LogSource>& sources) {
     }
     CountAttempts(logs.entries);
     return logs;
+}
+
+bool LogNotMadeYet(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found &&
+           error == std::errc::no_such_file_or_directory;
 }

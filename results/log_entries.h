@@ -34,9 +34,9 @@ struct LogEntry {
     bool IsStudent() const { return record.form != LineForm::Unsplit && !identity.Empty(); }
 };
 
-// Every line of the log at `path`, decoded from Windows-1251 and split, with
-// `file` as its name and the records of the file beside it attached. Throws
-// EFOpenError when the file can't be read.
+// Every line of the log at `path` that holds more than blanks, decoded from
+// Windows-1251 and split, with `file` as its name and the records of the file
+// beside it attached. Throws EFOpenError when the file can't be read.
 std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file);
 
 // Puts one student's attempts, given in load order, in the order they were
@@ -75,3 +75,7 @@ struct LoadedLogs {
 // The logs merged in the order of the sources and their lines, attempts counted.
 // A file that can't be read is left out with its message; the others are still read.
 LoadedLogs ReadLogs(const std::vector<LogSource>& sources);
+
+// Whether the log at `path` is not made yet: nothing is there by that name (no
+// test taken on the account so far), which is no failure to read it.
+bool LogNotMadeYet(const std::string& path);

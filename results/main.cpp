@@ -4,6 +4,7 @@
 // the files named, or on this account's own log.
 #include "results/command_line.h"
 #include "results/results_window.h"
+#include "results/screen_fit.h"
 
 #include "engine/log/result_log.h"
 
@@ -13,6 +14,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -69,7 +72,21 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 #endif
-    QApplication app(argc, argv);
+    // Qt's arguments as given, for a second start: Qt takes its options out.
+    std::vector<char*> qtArguments(argv, argv + argc);
+    int qtCount = argc;
+    auto app = std::make_unique<QApplication>(argc, argv);
+    // Too big for the screen at this scale even at its least size: Qt starts
+    // again at the largest scale that fits, before anything has been shown.
+    if (const double factor = ScaleFactorToFit(ResultsWindow()); factor < 1) {
+        app.reset();
+        bool set = false;
+        const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);
+        qputenv("QT_SCALE_FACTOR", QByteArray::number((set && scale > 0 ? scale : 1.0) * factor));
+        argc = qtCount;
+        std::copy(qtArguments.begin(), qtArguments.end(), argv);
+        app = std::make_unique<QApplication>(argc, argv);
+    }
     // Where the teacher's settings live: ~/.config/fiztest/fiztest-results.conf.
     QCoreApplication::setOrganizationName(QStringLiteral("fiztest"));
     QCoreApplication::setApplicationName(QStringLiteral("fiztest-results"));
@@ -93,5 +110,5 @@ int main(int argc, char* argv[]) {
     ResultsWindow window;
     window.OpenLogs(std::move(sources));
     window.show();
-    return app.exec();
+    return app->exec();
 }

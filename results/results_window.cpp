@@ -2,10 +2,10 @@
 #include "results/results_window.h"
 
 #include "results/journal_csv.h"
+#include "results/log_folder.h"
 #include "results/mark_scale_dialog.h"
 #include "ui_ResultsWindow.h"
 
-#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -27,25 +27,6 @@ QString Text(const std::string& utf8) {
 
 QString PathOf(const LogSource& source) {
     return QFile::decodeName(QByteArray::fromStdString(source.path));
-}
-
-// The logs in a folder of collected ones: every *.txt below it, in name order,
-// each named by its path from the folder's parent, so that "usb/pc1/res.txt" tells
-// which machine it came from.
-std::vector<LogSource> LogsInFolder(const QString& folder) {
-    QStringList paths;
-    QDirIterator it(folder, {QStringLiteral("*.txt"), QStringLiteral("*.TXT")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths << it.next();
-    std::sort(paths.begin(), paths.end(), NaturalCollator());
-    QDir base(folder);
-    base.cdUp();
-    std::vector<LogSource> sources;
-    for (const QString& path : paths)
-        sources.push_back(
-            {QFile::encodeName(path).toStdString(), base.relativeFilePath(path).toStdString()});
-    return sources;
 }
 
 } // namespace
@@ -110,6 +91,7 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     connect(&watcher_, &LogWatcher::Changed, this, &ResultsWindow::Reload);
     connect(ui_->journalTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ResultsWindow::ShowStudent);
+    SetUpKeysAndRoom();
 }
 
 ResultsWindow::~ResultsWindow() = default;
@@ -142,7 +124,18 @@ void ResultsWindow::Reload() {
     if (current.isValid())
         kept.emplace(model_.EntryAt(current.row()).file, model_.EntryAt(current.row()).line);
 
-    LoadedLogs logs = ReadLogs(sources_);
+    // A log not made yet (no test taken on this account so far) is no failure.
+    std::vector<LogSource> present;
+    QStringList names;
+    for (const LogSource& source : sources_) {
+        if (LogNotMadeYet(source.path)) {
+            names << QStringLiteral("%1 (результатов пока нет)").arg(Text(source.file));
+        } else {
+            present.push_back(source);
+            names << Text(source.file);
+        }
+    }
+    LoadedLogs logs = ReadLogs(present);
     model_.SetEntries(std::move(logs.entries));
     ShowClasses();
     ApplyFilter();
@@ -154,9 +147,6 @@ void ResultsWindow::Reload() {
             break;
         }
     }
-    QStringList names;
-    for (const LogSource& source : sources_)
-        names << Text(source.file);
     QString status = QStringLiteral("Открыто: %1").arg(names.join(QStringLiteral(", ")));
     for (const std::string& error : logs.errors)
         status += QStringLiteral(" — не прочитан: ") + Text(error);
@@ -344,7 +334,7 @@ void ResultsWindow::OpenFolder() {
         return;
     std::vector<LogSource> sources = LogsInFolder(folder);
     if (sources.empty()) {
-        ReportFailure(QStringLiteral("В папке «%1» нет журналов (файлов *.txt).").arg(folder));
+        ReportFailure(QStringLiteral("В папке «%1» нет журналов (файлов res.txt).").arg(folder));
         return;
     }
     OpenLogs(std::move(sources));

@@ -61,6 +61,9 @@ public slots: // bound to the controls in the window description
     void ExportPdf();
 
 private:
+    // The keys in either layout, the sort menu, the panel that hides, the rows'
+    // height and the window's size on the screen (results_window_keys.cpp).
+    void SetUpKeysAndRoom();
     static const QString& AllClasses();
     // A class as the class list and the summary name it.
     static QString ClassName(const std::string& klass);

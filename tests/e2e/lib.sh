@@ -227,6 +227,22 @@ start_app() {
     settle
 }
 
+# start_results DRIVE: starts the teacher's program, E2E_PROG, on this account's
+# log in DRIVE as drive C: (run in DRIVE) and waits for its window to show and
+# take the input.
+start_results() {
+    (cd "$1" && FIZTEST_DRIVE_C="$1" QT_QPA_PLATFORM=xcb exec "$E2E_PROG") \
+        >"$E2E_TMP/app.log" 2>&1 &
+    E2E_APP=$!
+    wait_for 20 "the window «Результаты теста»" results_window_up
+    wait_for 10 "the window to become active" is_active "$E2E_WIN"
+}
+results_window_up() {
+    E2E_WIN=$(xdotool search --all --onlyvisible --pid "$E2E_APP" --name '^Результаты теста$' \
+        2>/dev/null | head -n1) || true
+    [ -n "$E2E_WIN" ]
+}
+
 app_running() { kill -0 "$E2E_APP" 2>/dev/null; }
 
 # expect_exit CODE: waits for the program to end and checks its exit code.

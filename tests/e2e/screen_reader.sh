@@ -12,73 +12,11 @@
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh" "$1"
 
-for tool in dbus-daemon dbus-send /usr/bin/orca; do
-    command -v "$tool" >/dev/null ||
-        { echo "missing tool: $tool (tools/install-deps --test installs it)" >&2; exit 2; }
-done
+# shellcheck source=tests/e2e/orca.sh
+source "$(dirname "$0")/orca.sh"
 
 start_session
-
-# The session bus, on which the accessibility bus (at-spi-bus-launcher) is
-# started when Orca or the program first asks for it.
-start_session_bus
-export DBUS_SESSION_BUS_ADDRESS=$E2E_BUS
-# Speech goes nowhere: no speech server is started for Orca.
-export SPEECHD_ADDRESS="unix_socket:$E2E_TMP/no-speech-server"
-
-# Orca as installed, but with its debug log written line by line, so that what
-# it would speak can be waited for while the test goes on; and started even
-# while another Orca runs: its launcher refuses to start while any process of
-# this account on the machine is named orca (another test's, another tree's),
-# though this one serves a session of its own.
-orca_log="$E2E_TMP/orca.log"
-cat >"$E2E_TMP/orca-line-buffered.py" <<'EOF'
-import builtins, runpy, sys
-real_open = builtins.open
-def open_line_buffered(file, mode="r", *args, **kwargs):
-    if mode == "w" and not args and "buffering" not in kwargs:
-        kwargs["buffering"] = 1
-    return real_open(file, mode, *args, **kwargs)
-builtins.open = open_line_buffered
-sys.argv[0] = "/usr/bin/orca"
-launcher = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")
-launcher["main"].__globals__["otherOrcas"] = lambda: []
-sys.exit(launcher["main"]())
-EOF
-# Orca's own interpreter, the one its first line names.
-orca_python=$(sed -n '1s/^#! *//p' /usr/bin/orca)
-"$orca_python" "$E2E_TMP/orca-line-buffered.py" --user-prefs "$E2E_TMP/orca-prefs" \
-    --debug-file "$orca_log" >"$E2E_TMP/orca.out" 2>&1 </dev/null &
-E2E_PIDS+=($!)
-
-# Orca is ready once it listens for focus changes on the accessibility bus.
-orca_listens() {
-    local a11y
-    a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-        org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ') || return 1
-    [ -n "$a11y" ] &&
-        dbus-send --bus="$a11y" --print-reply --dest=org.a11y.atspi.Registry \
-            /org/a11y/atspi/registry org.a11y.atspi.Registry.GetRegisteredEvents 2>/dev/null |
-        grep -q 'Object:StateChanged:Focused'
-}
-orca_wait=$((SECONDS + 60))
-until orca_listens; do
-    [ "$SECONDS" -lt "$orca_wait" ] || fail "timed out after 60s waiting for Orca to listen;
-its output: $(tail -n 20 "$E2E_TMP/orca.out")
-the end of its log: $(tail -n 20 "$orca_log")"
-    sleep 0.1
-done
-
-# said TEXT: Orca has said TEXT, alone or within a longer utterance.
-said() { grep -F -- "SPEECH OUTPUT: " "$orca_log" | grep -qF -- "$1"; }
-expect_said() {
-    local end=$((SECONDS + 20))
-    until said "$1"; do
-        [ "$SECONDS" -lt "$end" ] || fail "Orca never said \"$1\"; it said:
-$(sed -n "s/^.*SPEECH OUTPUT: '\(.*\)'.*$/\1/p" "$orca_log")"
-        sleep 0.1
-    done
-}
+start_orca
 
 # Qt serves a screen reader that the accessibility bus reports as running.
 drive=$(new_drive)

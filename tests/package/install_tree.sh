@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix with `cmake --install` and checks the
 # tree a desktop expects: the program, task 2's picture in the data directory the
-# launcher starts in, a valid launcher and metainfo of one id, the icon in the
-# hicolor theme, the manual pages and the copyright file.
+# launcher starts in, a valid launcher and metainfo of one id for each program,
+# the icon in the hicolor theme, the manual pages and the copyright file.
 # Usage: install_tree.sh BUILD-DIR SOURCE-DIR
 set -euo pipefail
 build=$1 source=$2
@@ -20,25 +20,32 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" ||
 data="$prefix/share/fiztest"
 cmp -s "$data/pic/pic02.jpg" "$source/pic/pic02.jpg" || fail "share/fiztest/pic/pic02.jpg differs"
 
-# Launcher and metainfo: one id, both valid, the launcher starting the program
-# from the PATH in the data directory of this prefix.
-metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
-{ [ ${#metainfo[@]} = 1 ] && [ -f "${metainfo[0]}" ]; } || fail "not exactly one metainfo file"
-id=$(basename "${metainfo[0]}" .metainfo.xml)
-grep -qF "<id>$id</id>" "${metainfo[0]}" || fail "the metainfo's id is not $id"
-grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "${metainfo[0]}" ||
-    fail "the metainfo does not launch $id.desktop"
-desktop="$prefix/share/applications/$id.desktop"
-[ -f "$desktop" ] || fail "no launcher $id.desktop"
-for launcher in "$prefix"/share/applications/*.desktop; do
-    desktop-file-validate "$launcher" || fail "desktop-file-validate ${launcher##*/}"
-done
 # The project has no home page (docs/packaging.md), which AppStream 1.0 warns of
 # (0.16 doesn't, nor knows the tag).
 homepage=()
 appstreamcli --version | grep -q 'version: 0\.' || homepage=(--override=url-homepage-missing=info)
-appstreamcli validate --no-net --pedantic "${homepage[@]}" "${metainfo[0]}" ||
-    fail "appstreamcli validate"
+# Launchers and metainfo: each program's metainfo names a launcher of its id,
+# both valid; fiztest's launcher starts the program from the PATH in the data
+# directory of this prefix.
+id=io.github.fiztest.fiztest
+for want in "$id fiztest" "io.github.fiztest.results fiztest-results"; do
+    read -r app binary <<<"$want"
+    metainfo="$prefix/share/metainfo/$app.metainfo.xml"
+    [ -f "$metainfo" ] || fail "no metainfo $app.metainfo.xml"
+    grep -qF "<id>$app</id>" "$metainfo" || fail "the metainfo's id is not $app"
+    grep -qF "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$metainfo" ||
+        fail "the metainfo does not launch $app.desktop"
+    grep -qF "<binary>$binary</binary>" "$metainfo" || fail "$app.metainfo.xml does not provide $binary"
+    [ -f "$prefix/share/applications/$app.desktop" ] || fail "no launcher $app.desktop"
+    appstreamcli validate --no-net --pedantic "${homepage[@]}" "$metainfo" ||
+        fail "appstreamcli validate $app"
+done
+metainfos=("$prefix"/share/metainfo/*.metainfo.xml)
+[ ${#metainfos[@]} = 2 ] || fail "not exactly the two programs' metainfo files: ${metainfos[*]}"
+desktop="$prefix/share/applications/$id.desktop"
+for launcher in "$prefix"/share/applications/*.desktop; do
+    desktop-file-validate "$launcher" || fail "desktop-file-validate ${launcher##*/}"
+done
 grep -qx "Exec=fiztest" "$desktop" || fail "the launcher does not run fiztest from the PATH"
 grep -qx "Path=$data" "$desktop" || fail "the launcher does not start in $data"
 grep -qx "Icon=$id" "$desktop" || fail "the launcher's icon is not $id"

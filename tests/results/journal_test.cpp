@@ -133,12 +133,13 @@ TEST_F(Logs, AttemptsInTwoFilesWithoutTimesAreInAnUnknownOrder) {
 
 TEST_F(Logs, RecordsMatchTheirLineByNumberAndText) {
     const std::string pc1 =
-        Write("pc1", {"Ёлкин Иван 8А -- 4", "Смирнов Олег 8А -- 6", "=1+1 Хакер 9В -- 7"},
+        Write("pc1", {"Ёлкин Иван 8А -- 4", "", "Смирнов Олег 8А -- 6", "=1+1 Хакер 9В -- 7"},
+              // The empty line is no entry, and the lines after it keep their numbers.
               // The second record's line was edited since; the third's text is guarded and
               // quoted, its answers partly empty; the last names a line that isn't there.
               Record(1, "Ёлкин Иван 8А -- 4", "09:10:00", "1;да;2;нет;;;;;;;;;4;нет") +
-                  Record(2, "Смирнов Олег 8А -- 5", "09:12:00") +
-                  Record(3, "\"'=1+1 Хакер 9В -- 7\"", "09:13:00") +
+                  Record(3, "Смирнов Олег 8А -- 5", "09:12:00") +
+                  Record(4, "\"'=1+1 Хакер 9В -- 7\"", "09:13:00") +
                   Record(9, "Ёлкин Иван 8А -- 4", "09:20:00"));
     const std::vector<const LogEntry*>& entries = Read({pc1});
     ASSERT_EQ(entries.size(), 3u);

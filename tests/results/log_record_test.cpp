@@ -84,25 +84,28 @@ protected:
 TEST_F(LogEntriesTest, ReadsEveryBreakFormAndDecodesWindows1251) {
     const std::string a = Utf8ToCp1251("Иванов Пётр 7А -- 5");
     const std::string b = Utf8ToCp1251("Ёлкина Мария 10Б -- test fail");
+    const std::string ia = "Иванов Пётр 7А -- 5", ib = "Ёлкина Мария 10Б -- test fail";
+    // Each line read with its number in the file; empty and blank lines are none.
     const struct {
         std::string bytes;
-        std::vector<std::string> lines;
+        std::vector<std::pair<std::size_t, std::string>> lines;
     } cases[] = {
         {"", {}},
-        {a + "\r\n" + b + "\r\n", {"Иванов Пётр 7А -- 5", "Ёлкина Мария 10Б -- test fail"}},
-        {a + "\n" + b, {"Иванов Пётр 7А -- 5", "Ёлкина Мария 10Б -- test fail"}},
-        {a + "\r" + b + "\r", {"Иванов Пётр 7А -- 5", "Ёлкина Мария 10Б -- test fail"}},
-        {a + "\n\r" + b, {"Иванов Пётр 7А -- 5", "", "Ёлкина Мария 10Б -- test fail"}},
-        {a + "\r\n" + std::string("\0", 1) + b + "\r\n", {"Иванов Пётр 7А -- 5"}},
-        {"x\x98y\r\n", {"x\uFFFDy"}},
+        {a + "\r\n" + b + "\r\n", {{1, ia}, {2, ib}}},
+        {a + "\n" + b, {{1, ia}, {2, ib}}},
+        {a + "\r" + b + "\r", {{1, ia}, {2, ib}}},
+        {a + "\n\r" + b, {{1, ia}, {3, ib}}},
+        {"\r\n \t \r\n" + a + "\r\n\r\n", {{3, ia}}},
+        {a + "\r\n" + std::string("\0", 1) + b + "\r\n", {{1, ia}}},
+        {"x\x98y\r\n", {{1, "x\uFFFDy"}}},
     };
     for (const auto& c : cases) {
         const std::vector<LogEntry> entries = ReadLogEntries(Write("res.txt", c.bytes), "pc1");
         ASSERT_EQ(entries.size(), c.lines.size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            EXPECT_EQ(entries[i].record.text, c.lines[i]);
+            EXPECT_EQ(entries[i].record.text, c.lines[i].second);
             EXPECT_EQ(entries[i].file, "pc1");
-            EXPECT_EQ(entries[i].line, i + 1);
+            EXPECT_EQ(entries[i].line, c.lines[i].first);
         }
     }
 }

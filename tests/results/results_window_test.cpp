@@ -87,7 +87,8 @@ private slots:
     void exportsWhatTheViewShows();
     void exportsThatCannotBeWrittenSayWhy();
     void followsTheLogWhileFiztestAppends();
-    void opensAFolderOfCollectedLogsAndNamesWhatItCannotRead();
+    void opensTheLogsOfAFolderAndItsSubfoldersOnly();
+    void saysOfAMissingLogThatItHasNoResultsYet();
     void everyControlIsNamedForScreenReaders();
     void showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt();
     void keepsTheTeachersChoicesAndFiltersByDate();
@@ -254,23 +255,39 @@ void ResultsWindowTest::followsTheLogWhileFiztestAppends() {
     QCOMPARE(Table()->currentIndex().data().toString(), "Иванов");
 }
 
-void ResultsWindowTest::opensAFolderOfCollectedLogsAndNamesWhatItCannotRead() {
+void ResultsWindowTest::opensTheLogsOfAFolderAndItsSubfoldersOnly() {
     QDir drive(dir_->path());
     QVERIFY(drive.mkpath("usb/pc1") && drive.mkpath("usb/pc10") && drive.mkpath("usb/pc2"));
-    WriteFile(drive.filePath("usb/pc1/res.txt"), "Иванов Пётр 7А -- 5\r\n");
-    WriteFile(drive.filePath("usb/pc2/res.txt"), "Иванов Пётр 7А -- 6\r\n");
-    WriteFile(drive.filePath("usb/pc10/res.txt"), "Иванов Пётр 7А -- 7\r\n");
-    WriteFile(drive.filePath("usb/pc2/notes.odt"), "not a log");
+    // Empty and blank lines are no tests; the lines keep their numbers.
+    WriteFile(drive.filePath("usb/pc1/res.txt"),
+              "Иванов Пётр 7А -- 5\r\n\r\n  \r\nЛев Ян 7А -- 1\r\n");
+    WriteFile(drive.filePath("usb/pc2/RES.TXT"), "Иванов Пётр 7А -- 6\r\n");
+    WriteFile(drive.filePath("usb/pc10/res.txt"), "Иванов Пётр 7А -- 7\r\n\r\n");
+    WriteFile(drive.filePath("usb/readme.txt"), "Журналы -- 5 кабинетов\r\n");
+    WriteFile(drive.filePath("usb/pc2/notes.txt"), "Иванов Пётр 7А -- 2\r\n");
     AnsweringFileDialog(drive.filePath("usb"), [this] { Action("actionOpenFolder")->trigger(); });
-    QCOMPARE(Column(Table(), ResultsModel::File),
-             QStringList({"usb/pc1/res.txt", "usb/pc2/res.txt", "usb/pc10/res.txt"}));
+    Table()->sortByColumn(ResultsModel::Line, Qt::AscendingOrder);
+    Table()->sortByColumn(ResultsModel::File, Qt::AscendingOrder);
+    QCOMPARE(
+        Column(Table(), ResultsModel::File),
+        QStringList({"usb/pc1/res.txt", "usb/pc1/res.txt", "usb/pc2/RES.TXT", "usb/pc10/res.txt"}));
+    QCOMPARE(Column(Table(), ResultsModel::Line), QStringList({"1", "4", "1", "1"}));
+}
 
-    const QString missing = dir_->filePath("pc3.txt");
-    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {missing.toStdString(), "pc3.txt"}});
+void ResultsWindowTest::saysOfAMissingLogThatItHasNoResultsYet() {
+    // The account's own log before the first test, beside a log that can't be read.
+    const QString missing = QString::fromStdString(ResultLogPath());
+    QVERIFY(QDir(dir_->path()).mkdir("folder.txt"));
+    const QString folder = dir_->filePath("folder.txt");
+    window_->OpenLogs({{missing.toStdString(), "res.txt"},
+                       {pc1_.toStdString(), "pc1.txt"},
+                       {folder.toStdString(), "folder.txt"}});
     QCOMPARE(Table()->model()->rowCount(), 3);
     const QString status = window_->findChild<QLabel*>("statusLabel")->text();
-    QVERIFY2(status.contains(QStringLiteral("Cannot open file \"%1\"").arg(missing)),
+    QVERIFY2(status.startsWith("Открыто: res.txt (результатов пока нет), pc1.txt, folder.txt — "
+                               "не прочитан: "),
              qPrintable(status));
+    QVERIFY2(!status.contains(missing), qPrintable(status));
 }
 
 void ResultsWindowTest::everyControlIsNamedForScreenReaders() {
