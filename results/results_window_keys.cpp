@@ -28,7 +28,8 @@ void ResultsWindow::SetUpKeysAndRoom() {
     }
     // Another class starts at its first row, not where the last one was left.
     for (QTableView* table : {ui_->journalTable, ui_->resultsTable})
-        connect(ui_->klassCombo, &QComboBox::currentIndexChanged, table, &QTableView::scrollToTop);
+        connect(ui_->klassCombo, qOverload<int>(&QComboBox::currentIndexChanged), table,
+                &QTableView::scrollToTop);
     connect(ui_->actionFind, &QAction::triggered, ui_->textEdit, [this] {
         ui_->textEdit->setFocus(Qt::ShortcutFocusReason);
         ui_->textEdit->selectAll();

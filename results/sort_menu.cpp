@@ -9,7 +9,7 @@
 void AttachSortMenu(QMenu* menu, const std::function<QTableView*()>& shownTable) {
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, shownTable] {
         menu->clear();
-        qDeleteAll(menu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
+        qDeleteAll(menu->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly));
         QTableView* table = shownTable();
         const QAbstractItemModel* model = table->model();
         const QHeaderView* header = table->horizontalHeader();

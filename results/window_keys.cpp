@@ -38,13 +38,22 @@ Qt::Key KeyOf(QChar c) {
     return Qt::Key(c.toUpper().unicode());
 }
 
+// A key with its modifiers as a sequence (Qt 5 has no QKeyCombination).
+QKeySequence KeyWith(Qt::KeyboardModifiers modifiers, Qt::Key key) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QKeySequence(QKeyCombination(modifiers, key));
+#else
+    return QKeySequence(int(modifiers) | int(key));
+#endif
+}
+
 // The character after the single "&" of a control's text, in lower case.
 QChar MnemonicOf(const QString& text) {
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != u'&')
+        if (text.at(i) != u'&')
             continue;
-        if (text[i + 1] != u'&')
-            return text[i + 1].toLower();
+        if (text.at(i + 1) != u'&')
+            return text.at(i + 1).toLower();
         ++i;
     }
     return {};
@@ -56,7 +65,7 @@ QKeySequence LatinMnemonicKey(const QString& text) {
     const QChar latin = OtherLayoutLetter(mnemonic);
     if (mnemonic.script() != QChar::Script_Cyrillic || latin.isNull())
         return {};
-    return QKeySequence(QKeyCombination(Qt::AltModifier, KeyOf(latin)));
+    return KeyWith(Qt::AltModifier, KeyOf(latin));
 }
 
 } // namespace
@@ -102,8 +111,7 @@ bool WindowKeys::InWindow(QObject* object) const {
 }
 
 bool WindowKeys::IsActionShortcut(const QKeyEvent& key) const {
-    const QKeySequence pressed(
-        QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    const QKeySequence pressed = KeyWith(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key()));
     const QList<QAction*> actions = window_->findChildren<QAction*>();
     return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction* action) {
         return action->isEnabled() && action->shortcuts().contains(pressed);

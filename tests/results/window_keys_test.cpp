@@ -56,9 +56,10 @@ QString DialogOpenedBy(const std::function<void()>& action) {
 class ClaimsCtrlE : public QObject {
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::ShortcutOverride &&
-            static_cast<QKeyEvent*>(event)->keyCombination() ==
-                QKeyCombination(Qt::ControlModifier, Qt::Key_E))
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier)
             event->accept();
         return false;
     }
