@@ -98,8 +98,8 @@ private:
 
 void WindowKeysTest::initTestCase() {
     // The room the window takes is measured in a desktop's usual font, Sans
-    // Serif at 9 pt, the one Qt 6's offscreen platform gives; Qt 5's gives 12 pt,
-    // which no desktop of a school machine sets.
+    // Serif at 9 pt, which Qt 6's offscreen platform gives as an X11 desktop
+    // does; Qt 5's has no theme and falls back to 12 pt.
     QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
 }
 
