@@ -111,7 +111,8 @@ QVariant JournalModel::data(const QModelIndex& index, int role) const {
         return QStringLiteral("Записано: %1").arg(Text(counted->record.text));
     case Qt::TextAlignmentRole:
         if (index.column() >= Mark && index.column() <= Attempts)
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            // An int, which the views of Qt 5 read; flags they take for none.
+            return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
     return {};

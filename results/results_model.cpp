@@ -150,7 +150,8 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::TextAlignmentRole:
         if (index.column() == Correct || index.column() == Line)
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            // An int, which the views of Qt 5 read; flags they take for none.
+            return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
     return {};

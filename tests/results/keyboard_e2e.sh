@@ -8,8 +8,9 @@
 #   Alt+Ф opens «Файл», where О picks «Открыть…»; F10 opens «Файл» too;
 # - 96, 144, 192 (Xft.dpi, as a desktop sets 150 % and 200 %): on a 1366 x 768
 #   screen the window, frame included, lies inside the screen (at 200 % drawn at
-#   the largest scale that fits); maximised, its table shows 18 rows or more at
-#   100 % (8 at 150 %), more again with the summary panel hidden by F9;
+#   the largest scale that fits); maximised, its table's rows take 44 % of its
+#   height or more at 100 % (27 % at 150 %), more again with the summary panel
+#   hidden by F9;
 # - contrast: in a high-contrast scheme (white on black, a navy selection) the
 #   journal's text and the charts' bars are white.
 # With a third argument the screenshots are kept there.
@@ -61,20 +62,24 @@ close_other() {
     wait_for 10 "the window to close" no_other_window
 }
 
-# table_rows FILE: the rows the table shows, down a pixel column of its last,
-# empty column: the bands of its two alternating row colours, white first, of 8
-# pixels or more.
+# table_rows FILE: "ROWS HEIGHT", the rows the table shows whole and the pixels
+# its rows take, a part row at the bottom included, down a pixel column of its
+# last, empty column: the bands of its two alternating row colours, white
+# first, of 8 pixels or more. A whole row is as high as the first, within the
+# pixel by which rows at 150 % differ; a lower band is the part row, the last.
 table_rows() {
     local w h
     read -r w h < <(client_size "$E2E_WIN")
     "$IM_CONVERT" "$1" -crop "1x${h}+$((w - 40))+0" +repage -depth 8 txt:- |
         awk 'NR > 1 { print $3 }' | uniq -c | awk '
+            { y += $1 }
             $1 < 8 { next }
-            !started { if ($2 == "#FFFFFF") { started = 1; rows = 1; last = $2 } next }
+            !started { if ($2 == "#FFFFFF") { started = 1; rows = 1; last = $2; high = $1; top = y - $1; bottom = y } next }
             alt == "" && $2 != "#FFFFFF" { alt = $2 }
-            ($2 == "#FFFFFF" || $2 == alt) && $2 != last { rows++; last = $2; next }
+            ($2 == "#FFFFFF" || $2 == alt) && $2 != last && $1 >= high - 2 && $1 <= high + 2 { rows++; last = $2; bottom = y; next }
+            ($2 == "#FFFFFF" || $2 == alt) && $2 != last && $1 < high { bottom = y }
             { exit }
-            END { print rows + 0 }'
+            END { print rows + 0, bottom - top }'
 }
 
 # active_is TITLE: the active window has the title.
@@ -116,17 +121,21 @@ latin | russian)
     [ "$E2E_CASE" != 192 ] || { echo "PASS ($E2E_NAME)" && exit 0; }
     wmctrl -i -r "$E2E_WIN" -b add,maximized_vert,maximized_horz
     settle
-    # At 150 % the summary panel keeps its least height, and the table has more
-    # rows once F9 hides the panel.
-    if [ "$E2E_CASE" = 96 ]; then least=(18 20); else least=(8 12); fi
+    # The share of the window's height the table's rows take, in per cent, with
+    # the panel shown and hidden: at 100 % 17 rows of Qt 6's font and 16 of Qt
+    # 5's, which draws a row a pixel higher. At 150 % the summary panel keeps its
+    # least height, and the table has more rows once F9 hides the panel.
+    if [ "$E2E_CASE" = 96 ]; then least=(44 55); else least=(27 45); fi
+    read -r w h < <(client_size "$E2E_WIN")
     for panel in shown hidden; do
         [ "$panel" = shown ] || { keys F9 && settle; }
         client_shot "$E2E_TMP/max.png"
         [ -z "$shots" ] || cp "$E2E_TMP/max.png" "$shots/results-$E2E_CASE-dpi-maximised-$panel.png"
-        rows=$(table_rows "$E2E_TMP/max.png")
-        echo "maximised at Xft.dpi $E2E_CASE, the panel $panel: $rows rows"
+        read -r rows height < <(table_rows "$E2E_TMP/max.png")
+        echo "maximised at Xft.dpi $E2E_CASE, the panel $panel: $rows rows, $height of $h pixels"
         if [ "$panel" = shown ]; then want=${least[0]}; else want=${least[1]}; fi
-        ((rows >= want)) || fail "maximised, the panel $panel, the table shows $rows rows, not $want"
+        ((height * 100 >= want * h)) ||
+            fail "maximised, the panel $panel, the table's $rows rows take $height of $h pixels, less than $want %"
     done
     ;;
 contrast)

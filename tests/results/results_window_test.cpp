@@ -27,6 +27,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -74,6 +75,16 @@ void AnsweringFileDialog(const QString& directory, const std::function<void()>& 
     action();
 }
 
+// Where across its cell the table's delegate draws the text of a cell.
+Qt::Alignment DrawnAlignment(const QTableView* table, int column) {
+    struct Delegate : QStyledItemDelegate {
+        using QStyledItemDelegate::initStyleOption;
+    } delegate;
+    QStyleOptionViewItem option;
+    delegate.initStyleOption(&option, table->model()->index(0, column));
+    return option.displayAlignment & Qt::AlignHorizontal_Mask;
+}
+
 } // namespace
 
 class ResultsWindowTest : public QObject {
@@ -91,6 +102,7 @@ private slots:
     void saysOfAMissingLogThatItHasNoResultsYet();
     void everyControlIsNamedForScreenReaders();
     void showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt();
+    void figuresStandAtTheRightOfTheirColumns();
     void keepsTheTeachersChoicesAndFiltersByDate();
     void showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling();
 
@@ -312,6 +324,24 @@ static QStringList JournalColumn(ResultsWindow* window, int column) {
 
 static QString Fixture(const char* name) {
     return QStringLiteral(FIXTURES "/journal/") + QString::fromUtf8(name);
+}
+
+void ResultsWindowTest::figuresStandAtTheRightOfTheirColumns() {
+    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}});
+    const auto* journal = window_->findChild<QTableView*>("journalTable");
+    const Qt::Alignment figure = Qt::AlignRight, text = Qt::AlignLeft;
+    const struct {
+        const QTableView* table;
+        int column;
+        Qt::Alignment alignment;
+    } cases[] = {
+        {Table(), ResultsModel::Surname, text},    {Table(), ResultsModel::Correct, figure},
+        {Table(), ResultsModel::Line, figure},     {journal, JournalModel::Surname, text},
+        {journal, JournalModel::Mark, figure},     {journal, JournalModel::Correct, figure},
+        {journal, JournalModel::Attempts, figure}, {journal, JournalModel::Date, text},
+    };
+    for (const auto& c : cases)
+        QCOMPARE(DrawnAlignment(c.table, c.column), c.alignment);
 }
 
 void ResultsWindowTest::showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt() {

@@ -71,6 +71,7 @@ class WindowKeysTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void shortcutsWorkFromEveryField_data();
@@ -94,6 +95,13 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ResultsWindow> window_;
 };
+
+void WindowKeysTest::initTestCase() {
+    // The room the window takes is measured in a desktop's usual font, Sans
+    // Serif at 9 pt, which Qt 6's offscreen platform gives as an X11 desktop
+    // does; Qt 5's has no theme and falls back to 12 pt.
+    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+}
 
 void WindowKeysTest::init() {
     // The teacher's settings in a place of the test's own.
@@ -263,7 +271,11 @@ void WindowKeysTest::sortsByKeyboardThroughTheViewMenu() {
 }
 
 void WindowKeysTest::theTableTakesMostOfTheWindowAndThePanelHides() {
+    // The size the window is described with, on a screen it fits, whatever the
+    // offscreen screen's size (800 x 600 under Qt 5, 800 x 800 under Qt 6).
+    window_->resize(1000, 680);
     auto* panel = Child<QWidget>("summaryPanel");
+    QTRY_COMPARE(window_->height(), 680);
     QVERIFY2(Table()->height() >= 2 * panel->height(),
              qPrintable(QStringLiteral("%1 / %2").arg(Table()->height()).arg(panel->height())));
     const int shown = Table()->height();
@@ -320,7 +332,9 @@ void WindowKeysTest::chartBarsStandOutOnAHighContrastStyle() {
     palette.setColor(QPalette::Highlight, highlight);
     BarChart chart;
     chart.setPalette(palette);
-    chart.resize(chart.sizeHint());
+    // Taller than its hint, so that its bars and not its four lines of text
+    // take most of its height in either Qt's font metrics.
+    chart.resize(360, 320);
     chart.SetCounts({4, 0, 0, 0, 0, 0, 0, 4}, QString());
     const QImage image = chart.grab().toImage();
     // Two bars of the chart's whole height: far more pixels than the text's.
