@@ -256,7 +256,7 @@ void TMain_Form::FocusFirstOption(const QString& news) {
     if (ActiveControl() == RadioButton1)
         Announce(*this, task);
     else
-        RadioButton1->setFocus(Qt::OtherFocusReason);
+        FocusAnew(*RadioButton1);
 }
 
 void TMain_Form::ShowTaskTexts(const TaskEntry& task) {

@@ -62,3 +62,18 @@ void Announce(QWidget& window, const QString& text) {
     announcement->setAccessibleName(text);
     announcement->show();
 }
+
+void FocusAnew(QWidget& control) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (QAccessible::isActive()) {
+        // The reader drops the old object from the parent's children; Qt makes
+        // the control's next interface, under another id, when it is asked for.
+        if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(&control)) {
+            QAccessibleEvent destroyed(&control, QAccessible::ObjectDestroyed);
+            QAccessible::updateAccessibility(&destroyed);
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+        }
+    }
+#endif
+    control.setFocus(Qt::OtherFocusReason);
+}
