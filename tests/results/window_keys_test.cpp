@@ -123,7 +123,7 @@ void WindowKeysTest::init() {
     window_ = std::make_unique<ResultsWindow>();
     window_->OpenLogs({{file.fileName().toStdString(), "res.txt"}});
     window_->show();
-    QApplication::setActiveWindow(window_.get());
+    window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
