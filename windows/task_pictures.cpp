@@ -4,6 +4,7 @@
 #include "platform/graphics/e_invalid_graphic.h"
 #include "platform/graphics/e_jpeg.h"
 #include "platform/sysutils/e_f_open_error.h"
+#include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
 #include "windows/jpeg_header.h"
 
@@ -100,7 +101,7 @@ std::vector<std::uint8_t> ReadPictureFile(const std::wstring& path) {
     const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        throw EFOpenError(shown, static_cast<int>(::GetLastError()));
+        throw EFOpenError(shown, ErrnoFromLastError());
     std::vector<std::uint8_t> bytes;
     DWORD error = ERROR_SUCCESS;
     LARGE_INTEGER size{};
@@ -116,7 +117,7 @@ std::vector<std::uint8_t> ReadPictureFile(const std::wstring& path) {
     }
     ::CloseHandle(file);
     if (error != ERROR_SUCCESS)
-        throw EFOpenError(shown, static_cast<int>(error));
+        throw EFOpenError(shown, ErrnoFromWindowsError(error));
     return bytes;
 }
 

@@ -8,15 +8,13 @@
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/e_write_error.h"
 #include "platform/sysutils/halt.h"
+#include "platform/sysutils/open_file.h"
 #include "platform/sysutils/record_lock.h"
 #include "platform/sysutils/trusted_open.h"
 #include "platform/sysutils/unique_fd.h"
 
 #include <algorithm>
 #include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -53,8 +51,8 @@ UniqueFd OpenForAppend(int directory, const std::string& path) {
         if (writeError == EACCES || writeError == EPERM || writeError == EROFS ||
             writeError == ETXTBSY) {
             const UniqueFd reading(OpenTrusted(directory, FileName, O_RDONLY | Flags));
-            struct stat info;
-            if (reading.Get() >= 0 && ::fstat(reading.Get(), &info) == 0 && info.st_nlink > 1)
+            FileFacts info;
+            if (reading.Get() >= 0 && ReadFileFacts(reading.Get(), info) && info.links > 1)
                 throw EFOpenError(path, EMLINK);
             if (reading.Get() >= 0)
                 throw EFCreateError(path, writeError);
@@ -64,14 +62,14 @@ UniqueFd OpenForAppend(int directory, const std::string& path) {
         }
         throw EFOpenError(path, writeError);
     }
-    struct stat info;
-    if (::fstat(file.Get(), &info) != 0)
+    FileFacts info;
+    if (!ReadFileFacts(file.Get(), info))
         throw EFOpenError(path, errno);
-    if (!S_ISREG(info.st_mode))
+    if (!info.regular)
         throw EFOpenError(path, EINVAL);
     // A log with a second name may be someone's private file linked in where a
     // student can write: nothing is read or written through it.
-    if (info.st_nlink != 1)
+    if (info.links != 1)
         throw EFOpenError(path, EMLINK);
     return file;
 }
@@ -83,9 +81,9 @@ bool StillInPlace(const std::string& drive, int fd) {
     if (directory.Get() < 0)
         return false;
     const UniqueFd named(OpenTrusted(directory.Get(), FileName, O_PATH));
-    struct stat now, locked;
-    return named.Get() >= 0 && ::fstat(named.Get(), &now) == 0 && ::fstat(fd, &locked) == 0 &&
-           now.st_dev == locked.st_dev && now.st_ino == locked.st_ino;
+    FileFacts now, locked;
+    return named.Get() >= 0 && ReadFileFacts(named.Get(), now) && ReadFileFacts(fd, locked) &&
+           SameFile(now, locked);
 }
 
 } // namespace

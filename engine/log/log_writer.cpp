@@ -5,12 +5,11 @@
 #include "engine/log/log_form.h"
 #include "engine/log/new_contents.h"
 #include "platform/sysutils/e_write_error.h"
+#include "platform/sysutils/open_file.h"
 #include "platform/sysutils/positional_io.h"
 
 #include <algorithm>
 #include <cstring>
-
-#include <unistd.h>
 
 // The buffers grow with use, so that the line of an append at the end costs no
 // piece-sized allocation.
@@ -43,7 +42,7 @@ void LogWriter::Flush() {
 
 void LogWriter::Finish() {
     Flush();
-    if (fd_ >= 0 && ::ftruncate(fd_, offset_) != 0)
+    if (fd_ >= 0 && SetFileLength(fd_, offset_) != 0)
         throw EWriteError(errno);
 }
 

@@ -8,6 +8,8 @@
 // the caller.
 #pragma once
 
+#include "platform/sysutils/file_open.h"
+
 #include <string>
 
 // Opens `name` (one path component) in the directory open at `dirFd` with

@@ -8,6 +8,7 @@
 #include "platform/sysutils/e_write_error.h"
 #include "platform/sysutils/halt.h"
 #include "platform/sysutils/lock_wait.h"
+#include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
 
 #include <optional>
@@ -54,14 +55,14 @@ bool HeldByAnother(DWORD error) {
 std::string ReadAll(HANDLE file, const std::string& shown) {
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file, &size))
-        throw EFOpenError(shown, static_cast<int>(::GetLastError()));
+        throw EFOpenError(shown, ErrnoFromLastError());
     std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
         DWORD got = 0;
         if (!::ReadFile(file, bytes.data() + done, ask, &got, nullptr))
-            throw EFOpenError(shown, static_cast<int>(::GetLastError()));
+            throw EFOpenError(shown, ErrnoFromLastError());
         if (got == 0)
             break;
         done += got;
@@ -123,9 +124,9 @@ FileHandle OpenForAppend(const LogFilePaths& paths) {
                                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (reading.Valid())
-            throw EFCreateError(paths.shown, static_cast<int>(error));
+            throw EFCreateError(paths.shown, ErrnoFromWindowsError(error));
     }
-    throw EFOpenError(paths.shown, static_cast<int>(error));
+    throw EFOpenError(paths.shown, ErrnoFromWindowsError(error));
 }
 
 // Under the lock: the line at the end of a log in the written form, else the
@@ -174,7 +175,7 @@ void EnsureLogFile(const LogFilePaths& paths) {
         if (now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_DIRECTORY) == 0)
             return;
     }
-    throw EFCreateError(paths.shown, static_cast<int>(error));
+    throw EFCreateError(paths.shown, ErrnoFromWindowsError(error));
 }
 
 void AppendLogFileLine(const LogFilePaths& paths, std::string_view line,
