@@ -6,15 +6,14 @@
 #include "engine/log/rewrite_copy.h"
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/file_open.h"
+#include "platform/sysutils/open_file.h"
 #include "platform/sysutils/positional_io.h"
 #include "platform/sysutils/record_lock.h"
 #include "platform/sysutils/unique_fd.h"
 
 #include <cerrno>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -48,9 +47,7 @@ private:
 
 // The directory that holds the file at `path`, as a place.
 UniqueFd DirectoryOf(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    return UniqueFd(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return UniqueFd(OpenPath(DirectoryPart(path), O_PATH | O_DIRECTORY));
 }
 
 } // namespace
@@ -58,18 +55,18 @@ UniqueFd DirectoryOf(const std::string& path) {
 void ReadLogLines(const std::string& path,
                   const std::function<void(std::string_view line)>& onLine) {
     // O_NONBLOCK keeps the open itself from waiting on a pipe without a writer.
-    UniqueFd log(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    UniqueFd log(OpenPath(path, O_RDONLY | O_NONBLOCK | O_NOCTTY));
     if (log.Get() < 0)
         throw EFOpenError(path, errno);
-    struct stat info;
-    if (::fstat(log.Get(), &info) != 0)
+    FileFacts info;
+    if (!ReadFileFacts(log.Get(), info))
         throw EFOpenError(path, errno);
-    if (S_ISDIR(info.st_mode))
+    if (info.directory)
         throw EFOpenError(path, EISDIR);
-    if (!S_ISREG(info.st_mode))
+    if (!info.regular)
         throw EFOpenError(path, EINVAL);
     // As the append refuses it: a second name may be someone's private file.
-    if (info.st_nlink != 1)
+    if (info.links != 1)
         throw EFOpenError(path, EMLINK);
     try {
         LockWholeFile(log.Get(), LockKind::Shared, LogLockWait);

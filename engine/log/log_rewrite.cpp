@@ -9,10 +9,14 @@
 #include "engine/log/temporary_file.h"
 #include "engine/log/verified_state.h"
 #include "engine/log/written_form_check.h"
+#include "platform/sysutils/directory.h"
 #include "platform/sysutils/e_f_create_error.h"
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/e_write_error.h"
+#include "platform/sysutils/errno_values.h"
 #include "platform/sysutils/exception.h"
+#include "platform/sysutils/file_rights.h"
+#include "platform/sysutils/open_file.h"
 #include "platform/sysutils/positional_io.h"
 #include "platform/sysutils/unique_fd.h"
 
@@ -20,10 +24,6 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // The append's protocol. Every path runs with res.txt open and locked
 // (locked_log.h): a second name for the log, a link refused or no right to read
@@ -75,15 +75,15 @@ std::unique_ptr<char[]> Piece() {
     return std::make_unique_for_overwrite<char[]>(LogPieceSize);
 }
 
-struct stat StatusOf(int fd) {
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
+FileFacts StatusOf(int fd) {
+    FileFacts info;
+    if (!ReadFileFacts(fd, info))
         throw EWriteError(errno);
     return info;
 }
 
 off_t SizeOf(int fd) {
-    return StatusOf(fd).st_size;
+    return StatusOf(fd).size;
 }
 
 // Hands the log's bytes from `from` to its end to `take`, piece by piece.
@@ -104,23 +104,14 @@ template <typename Take> void ReadLogFrom(const LockedLog& log, off_t from, Take
 // full disk stops the rewrite while the log is still as it was. File systems
 // that can't reserve space are written to without.
 void ReserveSpace(int fd, off_t from, off_t to) {
-    if (to > from && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, from, to - from) != 0 &&
-        (errno == ENOSPC || errno == EDQUOT))
+    if (ReserveFileSpace(fd, from, to) != 0 && (errno == ENOSPC || errno == EDQUOT))
         throw EWriteError(errno);
 }
 
 void FlushToDisk(int fd) {
     // A failed fsync is never retried: the kernel may have dropped the pages.
-    if (::fsync(fd) != 0)
+    if (SyncFile(fd) != 0)
         throw EWriteError(errno);
-}
-
-// Makes a name in the directory last. A failure is not reported: not every file
-// system can flush a directory, and the change itself has been made.
-void FlushDirectory(int dir) {
-    const UniqueFd listing(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (listing.Get() >= 0)
-        (void)::fsync(listing.Get());
 }
 
 // Removes what no rewrite needs, where the directory allows: in a sticky
@@ -130,8 +121,8 @@ void RemoveLeftovers(const LockedLog& log, const std::vector<std::string>& names
     if (!log.Locked())
         return;
     for (const std::string& name : names) {
-        if (::unlinkat(log.Directory(), name.c_str(), 0) != 0 && errno == EISDIR)
-            (void)::unlinkat(log.Directory(), name.c_str(), AT_REMOVEDIR);
+        if (RemoveAt(log.Directory(), name) != 0 && errno == EISDIR)
+            (void)RemoveDirectoryAt(log.Directory(), name);
     }
 }
 
@@ -149,22 +140,8 @@ void ApplyCopy(const LockedLog& log, const RewriteCopy& copy) {
     }
     out.Finish();
     FlushToDisk(log.File());
-    if (::unlinkat(log.Directory(), copy.Name().c_str(), 0) == 0)
-        FlushDirectory(log.Directory());
-}
-
-// The copy is the log's group's where the writer may give it that group, and
-// never readable by more than the log: a copy of a private log in a directory
-// of a group stays private.
-void ShareLikeTheLog(int copy, const struct stat& log) {
-    struct stat made;
-    if (::fstat(copy, &made) == 0 && made.st_gid != log.st_gid &&
-        ::fchown(copy, static_cast<uid_t>(-1), log.st_gid) == 0)
-        made.st_gid = log.st_gid;
-    mode_t mode = log.st_mode & 0666;
-    if (made.st_gid != log.st_gid)
-        mode &= ~static_cast<mode_t>(S_IRWXG);
-    (void)::fchmod(copy, mode);
+    if (RemoveAt(log.Directory(), copy.Name()) == 0)
+        FlushNames(log.Directory());
 }
 
 // Where the directory refuses the copy (a student who may write the log but not
@@ -189,7 +166,7 @@ CheckedLog RewriteWithoutCopy(const LockedLog& log, std::string_view line,
     // From the first change on, a refusal is reported as any failure: the log
     // is no longer as it was read, so the append can't start over.
     try {
-        if (::ftruncate(fd, newSize) != 0)
+        if (SetFileLength(fd, newSize) != 0)
             throw EWriteError(errno);
         const std::unique_ptr<char[]> buffer = Piece();
         const off_t step = std::min(static_cast<off_t>(LogPieceSize), growth);
@@ -238,7 +215,7 @@ CheckedLog AddBeforeTail(const LockedLog& log, const CheckedLog& checked, std::s
     ReserveSpace(fd, checked.size, newSize);
     if (const int error = WriteAllAt(fd, bytes, checked.textEnd); error != 0) {
         if (WriteAllAt(fd, std::string_view(bytes).substr(lineSize), checked.textEnd) == 0) {
-            [[maybe_unused]] const int uncut = ::ftruncate(fd, checked.size);
+            [[maybe_unused]] const int uncut = SetFileLength(fd, checked.size);
         }
         log.ThrowWriteError(error);
     }
@@ -261,7 +238,7 @@ CheckedLog Rewrite(const LockedLog& log, std::string_view line, bool& whole,
 
     // 1. The copy: header, line and old bytes; the new contents are counted as
     // the old bytes go by.
-    const struct stat logInfo = StatusOf(log.File());
+    const FileFacts logInfo = StatusOf(log.File());
     LogWriter body(temporary.Fd(), static_cast<off_t>(CopyHeaderSize), 0, log);
     body.Put(line);
     ByteCounter counter;
@@ -274,26 +251,27 @@ CheckedLog Rewrite(const LockedLog& log, std::string_view line, bool& whole,
     if (linesBefore != nullptr)
         *linesBefore = counted.LineNumber() - 1;
     body.Finish();
-    const CopyHeader header{logInfo.st_ino, static_cast<unsigned long long>(logInfo.st_size),
+    const CopyHeader header{logInfo.index, static_cast<unsigned long long>(logInfo.size),
                             line.size(), counter.Count()};
     LogWriter head(temporary.Fd(), 0, 0, log);
     head.Put(EncodeCopyHeader(header));
     head.Flush();
     FlushToDisk(temporary.Fd());
 
-    // 2. Its name.
-    ShareLikeTheLog(temporary.Fd(), logInfo);
-    const std::string name = RewriteCopyName(logInfo.st_ino, temporary.Unique());
-    if (::renameat(log.Directory(), temporary.Name().c_str(), log.Directory(), name.c_str()) != 0)
+    // 2. Its name. The copy is the log's group's where the writer may give it
+    // that group, and never readable by more than the log: a copy of a private
+    // log in a directory of a group stays private.
+    ShareLike(temporary.Fd(), log.File());
+    const std::string name = RewriteCopyName(logInfo.index, temporary.Unique());
+    if (RenameAt(log.Directory(), temporary.Name(), name) != 0)
         throw EFCreateError(log.Path(), errno);
     temporary.Keep();
-    FlushDirectory(log.Directory());
+    FlushNames(log.Directory());
 
     // 3 and 4. From here on the line is in: the copy stands for the log until
     // it has been applied, and the next append or reader takes it if this fails.
     try {
-        ApplyCopy(log,
-                  RewriteCopy(UniqueFd(::dup(temporary.Fd())), name, header, std::string(line)));
+        ApplyCopy(log, RewriteCopy(DuplicateFd(temporary.Fd()), name, header, std::string(line)));
     } catch (const Exception&) {
         whole = false;
     }
@@ -339,7 +317,7 @@ CheckedLog AddAtEnd(const LockedLog& log, const CheckedLog& checked, std::string
     } catch (const EWriteError&) {
         // The report is the write's; a failed cut leaves a torn last line,
         // which the next append's reading rules end with a break.
-        [[maybe_unused]] const int uncut = ::ftruncate(log.File(), checked.size);
+        [[maybe_unused]] const int uncut = SetFileLength(log.File(), checked.size);
         throw;
     }
     return CheckedLog{out.End(), out.End(), checked.lines + 1};
@@ -348,7 +326,7 @@ CheckedLog AddAtEnd(const LockedLog& log, const CheckedLog& checked, std::string
 } // namespace
 
 bool FinishInterruptedRewrite(const LockedLog& log) {
-    const struct stat logInfo = StatusOf(log.File());
+    const FileFacts logInfo = StatusOf(log.File());
     CopySearch search;
     try {
         search = FindInterruptedRewrite(log.Directory(), log.File(), logInfo);

@@ -4,17 +4,16 @@
 #include "engine/log/log_form.h"
 #include "engine/log/log_place.h"
 #include "engine/log/temporary_file.h"
+#include "platform/sysutils/directory.h"
 #include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/file_open.h"
+#include "platform/sysutils/file_rights.h"
 #include "platform/sysutils/positional_io.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <memory>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,7 +25,7 @@ constexpr std::string_view Suffix = ".copy";
 constexpr std::size_t Block = 4096;
 
 std::string Prefix() {
-    return "." + std::string(LogFileName) + ".";
+    return std::string(".").append(LogFileName).append(".");
 }
 
 void PutNumber(std::string& out, unsigned long long value) {
@@ -64,17 +63,6 @@ NameKind KindOf(std::string_view name, unsigned long long logNumber) {
     if (middle.front() != '.' || middle.size() == 1)
         return NameKind::Other;
     return number == logNumber ? NameKind::ThisLog : NameKind::Leftover;
-}
-
-// Whoever owns the copy could have written the log itself, by its mode: so a
-// copy can't make an append write what its owner couldn't. (Rights that only
-// an ACL gives aren't seen here; such a copy is refused unless it is the
-// caller's own.)
-bool OwnerMayWriteLog(const struct stat& copy, const struct stat& log) {
-    return copy.st_uid == 0 || copy.st_uid == ::geteuid() ||
-           (copy.st_uid == log.st_uid && (log.st_mode & S_IWUSR) != 0) ||
-           (copy.st_gid == log.st_gid && (log.st_mode & S_IWGRP) != 0) ||
-           (log.st_mode & S_IWOTH) != 0;
 }
 
 std::unique_ptr<char[]> Piece() {
@@ -157,12 +145,14 @@ private:
 };
 
 // The header and line of a copy that is a regular file, opened at `fd`, if
-// they are what a rewrite of this log would have written.
-std::optional<RewriteCopy> ReadCopy(UniqueFd fd, const std::string& name, const struct stat& info,
-                                    const struct stat& log) {
-    const auto logSize = static_cast<unsigned long long>(log.st_size);
-    const auto size = static_cast<unsigned long long>(info.st_size);
-    if (!S_ISREG(info.st_mode) || info.st_nlink != 1 || !OwnerMayWriteLog(info, log) ||
+// they are what a rewrite of this log would have written. Whoever owns the copy
+// must have been able to write the log itself: so a copy can't make an append
+// write what its owner couldn't.
+std::optional<RewriteCopy> ReadCopy(UniqueFd fd, const std::string& name, const FileFacts& info,
+                                    int logFd, const FileFacts& log) {
+    const auto logSize = static_cast<unsigned long long>(log.size);
+    const auto size = static_cast<unsigned long long>(info.size);
+    if (!info.regular || info.links != 1 || !OwnerMayWrite(fd.Get(), logFd) ||
         size < CopyHeaderSize || size > CopyHeaderSize + MostCopyLine + logSize)
         return std::nullopt;
     std::string head(CopyHeaderSize + MostCopyLine, '\0');
@@ -176,7 +166,7 @@ std::optional<RewriteCopy> ReadCopy(UniqueFd fd, const std::string& name, const 
     header.oldSize = TakeNumber(fields);
     header.lineSize = TakeNumber(fields);
     header.newSize = TakeNumber(fields);
-    if (header.logNumber != log.st_ino || header.lineSize > MostCopyLine ||
+    if (header.logNumber != log.index || header.lineSize > MostCopyLine ||
         header.oldSize > logSize || header.newSize < logSize ||
         header.newSize < header.oldSize + header.lineSize + LogLineBreak.size() ||
         size != CopyHeaderSize + header.lineSize + header.oldSize ||
@@ -190,9 +180,9 @@ std::optional<RewriteCopy> ReadCopy(UniqueFd fd, const std::string& name, const 
 
 // Whether the log is the copy's old bytes with the new contents written over
 // the start of each block, the new contents having the size the header says.
-bool LogIsThisRewrite(const RewriteCopy& copy, int log, const struct stat& logInfo) {
+bool LogIsThisRewrite(const RewriteCopy& copy, int log, const FileFacts& logInfo) {
     const CopyHeader& header = copy.Header();
-    LogCheck check(log, logInfo.st_size, copy.Fd(),
+    LogCheck check(log, logInfo.size, copy.Fd(),
                    static_cast<off_t>(CopyHeaderSize + header.lineSize),
                    static_cast<off_t>(header.oldSize));
     try {
@@ -244,38 +234,30 @@ void RewriteCopy::PutNewContents(ByteSink& out) const {
     contents.Finish();
 }
 
-CopySearch FindInterruptedRewrite(int directory, int log, const struct stat& logInfo) {
+CopySearch FindInterruptedRewrite(int directory, int log, const FileFacts& logInfo) {
     CopySearch search;
-    const int listingFd = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listingFd < 0)
-        return search; // a directory one may only pass through: nothing to find
-    DIR* listing = ::fdopendir(listingFd);
-    if (listing == nullptr) {
-        ::close(listingFd);
-        return search;
-    }
     std::vector<std::string> candidates;
-    while (const dirent* entry = ::readdir(listing)) {
-        const NameKind kind = KindOf(entry->d_name, logInfo.st_ino);
-        if (kind == NameKind::ThisLog)
-            candidates.emplace_back(entry->d_name);
-        if (kind == NameKind::Leftover)
-            search.leftovers.emplace_back(entry->d_name);
-    }
-    ::closedir(listing);
+    // A directory one may only pass through can't be listed: nothing to find.
+    if (ListNames(directory, [&](const std::string& name) {
+            const NameKind kind = KindOf(name, logInfo.index);
+            if (kind == NameKind::ThisLog)
+                candidates.push_back(name);
+            if (kind == NameKind::Leftover)
+                search.leftovers.push_back(name);
+        }) != 0)
+        return search;
 
     for (const std::string& name : candidates) {
-        UniqueFd fd(::openat(directory, name.c_str(),
-                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat info;
-        if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0) {
+        UniqueFd fd(OpenAt(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+        FileFacts info;
+        if (fd.Get() < 0 || !ReadFileFacts(fd.Get(), info)) {
             // A link or a socket is no copy; one that can't be read for want of
             // rights may be, and stays for whoever may read it.
             if (errno == ELOOP || errno == ENXIO || errno == ENOENT)
                 search.leftovers.push_back(name);
             continue;
         }
-        std::optional<RewriteCopy> copy = ReadCopy(std::move(fd), name, info, logInfo);
+        std::optional<RewriteCopy> copy = ReadCopy(std::move(fd), name, info, log, logInfo);
         if (!search.found && copy && LogIsThisRewrite(*copy, log, logInfo))
             search.found.emplace(std::move(*copy));
         else

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/log/new_contents.h"
+#include "platform/sysutils/open_file.h"
 #include "platform/sysutils/unique_fd.h"
 
 #include <optional>
@@ -20,12 +21,10 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/stat.h>
-
 // The copy begins with this header, in 64-bit little-endian fields after a
 // fixed mark; the line's bytes, then the old bytes, follow it.
 struct CopyHeader {
-    unsigned long long logNumber = 0; // the log's st_ino
+    unsigned long long logNumber = 0; // the log's file number (FileFacts::index)
     unsigned long long oldSize = 0;
     unsigned long long lineSize = 0;
     unsigned long long newSize = 0;
@@ -69,9 +68,9 @@ struct CopySearch {
 };
 
 // Looks through the directory open at `directory` (as a place will do) for a
-// copy of the log open at `log`, whose status is `logInfo`. A candidate is
+// copy of the log open at `log`, whose facts are `logInfo`. A candidate is
 // opened without following links or waiting on a pipe, and refused before a
 // byte of it is read unless it is a regular file with one link, owned by an
 // account that could write the log itself, and no larger than a rewrite of
 // this log could make it. Throws EOSError for a failed read of the log.
-CopySearch FindInterruptedRewrite(int directory, int log, const struct stat& logInfo);
+CopySearch FindInterruptedRewrite(int directory, int log, const FileFacts& logInfo);

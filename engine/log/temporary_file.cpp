@@ -2,18 +2,17 @@
 #include "engine/log/temporary_file.h"
 
 #include "engine/log/log_place.h"
+#include "platform/sysutils/directory.h"
+#include "platform/sysutils/file_open.h"
 
 #include <cerrno>
 #include <random>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 // ".res.txt.tmp." and six random letters: a hidden name that tells a sweep what
 // it may remove.
-const std::string Prefix = "." + std::string(LogFileName) + ".tmp.";
+const std::string Prefix = std::string(".").append(LogFileName).append(".tmp.");
 constexpr std::size_t RandomLength = 6;
 
 } // namespace
@@ -27,8 +26,7 @@ TemporaryFile::TemporaryFile(int dir) : dir_(dir) {
         name_ = Prefix;
         for (std::size_t i = 0; i != RandomLength; ++i)
             name_ += Letters[pick(device)];
-        fd_ = UniqueFd(
-            ::openat(dir, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        fd_ = UniqueFd(OpenAt(dir, name_, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
         error_ = fd_.Get() >= 0 ? 0 : errno;
         if (error_ != EEXIST)
             return;
@@ -37,7 +35,7 @@ TemporaryFile::TemporaryFile(int dir) : dir_(dir) {
 
 TemporaryFile::~TemporaryFile() {
     if (fd_.Get() >= 0 && !kept_)
-        ::unlinkat(dir_, name_.c_str(), 0);
+        RemoveAt(dir_, name_);
 }
 
 std::string_view TemporaryFile::Unique() const {

@@ -3,19 +3,18 @@
 
 #include "engine/log/locked_log.h"
 #include "engine/log/log_place.h"
+#include "platform/sysutils/directory.h"
+#include "platform/sysutils/file_open.h"
+#include "platform/sysutils/file_rights.h"
+#include "platform/sysutils/open_file.h"
 #include "platform/sysutils/positional_io.h"
+#include "platform/sysutils/this_machine.h"
 #include "platform/sysutils/unique_fd.h"
 
 #include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statfs.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 // The state is one line of text after a heading, so that an administrator who
 // finds the file can tell what it is:
@@ -58,7 +57,7 @@ struct Fields {
 enum Field { Inode, Size, MtimeS, MtimeNs, CtimeS, CtimeNs, TextEnd, Lines, Sum };
 
 std::string StateName() {
-    return std::string(VerifiedStatePrefix) + std::to_string(::geteuid());
+    return std::string(VerifiedStatePrefix) + AccountNumber();
 }
 
 unsigned long long Fnv1a(std::string_view text) {
@@ -68,13 +67,13 @@ unsigned long long Fnv1a(std::string_view text) {
     return hash;
 }
 
-std::string Numbers(const struct stat& info, const CheckedLog& checked) {
-    const unsigned long long values[] = {static_cast<unsigned long long>(info.st_ino),
-                                         static_cast<unsigned long long>(info.st_size),
-                                         static_cast<unsigned long long>(info.st_mtim.tv_sec),
-                                         static_cast<unsigned long long>(info.st_mtim.tv_nsec),
-                                         static_cast<unsigned long long>(info.st_ctim.tv_sec),
-                                         static_cast<unsigned long long>(info.st_ctim.tv_nsec),
+std::string Numbers(const FileFacts& info, const CheckedLog& checked) {
+    const unsigned long long values[] = {info.index,
+                                         static_cast<unsigned long long>(info.size),
+                                         static_cast<unsigned long long>(info.modified.seconds),
+                                         static_cast<unsigned long long>(info.modified.nanoseconds),
+                                         static_cast<unsigned long long>(info.changed.seconds),
+                                         static_cast<unsigned long long>(info.changed.nanoseconds),
                                          static_cast<unsigned long long>(checked.textEnd),
                                          static_cast<unsigned long long>(checked.lines)};
     std::string text;
@@ -109,39 +108,22 @@ std::optional<Fields> Parse(std::string_view text) {
 }
 
 // Only this account's own file, beside the log on its file system.
-bool Trusted(int fd, const struct stat& log) {
-    struct stat info;
-    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
-           info.st_uid == ::geteuid() && (info.st_mode & S_IWOTH) == 0 &&
-           info.st_dev == log.st_dev && info.st_size <= static_cast<off_t>(MostStateSize);
-}
-
-bool OnSmbShare(int fd) {
-    constexpr long CifsMagic = 0xFF534D42; // CIFS_SUPER_MAGIC
-    constexpr long Smb2Magic = 0xFE534D42; // SMB2_SUPER_MAGIC
-    struct statfs where;
-    return ::fstatfs(fd, &where) == 0 && (where.f_type == CifsMagic || where.f_type == Smb2Magic);
+bool Trusted(int fd, const FileFacts& log) {
+    FileFacts info;
+    return ReadFileFacts(fd, info) && info.regular && info.links == 1 && OwnedByAccountAlone(fd) &&
+           info.volume == log.volume && info.size <= static_cast<off_t>(MostStateSize);
 }
 
 // The log's status as the file's server has it: a share's client may answer
 // fstat from attributes it cached before another machine's append (an SMB
 // client for up to a second, even under a lock), which would never fit.
-bool FreshStatus(int fd, struct stat& info) {
-    struct statx fresh;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0)
-        return ::fstat(fd, &info) == 0;
-    info = {};
-    info.st_dev = ::makedev(fresh.stx_dev_major, fresh.stx_dev_minor);
-    info.st_ino = fresh.stx_ino;
-    info.st_size = static_cast<off_t>(fresh.stx_size);
-    info.st_mtim = {fresh.stx_mtime.tv_sec, fresh.stx_mtime.tv_nsec};
-    info.st_ctim = {fresh.stx_ctime.tv_sec, fresh.stx_ctime.tv_nsec};
-    return true;
+bool FreshStatus(int fd, FileFacts& info) {
+    return ReadFreshFileFacts(fd, info);
 }
 
-bool SameTime(const timespec& a, unsigned long long s, unsigned long long ns) {
-    return static_cast<unsigned long long>(a.tv_sec) == s &&
-           static_cast<unsigned long long>(a.tv_nsec) == ns;
+bool SameTime(const FileTime& a, unsigned long long s, unsigned long long ns) {
+    return static_cast<unsigned long long>(a.seconds) == s &&
+           static_cast<unsigned long long>(a.nanoseconds) == ns;
 }
 
 // Whether the file's bytes where the text ends are as a checked log leaves them:
@@ -165,11 +147,11 @@ bool EndsAsChecked(int fd, const CheckedLog& checked) {
 } // namespace
 
 std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log) {
-    struct stat now;
+    FileFacts now;
     if (!log.Locked() || !FreshStatus(log.File(), now))
         return std::nullopt;
-    const UniqueFd fd(::openat(log.Directory(), StateName().c_str(),
-                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const UniqueFd fd(
+        OpenAt(log.Directory(), StateName(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0 || !Trusted(fd.Get(), now))
         return std::nullopt;
     char text[MostStateSize];
@@ -181,13 +163,12 @@ std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log) {
     if (!state)
         return std::nullopt;
     const auto& v = state->value;
-    if (v[Inode] != static_cast<unsigned long long>(now.st_ino) ||
-        v[Size] != static_cast<unsigned long long>(now.st_size) ||
-        !SameTime(now.st_mtim, v[MtimeS], v[MtimeNs]) ||
-        !SameTime(now.st_ctim, v[CtimeS], v[CtimeNs]) || v[TextEnd] > v[Size] ||
+    if (v[Inode] != now.index || v[Size] != static_cast<unsigned long long>(now.size) ||
+        !SameTime(now.modified, v[MtimeS], v[MtimeNs]) ||
+        !SameTime(now.changed, v[CtimeS], v[CtimeNs]) || v[TextEnd] > v[Size] ||
         v[Lines] > v[TextEnd] / 2)
         return std::nullopt;
-    const CheckedLog checked{now.st_size, static_cast<off_t>(v[TextEnd]),
+    const CheckedLog checked{now.size, static_cast<off_t>(v[TextEnd]),
                              static_cast<long long>(v[Lines])};
     if (!EndsAsChecked(log.File(), checked))
         return std::nullopt;
@@ -197,31 +178,28 @@ std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log) {
 void RememberVerifiedLog(const LockedLog& log, const CheckedLog& checked) {
     if (!log.Locked())
         return;
-    if (OnSmbShare(log.File())) {
-        const timespec times[] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
-        if (::futimens(log.File(), times) != 0)
-            return;
-    }
-    struct stat now;
-    if (!FreshStatus(log.File(), now) || now.st_size != checked.size)
+    if (!StampWriteTime(log.File()))
+        return;
+    FileFacts now;
+    if (!FreshStatus(log.File(), now) || now.size != checked.size)
         return;
     const std::string numbers = Numbers(now, checked);
     const std::string text = std::string(Heading) + numbers + std::to_string(Fnv1a(numbers)) + "\n";
     const std::string name = StateName();
-    constexpr int Flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    UniqueFd fd(::openat(log.Directory(), name.c_str(), Flags, 0600));
+    constexpr int Flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    UniqueFd fd(OpenAt(log.Directory(), name, Flags, 0600));
     // Something else under the name: taken away where the directory allows,
     // else there is no state for this account.
     if (fd.Get() < 0 || !Trusted(fd.Get(), now)) {
         fd = UniqueFd();
-        if (::unlinkat(log.Directory(), name.c_str(), 0) != 0)
+        if (RemoveAt(log.Directory(), name) != 0)
             return;
-        fd = UniqueFd(::openat(log.Directory(), name.c_str(), Flags | O_EXCL, 0600));
+        fd = UniqueFd(OpenAt(log.Directory(), name, Flags | O_EXCL, 0600));
         if (fd.Get() < 0 || !Trusted(fd.Get(), now))
             return;
     }
     if (WriteAllAt(fd.Get(), text, 0) == 0) {
         // A longer state before leaves bytes after this one: torn, not trusted.
-        [[maybe_unused]] const int cut = ::ftruncate(fd.Get(), static_cast<off_t>(text.size()));
+        [[maybe_unused]] const int cut = SetFileLength(fd.Get(), static_cast<off_t>(text.size()));
     }
 }

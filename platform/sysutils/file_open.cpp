@@ -8,3 +8,8 @@ int OpenAt(int dirFd, const std::string& name, int flags, int mode) {
 int OpenPath(const std::string& path, int flags) {
     return ::open(path.c_str(), flags | O_CLOEXEC);
 }
+
+std::string DirectoryPart(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}

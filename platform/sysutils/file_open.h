@@ -25,9 +25,14 @@
 #endif
 
 // Opens `name` in the directory open at `dirFd` (on POSIX, AT_FDCWD for the
-// current one); `mode` is a new file's, where O_CREAT makes one (on Windows the
-// directory's ACL decides instead). Returns the descriptor, or -1 with errno.
+// current one); `mode` is a new file's, where O_CREAT makes one (on Windows a
+// mode without rights for group and others makes the file the account's alone,
+// any other leaves it to the directory's ACL). Returns the descriptor, or -1 with errno.
 int OpenAt(int dirFd, const std::string& name, int flags, int mode = 0);
 
 // Opens `path`, absolute or relative to the current directory, as OpenAt does.
 int OpenPath(const std::string& path, int flags);
+
+// The directory part of `path`, up to and with its last separator ('/', and on
+// Windows '\\' too); "." for a name without one.
+std::string DirectoryPart(const std::string& path);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sysutils/open_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 bool ReadFileFacts(int fd, FileFacts& facts) {
@@ -14,6 +17,26 @@ bool ReadFileFacts(int fd, FileFacts& facts) {
     facts.size = info.st_size;
     facts.volume = info.st_dev;
     facts.index = info.st_ino;
+    facts.modified = {info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+    facts.changed = {info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+    return true;
+}
+
+// An SMB client answers fstat from attributes cached for up to a second, even
+// under a lock; statx with AT_STATX_FORCE_SYNC asks the server.
+bool ReadFreshFileFacts(int fd, FileFacts& facts) {
+    struct statx fresh;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0)
+        return ReadFileFacts(fd, facts);
+    facts = {};
+    facts.regular = S_ISREG(fresh.stx_mode);
+    facts.directory = S_ISDIR(fresh.stx_mode);
+    facts.links = fresh.stx_nlink;
+    facts.size = static_cast<off_t>(fresh.stx_size);
+    facts.volume = ::makedev(fresh.stx_dev_major, fresh.stx_dev_minor);
+    facts.index = fresh.stx_ino;
+    facts.modified = {fresh.stx_mtime.tv_sec, fresh.stx_mtime.tv_nsec};
+    facts.changed = {fresh.stx_ctime.tv_sec, fresh.stx_ctime.tv_nsec};
     return true;
 }
 
@@ -21,6 +44,20 @@ int SetFileLength(int fd, off_t length) {
     return ::ftruncate(fd, length);
 }
 
-int FlushToDisk(int fd) {
+int ReserveFileSpace(int fd, off_t from, off_t to) {
+    return to > from ? ::fallocate(fd, FALLOC_FL_KEEP_SIZE, from, to - from) : 0;
+}
+
+bool StampWriteTime(int fd) {
+    constexpr long CifsMagic = 0xFF534D42; // CIFS_SUPER_MAGIC
+    constexpr long Smb2Magic = 0xFE534D42; // SMB2_SUPER_MAGIC
+    struct statfs where;
+    if (::fstatfs(fd, &where) != 0 || (where.f_type != CifsMagic && where.f_type != Smb2Magic))
+        return true;
+    const timespec times[] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+    return ::futimens(fd, times) == 0;
+}
+
+int SyncFile(int fd) {
     return ::fsync(fd);
 }

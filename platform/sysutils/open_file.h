@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the engine asks of an open file besides its bytes (positional_io.h):
-// what kind of file it is, its names and length, which file it is whatever
-// name it was opened by, its length set, its data flushed to the disk. On
-// Linux fstat(2), ftruncate(2) and fsync(2); on Windows
-// GetFileInformationByHandle, SetEndOfFile and FlushFileBuffers. Owners and
-// modes are left to the callers that need them.
+// what kind of file it is, its names, length and times, which file it is
+// whatever name it was opened by, its length set, space reserved for it, its
+// data flushed to the disk. On Linux fstat(2), statx(2), ftruncate(2),
+// fallocate(2) and fsync(2); on Windows GetFileInformationByHandle(Ex),
+// SetEndOfFile and FlushFileBuffers. Rights are file_rights.h's.
 #pragma once
 
 #include <sys/types.h>
+
+struct FileTime {
+    long long seconds = 0;
+    long long nanoseconds = 0;
+};
 
 struct FileFacts {
     bool regular = false;
@@ -18,10 +23,16 @@ struct FileFacts {
     // the file index on Windows.
     unsigned long long volume = 0;
     unsigned long long index = 0;
+    FileTime modified; // the last write
+    FileTime changed;  // the last change of the data or the attributes
 };
 
 // The facts of the file open at `fd`. False with errno when they can't be had.
 bool ReadFileFacts(int fd, FileFacts& facts);
+
+// ReadFileFacts as the file's server has them: a share's client may answer from
+// attributes it cached before another machine's write.
+bool ReadFreshFileFacts(int fd, FileFacts& facts);
 
 inline bool SameFile(const FileFacts& a, const FileFacts& b) {
     return a.volume == b.volume && a.index == b.index;
@@ -30,5 +41,16 @@ inline bool SameFile(const FileFacts& a, const FileFacts& b) {
 // Makes the file `length` bytes long. Returns 0, or -1 with errno.
 int SetFileLength(int fd, off_t length);
 
+// Reserves the disk space for the bytes from `from` to `to` without changing
+// the file's length. Returns 0, or -1 with errno: ENOSPC or EDQUOT for a disk
+// that can't hold them; other errnos where the file system reserves nothing.
+int ReserveFileSpace(int fd, off_t from, off_t to);
+
+// Where a file server sets a file's write time at the close rather than at the
+// write (an SMB share), sets it to now, so that the times read after the write
+// are the ones the next machine sees; elsewhere nothing. False when the setting
+// failed.
+bool StampWriteTime(int fd);
+
 // Puts the file's data and length on the disk. Returns 0, or -1 with errno.
-int FlushToDisk(int fd);
+int SyncFile(int fd);

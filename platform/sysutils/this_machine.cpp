@@ -25,3 +25,7 @@ std::string LoginName() {
         return found->pw_name;
     return std::to_string(uid);
 }
+
+std::string AccountNumber() {
+    return std::to_string(::geteuid());
+}

@@ -12,3 +12,7 @@ std::string HostName();
 // The login name of the account of the process's real user ID, from the
 // password database; its number in decimal where the database has no entry.
 std::string LoginName();
+
+// The account's number, for the names of files that are the account's own: the
+// effective user ID in decimal on Linux, the user SID's text on Windows.
+std::string AccountNumber();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sysutils/unique_fd.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
@@ -21,4 +22,8 @@ int UniqueFd::Release() {
     const int fd = fd_;
     fd_ = -1;
     return fd;
+}
+
+UniqueFd DuplicateFd(int fd) {
+    return UniqueFd(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
 }

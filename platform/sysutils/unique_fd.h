@@ -18,3 +18,7 @@ private:
 
     int fd_;
 };
+
+// A second descriptor of the same open file (its offset and locks shared), or
+// one holding -1 with errno.
+UniqueFd DuplicateFd(int fd);

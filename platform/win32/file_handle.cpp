@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/win32/file_handle.h"
 
+#include "platform/win32/system_error.h"
+
 #include <cerrno>
 #include <cstdint>
 
@@ -22,4 +24,24 @@ int DescriptorOf(HANDLE handle, int flags) {
         errno = EMFILE;
     }
     return fd;
+}
+
+std::optional<std::wstring> DirectoryPath(int dirFd) {
+    const HANDLE directory = HandleOf(dirFd);
+    if (directory == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            directory, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+        if (length == 0) {
+            ErrnoFromLastError();
+            return std::nullopt;
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(length);
+    }
 }

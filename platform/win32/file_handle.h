@@ -5,6 +5,9 @@
 // file_open.cpp's.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <windows.h>
 
 // The handle under `fd`; INVALID_HANDLE_VALUE, with errno EBADF, for none.
@@ -13,3 +16,8 @@ HANDLE HandleOf(int fd);
 // A descriptor that owns `handle` (opened with `flags`' access), or -1 with
 // errno, the handle closed.
 int DescriptorOf(HANDLE handle, int flags);
+
+// The path of the directory open at `dirFd` (GetFinalPathNameByHandleW, in the
+// "\\?\" form), for the calls that take a name in it; none, with errno, when
+// the handle has no path.
+std::optional<std::wstring> DirectoryPath(int dirFd);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opens on Windows: CreateFileW with the sharing modes of the log's reading and
 // writing rules, a name in a directory found from the directory's handle
-// (GetFinalPathNameByHandleW), the handle made a descriptor (file_handle.h).
+// (file_handle.h), the handle made a descriptor.
 //
 // Sharing: a place (O_PATH) blocks nobody; an open for reading admits other
 // readers and refuses writers; an open for writing admits readers and refuses
@@ -12,28 +12,33 @@
 // since on Linux the same moment is a wait for the lock.
 #include "platform/sysutils/file_open.h"
 
+#include "platform/sysutils/errno_values.h"
 #include "platform/sysutils/lock_wait.h"
+#include "platform/win32/account.h"
 #include "platform/win32/file_handle.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
 
-#include <cerrno>
 #include <chrono>
 #include <optional>
+
+#include <sddl.h>
 
 namespace {
 
 // As long as the engine waits for another copy's lock.
 constexpr std::chrono::seconds ShareWait{60};
 
+// A file the open makes may be given rights of its own (file_rights.h).
 DWORD Access(int flags) {
+    const DWORD made = (flags & O_CREAT) != 0 ? WRITE_DAC : 0;
     if ((flags & O_PATH) != 0)
         return FILE_READ_ATTRIBUTES;
     if ((flags & O_RDWR) != 0)
-        return GENERIC_READ | GENERIC_WRITE;
+        return GENERIC_READ | GENERIC_WRITE | made;
     if ((flags & O_WRONLY) != 0)
-        return GENERIC_WRITE;
-    return GENERIC_READ;
+        return GENERIC_WRITE | made;
+    return GENERIC_READ | made;
 }
 
 DWORD Sharing(int flags) {
@@ -61,26 +66,6 @@ DWORD Attributes(int flags) {
     return attributes;
 }
 
-std::optional<std::wstring> DirectoryPath(int dirFd) {
-    const HANDLE directory = HandleOf(dirFd);
-    if (directory == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetFinalPathNameByHandleW(
-            directory, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
-        if (length == 0) {
-            ErrnoFromLastError();
-            return std::nullopt;
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(length);
-    }
-}
-
 // The kind the flags ask for, checked on the open handle.
 int Refusal(HANDLE file, int flags) {
     BY_HANDLE_FILE_INFORMATION info;
@@ -96,11 +81,37 @@ int Refusal(HANDLE file, int flags) {
     return 0;
 }
 
-int Open(const std::wstring& path, int flags) {
+// A file made with no rights for the group or others (a mode like 0600) is the
+// account's alone: a protected DACL for it, SYSTEM and the administrators, in
+// place of the folder's. Any other is the folder's to share.
+class Rights {
+public:
+    explicit Rights(int flags, int mode) {
+        if ((flags & O_CREAT) == 0 || (mode & 077) != 0)
+            return;
+        const std::wstring sid = AccountSidText();
+        const std::wstring text = L"D:P(A;;FA;;;" + sid + L")(A;;FA;;;SY)(A;;FA;;;BA)";
+        if (!sid.empty() &&
+            ::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                text.c_str(), SDDL_REVISION_1, &attributes_.lpSecurityDescriptor, nullptr))
+            made_ = &attributes_;
+    }
+    Rights(const Rights&) = delete;
+    Rights& operator=(const Rights&) = delete;
+    ~Rights() { ::LocalFree(attributes_.lpSecurityDescriptor); }
+    SECURITY_ATTRIBUTES* Get() { return made_; }
+
+private:
+    SECURITY_ATTRIBUTES attributes_{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+    SECURITY_ATTRIBUTES* made_ = nullptr;
+};
+
+int Open(const std::wstring& path, int flags, int mode) {
     std::optional<LockWait> wait;
     const auto deadline = std::chrono::steady_clock::now() + ShareWait;
+    Rights rights(flags, mode);
     for (;;) {
-        const HANDLE file = ::CreateFileW(path.c_str(), Access(flags), Sharing(flags), nullptr,
+        const HANDLE file = ::CreateFileW(path.c_str(), Access(flags), Sharing(flags), rights.Get(),
                                           Disposition(flags), Attributes(flags), nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             if (const int refusal = Refusal(file, flags); refusal != 0) {
@@ -133,7 +144,7 @@ int Open(const std::wstring& path, int flags) {
 
 } // namespace
 
-int OpenAt(int dirFd, const std::string& name, int flags, int /*mode*/) {
+int OpenAt(int dirFd, const std::string& name, int flags, int mode) {
     std::optional<std::wstring> path = DirectoryPath(dirFd);
     if (!path)
         return -1;
@@ -141,9 +152,14 @@ int OpenAt(int dirFd, const std::string& name, int flags, int /*mode*/) {
         *path += L'\\';
         *path += Utf8ToWide(name);
     }
-    return Open(*path, flags);
+    return Open(*path, flags, mode);
 }
 
 int OpenPath(const std::string& path, int flags) {
-    return Open(Utf8ToWide(path), flags);
+    return Open(Utf8ToWide(path), flags, 0);
+}
+
+std::string DirectoryPart(const std::string& path) {
+    const std::string::size_type slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// An open file's facts, length and flush on Windows, on the handle under the
-// descriptor: the file index of GetFileInformationByHandle is what tells one
-// file from another, as the inode does on Linux.
+// An open file's facts, length, space, times and flush on Windows, on the
+// handle under the descriptor: the file index of GetFileInformationByHandle is
+// what tells one file from another, as the inode does on Linux. Every query
+// goes to the file system (the SMB client answers it from the server, under
+// the lock), so the fresh facts are the facts; and the write time is set
+// after every write, since a share's server sets it only at the close.
 #include "platform/sysutils/open_file.h"
 
 #include "platform/win32/file_handle.h"
@@ -11,6 +14,11 @@ namespace {
 
 unsigned long long Joined(DWORD high, DWORD low) {
     return (static_cast<unsigned long long>(high) << 32) | low;
+}
+
+// Windows counts 100 ns ticks.
+FileTime TimeOf(LARGE_INTEGER ticks) {
+    return {ticks.QuadPart / 10'000'000, (ticks.QuadPart % 10'000'000) * 100};
 }
 
 } // namespace
@@ -31,7 +39,18 @@ bool ReadFileFacts(int fd, FileFacts& facts) {
     facts.size = static_cast<off_t>(Joined(info.nFileSizeHigh, info.nFileSizeLow));
     facts.volume = info.dwVolumeSerialNumber;
     facts.index = Joined(info.nFileIndexHigh, info.nFileIndexLow);
+    FILE_BASIC_INFO times;
+    if (!::GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof times)) {
+        ErrnoFromLastError();
+        return false;
+    }
+    facts.modified = TimeOf(times.LastWriteTime);
+    facts.changed = TimeOf(times.ChangeTime);
     return true;
+}
+
+bool ReadFreshFileFacts(int fd, FileFacts& facts) {
+    return ReadFileFacts(fd, facts);
 }
 
 int SetFileLength(int fd, off_t length) {
@@ -47,7 +66,29 @@ int SetFileLength(int fd, off_t length) {
     return 0;
 }
 
-int FlushToDisk(int fd) {
+int ReserveFileSpace(int fd, off_t from, off_t to) {
+    const HANDLE file = HandleOf(fd);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    if (to <= from)
+        return 0;
+    FILE_ALLOCATION_INFO space{};
+    space.AllocationSize.QuadPart = to;
+    if (!::SetFileInformationByHandle(file, FileAllocationInfo, &space, sizeof space)) {
+        ErrnoFromLastError();
+        return -1;
+    }
+    return 0;
+}
+
+bool StampWriteTime(int fd) {
+    const HANDLE file = HandleOf(fd);
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    return file != INVALID_HANDLE_VALUE && ::SetFileTime(file, nullptr, nullptr, &now);
+}
+
+int SyncFile(int fd) {
     const HANDLE file = HandleOf(fd);
     if (file == INVALID_HANDLE_VALUE)
         return -1;

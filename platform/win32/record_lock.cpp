@@ -9,11 +9,10 @@
 #include "platform/sysutils/record_lock.h"
 
 #include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/errno_values.h"
 #include "platform/sysutils/lock_wait.h"
 #include "platform/win32/file_handle.h"
 #include "platform/win32/system_error.h"
-
-#include <cerrno>
 
 namespace {
 

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/win32/system_error.h"
 
-#include <cerrno>
+#include "platform/sysutils/errno_values.h"
+
 #include <iterator>
 
 #include <windows.h>
 
 namespace {
+
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
+constexpr DWORD DiskQuotaExceeded = 1295;
 
 struct ErrorPair {
     DWORD windows;
@@ -21,8 +25,6 @@ constexpr ErrorPair Pairs[] = {
     {ERROR_FILE_NOT_FOUND, ENOENT},
     {ERROR_PATH_NOT_FOUND, ENOENT},
     {ERROR_INVALID_DRIVE, ENOENT},
-    {ERROR_BAD_NETPATH, ENOENT},
-    {ERROR_BAD_NET_NAME, ENOENT},
     {ERROR_INVALID_NAME, ENOENT},
     {ERROR_BAD_PATHNAME, ENOENT},
     {ERROR_ACCESS_DENIED, EACCES},
@@ -31,11 +33,11 @@ constexpr ErrorPair Pairs[] = {
     {ERROR_LOCK_VIOLATION, EACCES},
     {ERROR_PRIVILEGE_NOT_HELD, EPERM},
     {ERROR_WRITE_PROTECT, EROFS},
-    {ERROR_SHARING_VIOLATION, EBUSY},
     {ERROR_FILE_EXISTS, EEXIST},
     {ERROR_ALREADY_EXISTS, EEXIST},
     {ERROR_DISK_FULL, ENOSPC},
     {ERROR_HANDLE_DISK_FULL, ENOSPC},
+    {DiskQuotaExceeded, EDQUOT},
     {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
     {ERROR_OUTOFMEMORY, ENOMEM},
     {ERROR_INVALID_HANDLE, EBADF},
@@ -51,10 +53,22 @@ constexpr ErrorPair Pairs[] = {
     {ERROR_INVALID_FUNCTION, EOPNOTSUPP},
     // A lock kept by another for the whole wait.
     {ERROR_LOCK_VIOLATION, EWOULDBLOCK},
+    // An open that another open refused for the whole wait (file_open.cpp).
+    {ERROR_SHARING_VIOLATION, EWOULDBLOCK},
     {ERROR_IO_DEVICE, EIO},
-    {ERROR_NETNAME_DELETED, EIO},
+    {ERROR_NOT_READY, ENOMEDIUM},
+    // The share's server gone or not answering: the engine holds the line.
+    {ERROR_BAD_NETPATH, EHOSTDOWN},
+    {ERROR_BAD_NET_NAME, EHOSTDOWN},
+    {ERROR_NETNAME_DELETED, EHOSTDOWN},
+    {ERROR_REM_NOT_LIST, EHOSTDOWN},
+    {ERROR_DEV_NOT_EXIST, EHOSTDOWN},
     {ERROR_UNEXP_NET_ERR, EIO},
-    {ERROR_SEM_TIMEOUT, EIO},
+    {ERROR_SEM_TIMEOUT, ETIMEDOUT},
+    {ERROR_NETWORK_UNREACHABLE, ENETUNREACH},
+    {ERROR_HOST_UNREACHABLE, EHOSTUNREACH},
+    {ERROR_CONNECTION_ABORTED, ECONNABORTED},
+    {ERROR_NOT_CONNECTED, ENOTCONN},
 };
 
 thread_local ErrorPair lastPair{ERROR_SUCCESS, 0};

@@ -24,3 +24,7 @@ int UniqueFd::Release() {
     fd_ = -1;
     return fd;
 }
+
+UniqueFd DuplicateFd(int fd) {
+    return UniqueFd(::_dup(fd));
+}

@@ -8,6 +8,7 @@
 #include "engine/log/log_writer.h"
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/errno_values.h"
 #include "platform/sysutils/file_open.h"
 #include "platform/sysutils/open_file.h"
 #include "platform/sysutils/positional_io.h"
@@ -35,8 +36,8 @@ protected:
     void SetUp() override {
         wchar_t temp[MAX_PATH];
         ::GetTempPathW(MAX_PATH, temp);
-        root_ = std::wstring(temp) + L"fiztest-files-" +
-                std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++count_);
+        root_ = std::wstring(temp) + L"fiztest-files-" + std::to_wstring(::GetCurrentProcessId()) +
+                L"-" + std::to_wstring(++count_);
         ASSERT_TRUE(::CreateDirectoryW(root_.c_str(), nullptr));
         dir_ = UniqueFd(OpenPath(WideToUtf8(root_), O_PATH | O_DIRECTORY));
         ASSERT_GE(dir_.Get(), 0) << errno;
@@ -103,7 +104,7 @@ TEST_F(FileBackend, ReadsWritesFactsAndLengthAtOffsets) {
     EXPECT_EQ(ReadAt(file.Get(), buffer, sizeof buffer, 100), 0);
 
     EXPECT_EQ(SetFileLength(file.Get(), 3), 0);
-    EXPECT_EQ(FlushToDisk(file.Get()), 0);
+    EXPECT_EQ(SyncFile(file.Get()), 0);
     FileFacts facts, again, other;
     ASSERT_TRUE(ReadFileFacts(file.Get(), facts));
     EXPECT_TRUE(facts.regular);
