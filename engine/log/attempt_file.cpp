@@ -6,7 +6,10 @@
 #include "engine/log/log_place.h"
 #include "engine/log/shared_directory.h"
 #include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/errno_values.h"
+#include "platform/sysutils/file_open.h"
 #include "platform/sysutils/lock_wait.h"
+#include "platform/sysutils/open_file.h"
 #include "platform/sysutils/positional_io.h"
 #include "platform/sysutils/record_lock.h"
 #include "platform/sysutils/sys_error_message.h"
@@ -21,10 +24,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -57,28 +56,28 @@ UniqueFd OpenRecord(int directory) {
     constexpr int Flags = O_RDWR | O_NONBLOCK | O_NOCTTY;
     UniqueFd file(OpenTrusted(directory, RecordFileName, Flags));
     if (file.Get() < 0 && errno == ENOENT) {
-        file = UniqueFd(::openat(directory, RecordFileName.c_str(),
-                                 Flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        file = UniqueFd(
+            OpenAt(directory, RecordFileName, Flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
         if (file.Get() >= 0)
             ShareWithTheDirectorysGroup(directory, file.Get());
     }
     if (file.Get() < 0)
         Refuse(errno);
-    struct stat info;
-    if (::fstat(file.Get(), &info) != 0)
+    FileFacts info;
+    if (!ReadFileFacts(file.Get(), info))
         Refuse(errno);
-    if (!S_ISREG(info.st_mode))
+    if (!info.regular)
         throw Refusal{"not a regular file"};
-    if (info.st_nlink != 1)
+    if (info.links != 1)
         throw Refusal{"the file has more than one name (a hard link)"};
     return file;
 }
 
 off_t SizeOf(int fd) {
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
+    FileFacts info;
+    if (!ReadFileFacts(fd, info))
         Refuse(errno);
-    return info.st_size;
+    return info.size;
 }
 
 // Where the next row goes in a record of `size` bytes: after the last line
@@ -126,7 +125,7 @@ void AddRow(int directory, std::string_view row) {
     const off_t at = WhereTheRowGoes(file.Get(), size);
     // A torn row goes before the new one is written, so that no reader ever
     // sees the new row run on from it.
-    if (at < size && ::ftruncate(file.Get(), at) != 0)
+    if (at < size && SetFileLength(file.Get(), at) != 0)
         Refuse(errno);
     std::string bytes;
     if (at == 0)
@@ -135,13 +134,13 @@ void AddRow(int directory, std::string_view row) {
     const int error = WriteAllAt(file.Get(), bytes, at);
     if (error != 0) {
         // The row out again, so that no torn row waits for the next append.
-        [[maybe_unused]] const int uncut = ::ftruncate(file.Get(), at);
+        [[maybe_unused]] const int uncut = SetFileLength(file.Get(), at);
         RefuseIo(error);
     }
     // A failed fsync is never retried: the kernel may have dropped the pages.
-    if (::fsync(file.Get()) != 0) {
+    if (SyncFile(file.Get()) != 0) {
         const int failed = errno;
-        [[maybe_unused]] const int uncut = ::ftruncate(file.Get(), at);
+        [[maybe_unused]] const int uncut = SetFileLength(file.Get(), at);
         Refuse(failed);
     }
 }
@@ -167,7 +166,7 @@ void AddRowOnceHeld(int directory, std::string_view row) {
 
 std::string RecordPath(const LockedLog& log) {
     const std::string& logPath = log.Path();
-    return logPath.substr(0, logPath.rfind('/') + 1) + RecordFileName;
+    return DirectoryPart(logPath) + RecordFileName;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "engine/csv_field.h"
 #include "engine/task_script.h"
+#include "platform/sysutils/local_time.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +30,10 @@ std::string_view AttemptRecordHeader() {
 std::string RecordTime(std::chrono::system_clock::time_point moment) {
     const std::time_t seconds = Seconds(moment);
     std::tm local{};
-    if (::localtime_r(&seconds, &local) == nullptr)
+    long offset = 0;
+    if (!LocalTime(seconds, local, offset))
         return {};
     char text[64];
-    const long offset = local.tm_gmtoff;
     const long minutes = std::labs(offset) / 60;
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld",
                   local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,

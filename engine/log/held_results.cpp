@@ -5,9 +5,15 @@
 #include "engine/log/locked_log.h"
 #include "engine/log/log_line_stream.h"
 #include "engine/log/log_rewrite.h"
+#include "platform/sysutils/directory.h"
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/exception.h"
+#include "platform/sysutils/file_open.h"
+#include "platform/sysutils/file_rights.h"
+#include "platform/sysutils/file_system.h"
+#include "platform/sysutils/open_file.h"
 #include "platform/sysutils/positional_io.h"
+#include "platform/sysutils/this_machine.h"
 #include "platform/sysutils/unique_fd.h"
 
 #include <algorithm>
@@ -17,13 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #ifndef FIZTEST_SPOOL_DIR
 #define FIZTEST_SPOOL_DIR "/var/spool/fiztest"
@@ -42,50 +41,37 @@ std::string SpoolPath() {
     return chosen != nullptr && *chosen != '\0' ? chosen : FIZTEST_SPOOL_DIR;
 }
 
-// `$XDG_STATE_HOME/fiztest`, the state home defaulting to ~/.local/state.
 std::string OwnPath() {
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/')
-        return std::string(state) + "/fiztest";
-    std::string home;
-    if (const char* set = std::getenv("HOME"); set != nullptr && *set == '/')
-        home = set;
-    else if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr)
-        home = entry->pw_dir;
-    return home.empty() ? std::string() : home + "/.local/state/fiztest";
+    return AccountStateDirectory();
 }
 
 UniqueFd OpenDirectory(const std::string& path) {
-    return UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return UniqueFd(OpenPath(path, O_RDONLY | O_DIRECTORY));
 }
 
 void FlushDirectory(int dir) {
-    [[maybe_unused]] const int ignored = ::fsync(dir);
+    FlushNames(dir);
 }
 
 // The spool where this account may add to it, else the account's own
 // directory, made where missing.
 std::string HoldingPath() {
     const std::string spool = SpoolPath();
-    struct stat info;
-    if (::stat(spool.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-        ::access(spool.c_str(), W_OK | X_OK) == 0)
+    if (!spool.empty() && IsWritableDirectory(spool))
         return spool;
     const std::string own = OwnPath();
-    for (std::size_t at = own.find('/', 1); !own.empty(); at = own.find('/', at + 1)) {
-        if (::mkdir(own.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST)
-            throw EOSError(errno);
-        if (at == std::string::npos)
-            break;
-    }
-    if (own.empty())
-        throw EOSError(ENOENT);
+    if (const int error = MakeOwnDirectories(own); error != 0)
+        throw EOSError(error);
     return own;
 }
 
 // The held directories this account can list: the spool, then its own.
 std::vector<std::string> SeenPaths() {
-    std::vector<std::string> paths{SpoolPath()};
-    if (const std::string own = OwnPath(); !own.empty() && own != paths.front())
+    std::vector<std::string> paths;
+    // A build without a machine's spool (Windows) names none.
+    if (std::string spool = SpoolPath(); !spool.empty())
+        paths.push_back(std::move(spool));
+    if (const std::string own = OwnPath(); !own.empty() && (paths.empty() || own != paths.front()))
         paths.push_back(own);
     return paths;
 }
@@ -228,22 +214,13 @@ bool IsBase(std::string_view base) {
 
 std::vector<Found> ListHeld(int directory) {
     std::vector<Found> found;
-    const int listing = ::dup(directory);
-    if (listing < 0)
-        return found;
-    DIR* dir = ::fdopendir(listing);
-    if (dir == nullptr) {
-        ::close(listing);
-        return found;
-    }
-    ::rewinddir(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
+    ListNames(directory, [&](const std::string& entry) {
+        const std::string_view name = entry;
         if (name.ends_with(HeldSuffix) && IsBase(name.substr(0, name.size() - HeldSuffix.size()))) {
             found.push_back({directory,
                              std::string(name.substr(0, name.size() - HeldSuffix.size())),
                              std::string(name), std::nullopt});
-            continue;
+            return;
         }
         const std::size_t infix = name.rfind(AtInfix);
         std::int64_t lines = 0;
@@ -251,8 +228,7 @@ std::vector<Found> ListHeld(int directory) {
             ParseNumber(name.substr(infix + AtInfix.size()), lines) && lines >= 0)
             found.push_back(
                 {directory, std::string(name.substr(0, infix)), std::string(name), lines});
-    }
-    ::closedir(dir);
+    });
     return found;
 }
 
@@ -277,48 +253,24 @@ HeldList ListAllHeld() {
     return list;
 }
 
-std::optional<HeldResult> ReadHeld(const Found& file, uid_t* owner = nullptr) {
-    const UniqueFd fd(::openat(file.directory, file.name.c_str(),
-                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat info;
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_nlink != 1 || static_cast<std::size_t>(info.st_size) > MostBytes)
+// The held file, and with `log` whether its owner may write that log.
+std::optional<HeldResult> ReadHeld(const Found& file, const LockedLog* log = nullptr,
+                                   bool* ownerMayWrite = nullptr) {
+    const UniqueFd fd(OpenAt(file.directory, file.name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
+    FileFacts info;
+    if (fd.Get() < 0 || !ReadFileFacts(fd.Get(), info) || !info.regular || info.links != 1 ||
+        static_cast<std::size_t>(info.size) > MostBytes)
         return std::nullopt;
-    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    std::string text(static_cast<std::size_t>(info.size), '\0');
     if (ReadAt(fd.Get(), text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
         return std::nullopt;
-    if (owner != nullptr)
-        *owner = info.st_uid;
+    // Nobody gets a line into the log through the spool who couldn't write the
+    // log: the owner may write it by its rights, its groups looked up, since a
+    // held file's group is the spool's. Any account may deliver its own lines;
+    // an ACL's extra rights are not seen.
+    if (log != nullptr && ownerMayWrite != nullptr)
+        *ownerMayWrite = OwnerAccountMayWrite(fd.Get(), log->File());
     return ParseHeld(text);
-}
-
-// Whether the account `uid` may write the log by its mode bits, so that a line
-// it held in the shared spool is one it could have added itself: nobody gets
-// a line into the log through the spool who couldn't write the log. Any
-// account may deliver its own lines; an ACL's extra rights are not seen. Unlike
-// a rewrite's copy, a held file's group is the spool's, so the owner's own
-// groups are looked up.
-bool MayWriteLog(uid_t uid, const LockedLog& log) {
-    struct stat info;
-    if (uid == ::geteuid())
-        return true;
-    if (::fstat(log.File(), &info) != 0)
-        return false;
-    if (uid == 0 || uid == info.st_uid)
-        return uid == 0 || (info.st_mode & S_IWUSR) != 0;
-    const passwd* entry = ::getpwuid(uid);
-    if (entry == nullptr)
-        return (info.st_mode & S_IWOTH) != 0;
-    std::vector<gid_t> groups(64);
-    int count = static_cast<int>(groups.size());
-    if (::getgrouplist(entry->pw_name, entry->pw_gid, groups.data(), &count) < 0) {
-        groups.resize(static_cast<std::size_t>(count));
-        ::getgrouplist(entry->pw_name, entry->pw_gid, groups.data(), &count);
-    }
-    groups.resize(static_cast<std::size_t>(std::max(count, 0)));
-    if (std::find(groups.begin(), groups.end(), info.st_gid) != groups.end())
-        return (info.st_mode & S_IWGRP) != 0;
-    return (info.st_mode & S_IWOTH) != 0;
 }
 
 // The log's lines by its reading rules, and the text of line `wanted` (from 1).
@@ -377,38 +329,34 @@ void HoldResult(const std::string& logPath, std::string_view utf8Line,
     const UniqueFd dir = OpenDirectory(path);
     if (dir.Get() < 0)
         throw EOSError(errno);
-    struct stat dirInfo;
-    if (::fstat(dir.Get(), &dirInfo) != 0)
-        throw EOSError(errno);
     const std::string text = HeldText(logPath, utf8Line, record);
 
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     char base[64];
     std::snprintf(base, sizeof base, "%020lld-%ld-%08x",
                   static_cast<long long>(std::chrono::duration_cast<Nanoseconds>(now).count()),
-                  static_cast<long>(::getpid()), static_cast<unsigned>(std::random_device()()));
+                  ProcessNumber(), static_cast<unsigned>(std::random_device()()));
     const std::string part = "." + std::string(base) + ".part";
     const std::string name =
         std::string(base) + (linesBefore ? std::string(AtInfix) + std::to_string(*linesBefore)
                                          : std::string(HeldSuffix));
     // In a spool shared by a group the file is the group's, as the spool is;
     // in the account's own directory, the account's alone.
-    const mode_t mode = (dirInfo.st_mode & S_IWGRP) != 0 ? 0660 : 0600;
-    const UniqueFd file(::openat(dir.Get(), part.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    const int mode = GroupMayWrite(dir.Get()) ? 0660 : 0600;
+    const UniqueFd file(OpenAt(dir.Get(), part, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode));
     if (file.Get() < 0)
         throw EOSError(errno);
     const auto failed = [&](int error) {
-        ::unlinkat(dir.Get(), part.c_str(), 0);
+        RemoveAt(dir.Get(), part);
         throw EOSError(error);
     };
-    if (::fchmod(file.Get(), mode) != 0)
+    if (SetFileMode(file.Get(), mode) != 0)
         failed(errno);
     if (const int error = WriteAllAt(file.Get(), text, 0); error != 0)
         failed(error);
-    if (::fsync(file.Get()) != 0)
+    if (SyncFile(file.Get()) != 0)
         failed(errno);
-    if (::renameat(dir.Get(), part.c_str(), dir.Get(), name.c_str()) != 0)
+    if (RenameAt(dir.Get(), part, name) != 0)
         failed(errno);
     FlushDirectory(dir.Get());
 }
@@ -425,11 +373,11 @@ void DeliverHeldResults(const LockedLog& log, std::string (*encode)(std::string_
     const HeldList list = ListAllHeld();
     bool finished = false;
     for (const Found& file : list.files) {
-        uid_t owner = 0;
-        std::optional<HeldResult> held = ReadHeld(file, &owner);
+        bool ownerMayWrite = false;
+        std::optional<HeldResult> held = ReadHeld(file, &log, &ownerMayWrite);
         if (!held || held->LogPath != log.Path())
             continue;
-        if (!MayWriteLog(owner, log)) {
+        if (!ownerMayWrite) {
             SayOnce("is held by an account that can't write the log and stays held");
             continue;
         }
@@ -448,14 +396,14 @@ void DeliverHeldResults(const LockedLog& log, std::string (*encode)(std::string_
         // it began with is the held one.
         std::string atName = file.name;
         if (file.at && InAt(CountLines(log, *file.at + 1), *file.at, line)) {
-            if (::unlinkat(file.directory, atName.c_str(), 0) != 0)
+            if (RemoveAt(file.directory, atName) != 0)
                 SayOnce("is in the log but can't be removed");
             FlushDirectory(file.directory);
             continue;
         }
         const std::string claimed =
             file.base + std::string(AtInfix) + std::to_string(CountLines(log, 0).Lines());
-        if (::renameat(file.directory, atName.c_str(), file.directory, claimed.c_str()) != 0) {
+        if (RenameAt(file.directory, atName, claimed) != 0) {
             if (errno != ENOENT)
                 SayOnce("can't be claimed for delivery and stays held");
             continue;
@@ -466,7 +414,7 @@ void DeliverHeldResults(const LockedLog& log, std::string (*encode)(std::string_
             held->Record->LineNumber = number;
             AddAttemptRecord(log, *held->Record);
         }
-        if (::unlinkat(file.directory, claimed.c_str(), 0) != 0)
+        if (RemoveAt(file.directory, claimed) != 0)
             SayOnce("is in the log but can't be removed");
         FlushDirectory(file.directory);
     }

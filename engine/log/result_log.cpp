@@ -18,8 +18,11 @@
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/e_write_error.h"
+#include "platform/sysutils/errno_values.h"
+#include "platform/sysutils/file_open.h"
 #include "platform/sysutils/file_system.h"
 #include "platform/sysutils/lock_wait.h"
+#include "platform/sysutils/open_file.h"
 #include "platform/sysutils/this_machine.h"
 #include "platform/sysutils/unique_fd.h"
 
@@ -28,10 +31,6 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -110,22 +109,18 @@ bool ShareAway(const Exception& failure) {
 
 // Drive C: made absolute, without a trailing slash but for the root itself.
 std::string DriveDirectory() {
-    std::string text = ExpandFileName(DriveC());
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    return text;
+    return WithoutTrailingSeparators(ExpandFileName(DriveC()));
 }
 
 // "<drive C:>/result".
 std::string ResultLogDirectory() {
-    const std::string drive = DriveDirectory();
-    return (drive == "/" ? "" : drive) + "/" + std::string(LogDirectoryName);
+    return JoinPath(DriveDirectory(), LogDirectoryName);
 }
 
 } // namespace
 
 std::string ResultLogPath() {
-    return ResultLogDirectory() + "/" + std::string(LogFileName);
+    return JoinPath(ResultLogDirectory(), LogFileName);
 }
 
 namespace {
@@ -146,8 +141,7 @@ void MakeResultLog() {
         throw EFOpenError(path, errno);
     if (dir.Get() < 0)
         throw EFCreateError(path, errno);
-    const UniqueFd file(::openat(dir.Get(), name.c_str(),
-                                 O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    const UniqueFd file(OpenAt(dir.Get(), name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
     if (file.Get() >= 0) {
         ShareWithTheDirectorysGroup(dir.Get(), file.Get());
         return;
@@ -156,12 +150,16 @@ void MakeResultLog() {
         throw EFCreateError(path, errno);
     // Something has the name: a log made meanwhile is fine; a directory, or a
     // link that leads nowhere or to a directory, is not the log.
-    struct stat there;
-    if (::fstatat(dir.Get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
+    // A link: seen as one here on Linux, refused by the open on Windows.
+    const UniqueFd named(OpenAt(dir.Get(), name, O_PATH | O_NOFOLLOW));
+    FileFacts there;
+    if (named.Get() < 0 && errno == ELOOP)
+        throw EFOpenError(path, ELOOP);
+    if (named.Get() < 0 || !ReadFileFacts(named.Get(), there))
         throw EFCreateError(path, errno);
-    if (S_ISDIR(there.st_mode))
+    if (there.directory)
         throw EFCreateError(path, EISDIR);
-    if (S_ISLNK(there.st_mode))
+    if (there.link)
         throw EFOpenError(path, ELOOP);
 }
 

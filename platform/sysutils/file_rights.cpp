@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sysutils/file_rights.h"
 
+#include <algorithm>
+#include <vector>
+
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,4 +49,39 @@ bool OwnerMayWrite(int file, int target) {
 bool OwnedByAccountAlone(int fd) {
     struct stat info;
     return ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & S_IWOTH) == 0;
+}
+
+bool GroupMayWrite(int fd) {
+    struct stat info;
+    return ::fstat(fd, &info) == 0 && (info.st_mode & S_IWGRP) != 0;
+}
+
+int SetFileMode(int fd, int mode) {
+    return ::fchmod(fd, static_cast<mode_t>(mode));
+}
+
+bool OwnerAccountMayWrite(int file, int target) {
+    struct stat held, info;
+    if (::fstat(file, &held) != 0)
+        return false;
+    const uid_t uid = held.st_uid;
+    if (uid == ::geteuid())
+        return true;
+    if (::fstat(target, &info) != 0)
+        return false;
+    if (uid == 0 || uid == info.st_uid)
+        return uid == 0 || (info.st_mode & S_IWUSR) != 0;
+    const passwd* entry = ::getpwuid(uid);
+    if (entry == nullptr)
+        return (info.st_mode & S_IWOTH) != 0;
+    std::vector<gid_t> groups(64);
+    int count = static_cast<int>(groups.size());
+    if (::getgrouplist(entry->pw_name, entry->pw_gid, groups.data(), &count) < 0) {
+        groups.resize(static_cast<std::size_t>(count));
+        ::getgrouplist(entry->pw_name, entry->pw_gid, groups.data(), &count);
+    }
+    groups.resize(static_cast<std::size_t>(std::max(count, 0)));
+    if (std::find(groups.begin(), groups.end(), info.st_gid) != groups.end())
+        return (info.st_mode & S_IWGRP) != 0;
+    return (info.st_mode & S_IWOTH) != 0;
 }

@@ -25,3 +25,18 @@ bool OwnerMayWrite(int file, int target);
 // Whether the file open at `fd` is the caller's own and nobody else may write
 // it (everyone's write bit clear; on Windows no DACL entry for another).
 bool OwnedByAccountAlone(int fd);
+
+// Whether the directory or file open at `fd` is its group's to write (on
+// Windows never: the folder's ACL shares it, file_rights.cpp).
+bool GroupMayWrite(int fd);
+
+// Sets the mode of the file open at `fd`, whatever the umask took (on Windows
+// nothing: a file's rights came with its creation, file_open.h). Returns 0, or
+// -1 with errno.
+int SetFileMode(int fd, int mode);
+
+// Whether the account that owns the file open at `file` may write the file open
+// at `target`, its groups looked up (the file's own group may be its
+// directory's): the caller, the superuser, or an account the target's mode
+// lets write. On Windows as OwnerMayWrite.
+bool OwnerAccountMayWrite(int file, int target);

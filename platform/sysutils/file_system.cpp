@@ -5,9 +5,11 @@
 #include "platform/sysutils/unique_fd.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,4 +64,45 @@ std::string ExpandFileName(const std::string& path) {
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(path, error);
     return error ? path : full.lexically_normal().string();
+}
+
+std::string JoinPath(const std::string& directory, std::string_view name) {
+    std::string path = directory;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+std::string WithoutTrailingSeparators(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool IsWritableDirectory(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           ::access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+int MakeOwnDirectories(const std::string& path) {
+    for (std::size_t at = path.find('/', 1); !path.empty(); at = path.find('/', at + 1)) {
+        if (::mkdir(path.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST)
+            return errno;
+        if (at == std::string::npos)
+            break;
+    }
+    return path.empty() ? ENOENT : 0;
+}
+
+std::string AccountStateDirectory() {
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/')
+        return std::string(state) + "/fiztest";
+    std::string home;
+    if (const char* set = std::getenv("HOME"); set != nullptr && *set == '/')
+        home = set;
+    else if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr)
+        home = entry->pw_dir;
+    return home.empty() ? std::string() : home + "/.local/state/fiztest";
 }

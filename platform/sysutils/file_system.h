@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // True when the path names something that exists and is not a directory.
 bool FileExists(const std::string& path);
@@ -24,3 +25,22 @@ std::string ReadFileBytes(const std::string& path);
 // The path made absolute against the current directory, with "." and ".." taken
 // out.
 std::string ExpandFileName(const std::string& path);
+
+// `directory` and `name` with the system's separator ('/', on Windows '\\')
+// between them, unless the directory ends with one already.
+std::string JoinPath(const std::string& directory, std::string_view name);
+
+// The path without separators at its end, but for those of a root ("/", "C:\\").
+std::string WithoutTrailingSeparators(std::string path);
+
+// Whether `path` is a directory this account may add names to.
+bool IsWritableDirectory(const std::string& path);
+
+// Makes every missing directory of the absolute `path`, each new one the
+// account's alone. Returns 0, or the errno value of the level that failed.
+int MakeOwnDirectories(const std::string& path);
+
+// The account's own directory for the program's state, which no other account
+// reads: $XDG_STATE_HOME/fiztest, by default ~/.local/state/fiztest, on Linux;
+// %LOCALAPPDATA%\\fiztest on Windows. Empty without a home.
+std::string AccountStateDirectory();

@@ -13,6 +13,7 @@ bool ReadFileFacts(int fd, FileFacts& facts) {
         return false;
     facts.regular = S_ISREG(info.st_mode);
     facts.directory = S_ISDIR(info.st_mode);
+    facts.link = S_ISLNK(info.st_mode);
     facts.links = info.st_nlink;
     facts.size = info.st_size;
     facts.volume = info.st_dev;
@@ -31,6 +32,7 @@ bool ReadFreshFileFacts(int fd, FileFacts& facts) {
     facts = {};
     facts.regular = S_ISREG(fresh.stx_mode);
     facts.directory = S_ISDIR(fresh.stx_mode);
+    facts.link = S_ISLNK(fresh.stx_mode);
     facts.links = fresh.stx_nlink;
     facts.size = static_cast<off_t>(fresh.stx_size);
     facts.volume = ::makedev(fresh.stx_dev_major, fresh.stx_dev_minor);

@@ -17,6 +17,7 @@ struct FileTime {
 struct FileFacts {
     bool regular = false;
     bool directory = false;
+    bool link = false; // a symbolic link itself, opened with O_PATH | O_NOFOLLOW
     unsigned long long links = 0;
     off_t size = 0;
     // The file itself: device and inode on Linux, the volume's serial number and

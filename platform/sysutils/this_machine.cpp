@@ -29,3 +29,7 @@ std::string LoginName() {
 std::string AccountNumber() {
     return std::to_string(::geteuid());
 }
+
+long ProcessNumber() {
+    return static_cast<long>(::getpid());
+}

@@ -16,3 +16,6 @@ std::string LoginName();
 // The account's number, for the names of files that are the account's own: the
 // effective user ID in decimal on Linux, the user SID's text on Windows.
 std::string AccountNumber();
+
+// The process's number, for names no other process takes at the same moment.
+long ProcessNumber();

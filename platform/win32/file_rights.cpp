@@ -109,3 +109,15 @@ bool OwnedByAccountAlone(int fd) {
     });
     return alone;
 }
+
+bool GroupMayWrite(int /*fd*/) {
+    return false;
+}
+
+int SetFileMode(int /*fd*/, int /*mode*/) {
+    return 0;
+}
+
+bool OwnerAccountMayWrite(int file, int target) {
+    return OwnerMayWrite(file, target);
+}

@@ -33,6 +33,7 @@ bool ReadFileFacts(int fd, FileFacts& facts) {
         return false;
     }
     facts.directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    facts.link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     facts.regular = !facts.directory && (info.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) == 0 &&
                     ::GetFileType(file) == FILE_TYPE_DISK;
     facts.links = info.nNumberOfLinks;

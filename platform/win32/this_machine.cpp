@@ -27,3 +27,7 @@ std::string LoginName() {
 std::string AccountNumber() {
     return WideToUtf8(AccountSidText());
 }
+
+long ProcessNumber() {
+    return static_cast<long>(::GetCurrentProcessId());
+}

@@ -34,8 +34,8 @@ protected:
     void SetUp() override {
         wchar_t temp[MAX_PATH];
         ::GetTempPathW(MAX_PATH, temp);
-        root_ = std::wstring(temp) + L"fiztest-engine-" +
-                std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++count_);
+        root_ = std::wstring(temp) + L"fiztest-engine-" + std::to_wstring(::GetCurrentProcessId()) +
+                L"-" + std::to_wstring(++count_);
         ASSERT_TRUE(::CreateDirectoryW(root_.c_str(), nullptr));
         ASSERT_TRUE(::CreateDirectoryW((root_ + L"\\result").c_str(), nullptr));
         drive_ = WideToUtf8(root_);
@@ -103,12 +103,12 @@ TEST_F(EngineLog, TheLineGoesInByTheRulesOnEveryPath) {
     };
     const std::string tail("\0tail", 5);
     const Case cases[] = {
-        {"", "X\r\n"},                              // at the end
-        {"a\r\nb\r\n", "a\r\nb\r\nX\r\n"},          // at the end
-        {"a\r\n" + tail, "a\r\nX\r\n" + tail},      // before a NUL's tail
-        {"a\nb", "a\r\nb\r\nX\r\n"},                // rewritten through a copy
-        {"a\n\rb\r\n", "a\r\n\r\nb\r\nX\r\n"},      // rewritten through a copy
-        {"\xC8\xE2\r", "\xC8\xE2\r\nX\r\n"},        // rewritten through a copy
+        {"", "X\r\n"},                         // at the end
+        {"a\r\nb\r\n", "a\r\nb\r\nX\r\n"},     // at the end
+        {"a\r\n" + tail, "a\r\nX\r\n" + tail}, // before a NUL's tail
+        {"a\nb", "a\r\nb\r\nX\r\n"},           // rewritten through a copy
+        {"a\n\rb\r\n", "a\r\n\r\nb\r\nX\r\n"}, // rewritten through a copy
+        {"\xC8\xE2\r", "\xC8\xE2\r\nX\r\n"},   // rewritten through a copy
     };
     for (const Case& c : cases) {
         Write("res.txt", c.before);
