@@ -2,13 +2,16 @@
 // Start-up of the Windows program: COM (for WIC and the accessibility
 // annotations) and the common controls, the one window built from its
 // description, the message loop; a failure while the window is built ends in
-// the start-up error report with exit code 1. The command line is not read.
+// the start-up error report with exit code 1. What this machine holds for the
+// log goes in beside the window. The command line is not read.
+#include "engine/log/result_log.h"
 #include "platform/sysutils/halt.h"
 #include "windows/application.h"
 #include "windows/busy_wait.h"
 #include "windows/main_form.h"
 
 #include <exception>
+#include <thread>
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -26,6 +29,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
         StartupError(error.what());
     }
     ::ShowWindow(form->Handle(), show);
+    // A server still away may keep the delivery waiting in the system.
+    std::thread(DeliverHeldResultsAtStart).detach();
 
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/main_form.h"
 
+#include "engine/log/result_log.h"
 #include "engine/state.h"
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/halt.h"
 #include "platform/win32/wide_text.h"
 #include "windows/application.h"
 #include "windows/controls.h"
-#include "windows/log_seam.h"
 
 #include <stdexcept>
 

@@ -3,8 +3,8 @@
 // (form_description.h) as standard Win32 controls on three panels, laid out
 // for the monitor's DPI and fitted to its work area, with the keyboard rules of
 // a dialog, and its four handlers: FormActivate, FormClose, Start_BitBtnClick
-// and BitBtn1Click. The test's rules are the engine's; the log's calls go
-// through log_seam.h, the pictures through task_pictures.h.
+// and BitBtn1Click. The test's rules and the log are the engine's
+// (engine/log/result_log.h), the pictures task_pictures.h's.
 #pragma once
 
 #include "windows/form_description.h"

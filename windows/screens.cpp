@@ -4,12 +4,12 @@
 // on screen.
 #include "windows/main_form.h"
 
+#include "engine/log/result_log.h"
 #include "engine/state.h"
 #include "engine/task_script.h"
 #include "platform/sysutils/halt.h"
 #include "windows/application.h"
 #include "windows/controls.h"
-#include "windows/log_seam.h"
 
 #include <string>
 

@@ -57,7 +57,8 @@ std::string ExpandFileName(const std::string& path) {
     const std::wstring wide = Utf8ToWide(path);
     const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     std::wstring full(size, L'\0');
-    const DWORD length = size == 0 ? 0 : ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    const DWORD length =
+        size == 0 ? 0 : ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
     if (length == 0 || length >= size)
         return path;
     full.resize(length);
@@ -74,9 +75,7 @@ std::string JoinPath(const std::string& directory, std::string_view name) {
 
 // "C:\" and "\" are roots; "C:\result\" is not.
 std::string WithoutTrailingSeparators(std::string path) {
-    const auto isRoot = [&] {
-        return path.size() == 1 || (path.size() == 3 && path[1] == ':');
-    };
+    const auto isRoot = [&] { return path.size() == 1 || (path.size() == 3 && path[1] == ':'); };
     while (!path.empty() && IsSeparator(path.back()) && !isRoot())
         path.pop_back();
     return path;
@@ -95,8 +94,7 @@ int MakeOwnDirectories(const std::string& path) {
         return ENOENT;
     for (std::size_t at = path.find_first_of("\\/", 3);; at = path.find_first_of("\\/", at + 1)) {
         const std::wstring level = Utf8ToWide(path.substr(0, at));
-        if (!::CreateDirectoryW(level.c_str(), nullptr) &&
-            ::GetLastError() != ERROR_ALREADY_EXISTS)
+        if (!::CreateDirectoryW(level.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
             return ErrnoFromLastError();
         if (at == std::string::npos)
             return 0;

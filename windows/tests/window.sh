@@ -83,6 +83,34 @@ picture_matches() {
     echo "task $1: picture as decoded by libjpeg, RMSE $diff"
 }
 
+# The engine's attempt record beside the log after the full run: its header and
+# one row, the line and its identity, the times with the Windows clock's
+# offset, every answer right.
+expect_attempt_record() {
+    local record=$DRIVE_C/result/attempts.csv row field
+    [ -f "$record" ] || fail "no attempt record beside the log"
+    [ "$(wc -l <"$record")" = 2 ] || fail "the record holds other than a header and one row:
+$(cat "$record")"
+    head -n1 "$record" | grep -q $'^\xEF\xBB\xBFСтрока;Текст строки;Начало;.*;Верно 7\r$' ||
+        fail "the record's first row is not its header"
+    row=$(sed -n 2p "$record")
+    [[ $row == *$'\r' ]] || fail "the record's row doesn't end in CR LF"
+    IFS=';' read -r -a field <<<"${row%$'\r'}"
+    local time_re='^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[+-][0-9]{2}:[0-9]{2}$'
+    [[ ${field[2]} =~ $time_re && ${field[3]} =~ $time_re ]] ||
+        fail "the start or end is no ISO time with offset: ${field[2]} ${field[3]}"
+    if [ -z "${field[5]}" ] || [ -z "${field[6]}" ]; then fail "no computer or account: $row"; fi
+    local want=(1 "Иванов Пётр 7А -- 7")
+    want[7]=Иванов want[8]=Пётр want[9]=7А want[10]=7
+    for i in 0 1 7 8 9 10; do
+        [ "${field[i]}" = "${want[i]}" ] || fail "field $((i + 1)) is \"${field[i]}\", expected \"${want[i]}\""
+    done
+    for i in 12 14 16 18 20 22 24; do
+        [ "${field[i]:-}" = да ] || fail "field $((i + 1)) is \"${field[i]:-}\", expected \"да\": $row"
+    done
+    echo "attempts.csv: ${field[*]:0:7}"
+}
+
 start_session
 expected="$E2E_TMP/expected.txt"
 case $E2E_CASE in
@@ -98,6 +126,7 @@ full_run)
     [ -f "$DRIVE_C/result/res.txt" ] || fail "no log after the seventh answer"
     cp1251_line "Иванов Пётр 7А -- 7" >"$expected"
     expect_log "$DRIVE_C" "$expected"
+    expect_attempt_record
     click_test_ok
     expect_exit 0
     expect_log "$DRIVE_C" "$expected"
