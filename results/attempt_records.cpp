@@ -3,11 +3,12 @@
 
 #include "results/csv_reading.h"
 
-#include <charconv>
+#include "platform/sysutils/file_open.h"
+#include "platform/sysutils/open_file.h"
+#include "platform/sysutils/positional_io.h"
+#include "platform/sysutils/unique_fd.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <charconv>
 
 namespace {
 
@@ -118,22 +119,20 @@ std::vector<RecordedAttempt> ParseAttemptRecords(std::string_view bytes) {
 std::vector<RecordedAttempt> ReadAttemptRecords(const std::string& path) {
     // Opened without waiting and read only when a regular file: a pipe or a
     // device under the name must not hang the reader.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd fd(OpenPath(path, O_RDONLY | O_NONBLOCK));
+    if (fd.Get() < 0)
         return {};
     std::string bytes;
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    FileFacts status;
+    if (ReadFileFacts(fd.Get(), status) && status.regular) {
         char buffer[65536];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        for (ssize_t n;
+             (n = ReadAt(fd.Get(), buffer, sizeof buffer, static_cast<off_t>(bytes.size()))) > 0;)
             bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     return ParseAttemptRecords(bytes);
 }
 
 std::string AttemptRecordPath(const std::string& logPath) {
-    const std::size_t slash = logPath.rfind('/');
-    return (slash == std::string::npos ? std::string() : logPath.substr(0, slash + 1)) +
-           "attempts.csv";
+    return DirectoryPart(logPath) + "attempts.csv";
 }

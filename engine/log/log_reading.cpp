@@ -47,7 +47,8 @@ private:
 
 // The directory that holds the file at `path`, as a place.
 UniqueFd DirectoryOf(const std::string& path) {
-    return UniqueFd(OpenPath(DirectoryPart(path), O_PATH | O_DIRECTORY));
+    const std::string directory = DirectoryPart(path);
+    return UniqueFd(OpenPath(directory.empty() ? "." : directory, O_PATH | O_DIRECTORY));
 }
 
 } // namespace

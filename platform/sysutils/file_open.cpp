@@ -11,5 +11,5 @@ int OpenPath(const std::string& path, int flags) {
 
 std::string DirectoryPart(const std::string& path) {
     const std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }

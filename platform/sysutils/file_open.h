@@ -34,5 +34,5 @@ int OpenAt(int dirFd, const std::string& name, int flags, int mode = 0);
 int OpenPath(const std::string& path, int flags);
 
 // The directory part of `path`, up to and with its last separator ('/', and on
-// Windows '\\' too); "." for a name without one.
+// Windows '\\' too); empty for a name without one.
 std::string DirectoryPart(const std::string& path);

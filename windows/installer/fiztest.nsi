@@ -4,7 +4,8 @@
 ; its own folder (where pic\pic02.jpg lies), the result log's folder C:\result
 ; made with modify rights for all users, and an uninstaller that removes the
 ; program and never the results.
-; makensis -INPUTCHARSET UTF8 -DEXE=<fiztest.exe> -DPIC=<pic02.jpg> -DOUT=<setup.exe> fiztest.nsi
+; makensis -INPUTCHARSET UTF8 -DEXE=<fiztest.exe> -DRESULTS_EXE=<fiztest-results.exe>
+;          -DPIC=<pic02.jpg> -DOUT=<setup.exe> fiztest.nsi
 ; 64-bit, as the program is: it runs where the program can.
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -43,6 +44,7 @@ FunctionEnd
 Section "fiztest"
     SetOutPath "$INSTDIR"
     File "/oname=fiztest.exe" "${EXE}"
+    File "/oname=fiztest-results.exe" "${RESULTS_EXE}"
     SetOutPath "$INSTDIR\pic"
     File "/oname=pic02.jpg" "${PIC}"
     WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -89,6 +91,7 @@ Section "Uninstall"
     Delete "$INSTDIR\pic\pic02.jpg"
     RMDir "$INSTDIR\pic"
     Delete "$INSTDIR\fiztest.exe"
+    Delete "$INSTDIR\fiztest-results.exe"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

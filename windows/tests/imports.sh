@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# fiztest.exe is linked statically: it imports no DLL beyond Windows' own.
-# Usage: imports.sh FIZTEST.EXE
+# A Windows program of the project is linked statically: it imports no DLL
+# beyond Windows' own.
+# Usage: imports.sh PROGRAM.EXE
 set -euo pipefail
 objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
 windows_own='^(kernel32|user32|gdi32|comctl32|ole32|oleaut32|oleacc|windowscodecs|msvcrt|advapi32|shell32|uxtheme)\.dll$'

@@ -32,7 +32,7 @@ printf 'Иванов Пётр 7А -- 7\r\n' >"$drive/result/res.txt"
 cp "$drive/result/res.txt" "$work/log-before"
 
 wine_run "$setup" /S || fail "the install failed ($(cat "$work/wine.log"))"
-for file in fiztest.exe pic/pic02.jpg uninstall.exe; do
+for file in fiztest.exe fiztest-results.exe pic/pic02.jpg uninstall.exe; do
     [ -f "$program/$file" ] || fail "not installed: $file"
 done
 cmp -s "$program/pic/pic02.jpg" "$(dirname "$0")/../../pic/pic02.jpg" || fail "pic02.jpg differs"
@@ -54,7 +54,7 @@ cmp -s "$drive/result/res.txt" "$work/log-before" || fail "the install changed t
 # The uninstaller runs on as a copy of itself: wait for every process of the prefix.
 wine_run "$program/uninstall.exe" /S || fail "the uninstall failed ($(cat "$work/wine.log"))"
 timeout -k 5 60 wineserver --wait
-for file in fiztest.exe pic/pic02.jpg uninstall.exe; do
+for file in fiztest.exe fiztest-results.exe pic/pic02.jpg uninstall.exe; do
     [ ! -e "$program/$file" ] || fail "left after the uninstall: $file"
 done
 [ ! -e "$menu" ] || fail "the Start-menu folder is left: $(ls -A "$menu")"

@@ -1,0 +1,57 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# fiztest-results.exe under Wine writes the same bytes as the Linux program for
+# the same logs, but for the logs' names: --csv and --journal of two logs (one with lone LF and CR
+# breaks), in a prefix of its own; a log that can't be read is named and left
+# out with exit code 1, as on Linux.
+# Usage: results_cli.sh FIZTEST-RESULTS.EXE LINUX-FIZTEST-RESULTS
+#        (WINE_RUN, WINE_TEMPLATE_PREFIX as for window.sh)
+set -euo pipefail
+windows_results=$(realpath "${1:?usage: $0 <fiztest-results.exe> <fiztest-results>}")
+linux_results=$(realpath "${2:?usage: $0 <fiztest-results.exe> <fiztest-results>}")
+# shellcheck source=windows/tests/wine-lib.sh
+source "$(dirname "$0")/wine-lib.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/fiztest-results-cli.XXXXXX")
+cleanup() {
+    stop_wine
+    rm -rf "$work"
+}
+trap cleanup EXIT
+private_prefix "$work/prefix"
+fail() {
+    echo "FAIL (results command line): $*" >&2
+    exit 1
+}
+
+mkdir -p "$work/a" "$work/b"
+printf 'Иванов Пётр 7А -- 7\r\nСидоров Иван 8Б -- 5\nИванов Пётр 7А -- test fail\r' |
+    iconv -f UTF-8 -t CP1251 >"$work/a/res.txt"
+printf 'Петрова Анна 7А -- 3\r\n  -- test fail\r\nСидоров Иван 8Б -- 6\r\n' |
+    iconv -f UTF-8 -t CP1251 >"$work/b/res.txt"
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+for form in --csv --journal; do
+    "$linux_results" "$form" "$work/a/res.txt" "$work/b/res.txt" >"$work/linux$form"
+    timeout -k 5 60 wine "$windows_results" "$form" "$(windows_path "$work/a/res.txt")" \
+        "$(windows_path "$work/b/res.txt")" >"$work/windows$form" 2>"$work/windows$form.err" ||
+        fail "$form failed: $(cat "$work/windows$form.err")"
+    [ -s "$work/linux$form" ] || fail "the Linux program wrote no $form"
+    # The CSV names each line's file as it was given: the same log by its two names.
+    for log in a b; do
+        WP=$(windows_path "$work/$log/res.txt") LP="$work/$log/res.txt" \
+            perl -pi -e 's/\Q$ENV{WP}\E/$ENV{LP}/g' "$work/windows$form"
+    done
+    cmp "$work/linux$form" "$work/windows$form" ||
+        fail "$form differs from the Linux program's: $(diff <(od -c "$work/linux$form") \
+            <(od -c "$work/windows$form") | head -5)"
+    echo "ok: $form, $(wc -c <"$work/windows$form") bytes as on Linux"
+done
+
+status=0
+timeout -k 5 60 wine "$windows_results" --csv "$(windows_path "$work/a/res.txt")" \
+    'C:\missing\res.txt' >"$work/partial" 2>"$work/partial.err" || status=$?
+[ "$status" = 1 ] || fail "a missing log gave exit code $status"
+grep -q 'missing' "$work/partial.err" || fail "the missing log is not named: $(cat "$work/partial.err")"
+[ -s "$work/partial" ] || fail "the log that could be read was left out too"
+echo "ok: a missing log named, exit code 1"
