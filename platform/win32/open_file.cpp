@@ -71,7 +71,9 @@ int ReserveFileSpace(int fd, off_t from, off_t to) {
     const HANDLE file = HandleOf(fd);
     if (file == INVALID_HANDLE_VALUE)
         return -1;
-    if (to <= from)
+    // An allocation below the file's size would cut the file: only ever grown.
+    LARGE_INTEGER size{};
+    if (to <= from || (::GetFileSizeEx(file, &size) && to <= size.QuadPart))
         return 0;
     FILE_ALLOCATION_INFO space{};
     space.AllocationSize.QuadPart = to;

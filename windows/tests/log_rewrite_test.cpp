@@ -4,13 +4,16 @@
 // a NUL's tail, the rewrite through a copy), the account's verified state kept
 // private, what a crash leaves (a temporary file, a copy that stands for the
 // log) taken up by the next append and by a reader.
+#include "engine/log/held_results.h"
 #include "engine/log/locked_log.h"
 #include "engine/log/log_place.h"
 #include "engine/log/log_reading.h"
 #include "engine/log/log_rewrite.h"
 #include "engine/log/rewrite_copy.h"
+#include "platform/sysutils/codepage.h"
 #include "platform/sysutils/file_open.h"
 #include "platform/sysutils/file_rights.h"
+#include "platform/sysutils/file_system.h"
 #include "platform/sysutils/open_file.h"
 #include "platform/sysutils/positional_io.h"
 #include "platform/sysutils/this_machine.h"
@@ -156,6 +159,26 @@ TEST_F(EngineLog, WhatACrashLeftIsTakenUpByTheNextAppendAndByAReader) {
     EXPECT_EQ(Bytes(), newContents + "Y\r\n");
     for (const std::string& name : Names())
         EXPECT_TRUE(name == "res.txt" || name.starts_with(VerifiedStatePrefix)) << name;
+}
+
+TEST_F(EngineLog, AHeldLineWaitsInTheAccountsFolderAndGoesInOnce) {
+    Write("res.txt", "a\r\n");
+    HoldResult(path_, "Иванов Пётр 7А -- 7", std::nullopt);
+    const std::string folder = AccountStateDirectory();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(IsWritableDirectory(folder)) << folder;
+    EXPECT_TRUE(AnyHeldFor(path_));
+    const std::vector<HeldResult> held = ReadHeldResults();
+    ASSERT_FALSE(held.empty());
+    EXPECT_EQ(held.back().LineText, "Иванов Пётр 7А -- 7");
+
+    const auto encode = [](std::string_view utf8) { return Utf8ToCp1251(utf8); };
+    for (int delivery = 0; delivery != 2; ++delivery) {
+        const LockedLog log(drive_, path_, std::chrono::steady_clock::now() + 5s);
+        DeliverHeldResults(log, encode);
+    }
+    EXPECT_EQ(Bytes(), "a\r\n\xC8\xE2\xE0\xED\xEE\xE2 \xCF\xB8\xF2\xF0 7\xC0 -- 7\r\n");
+    EXPECT_FALSE(AnyHeldFor(path_));
 }
 
 } // namespace
