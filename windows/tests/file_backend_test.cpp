@@ -3,13 +3,16 @@
 // directory: opens by name in a directory with the sharing modes and the kinds
 // the flags ask for, the errno values and texts of their failures, positional
 // reads and writes, a file's facts and length, the whole-file lock between two
-// opens, and the engine's locked log and writer on top of them.
+// opens, paths with Windows' separator and roots, and the engine's locked log
+// and writer on top of them.
 #include "engine/log/locked_log.h"
 #include "engine/log/log_writer.h"
+#include "platform/sysutils/drive_c.h"
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/errno_values.h"
 #include "platform/sysutils/file_open.h"
+#include "platform/sysutils/file_system.h"
 #include "platform/sysutils/open_file.h"
 #include "platform/sysutils/positional_io.h"
 #include "platform/sysutils/record_lock.h"
@@ -22,6 +25,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -93,6 +97,31 @@ TEST_F(FileBackend, OpensRefuseWhatTheFlagsRuleOutWithTheEngineErrnoAndWindowsTe
     EXPECT_NE(text.back(), '.');
     // A value Windows has no error of its own for keeps the C library's text.
     EXPECT_FALSE(SysErrorMessage(EMLINK).empty());
+}
+
+TEST(WindowsPaths, JoinTrimAndSplitAsWindowsWritesThem) {
+    struct Case {
+        const char* path;
+        const char* trimmed;
+        const char* directory;
+    };
+    const Case cases[] = {
+        {"C:\\", "C:\\", "C:\\"},
+        {"C:\\result\\", "C:\\result", "C:\\result\\"},
+        {"C:\\result\\res.txt", "C:\\result\\res.txt", "C:\\result\\"},
+        {"Z:/tmp/a/res.txt", "Z:/tmp/a/res.txt", "Z:/tmp/a/"},
+        {"res.txt", "res.txt", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithoutTrailingSeparators(c.path), c.trimmed) << c.path;
+        EXPECT_EQ(DirectoryPart(c.path), c.directory) << c.path;
+    }
+    EXPECT_EQ(JoinPath("C:\\", "result"), "C:\\result");
+    EXPECT_EQ(JoinPath("C:\\result", "res.txt"), "C:\\result\\res.txt");
+    const char* drive = std::getenv("FIZTEST_DRIVE_C");
+    if (drive == nullptr || *drive == '\0') {
+        EXPECT_EQ(DriveC(), "C:\\");
+    }
 }
 
 TEST_F(FileBackend, ReadsWritesFactsAndLengthAtOffsets) {
