@@ -150,12 +150,8 @@ void MakeResultLog() {
         throw EFCreateError(path, errno);
     // Something has the name: a log made meanwhile is fine; a directory, or a
     // link that leads nowhere or to a directory, is not the log.
-    // A link: seen as one here on Linux, refused by the open on Windows.
-    const UniqueFd named(OpenAt(dir.Get(), name, O_PATH | O_NOFOLLOW));
     FileFacts there;
-    if (named.Get() < 0 && errno == ELOOP)
-        throw EFOpenError(path, ELOOP);
-    if (named.Get() < 0 || !ReadFileFacts(named.Get(), there))
+    if (!ReadFactsAt(dir.Get(), name, there))
         throw EFCreateError(path, errno);
     if (there.directory)
         throw EFCreateError(path, EISDIR);

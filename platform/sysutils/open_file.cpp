@@ -7,10 +7,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-bool ReadFileFacts(int fd, FileFacts& facts) {
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
-        return false;
+namespace {
+
+void Take(const struct stat& info, FileFacts& facts) {
     facts.regular = S_ISREG(info.st_mode);
     facts.directory = S_ISDIR(info.st_mode);
     facts.link = S_ISLNK(info.st_mode);
@@ -20,6 +19,23 @@ bool ReadFileFacts(int fd, FileFacts& facts) {
     facts.index = info.st_ino;
     facts.modified = {info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
     facts.changed = {info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
+
+} // namespace
+
+bool ReadFileFacts(int fd, FileFacts& facts) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return false;
+    Take(info, facts);
+    return true;
+}
+
+bool ReadFactsAt(int dirFd, const std::string& name, FileFacts& facts) {
+    struct stat info;
+    if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    Take(info, facts);
     return true;
 }
 

@@ -7,6 +7,8 @@
 // SetEndOfFile and FlushFileBuffers. Rights are file_rights.h's.
 #pragma once
 
+#include <string>
+
 #include <sys/types.h>
 
 struct FileTime {
@@ -30,6 +32,11 @@ struct FileFacts {
 
 // The facts of the file open at `fd`. False with errno when they can't be had.
 bool ReadFileFacts(int fd, FileFacts& facts);
+
+// The facts of `name` in the directory open at `dirFd`, a link's own rather
+// than its target's (fstatat with AT_SYMLINK_NOFOLLOW; on Windows a reparse
+// point's). False with errno.
+bool ReadFactsAt(int dirFd, const std::string& name, FileFacts& facts);
 
 // ReadFileFacts as the file's server has them: a share's client may answer from
 // attributes it cached before another machine's write.

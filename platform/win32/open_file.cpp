@@ -7,8 +7,12 @@
 // after every write, since a share's server sets it only at the close.
 #include "platform/sysutils/open_file.h"
 
+#include "platform/sysutils/unique_fd.h"
 #include "platform/win32/file_handle.h"
 #include "platform/win32/system_error.h"
+#include "platform/win32/wide_text.h"
+
+#include <fcntl.h>
 
 namespace {
 
@@ -48,6 +52,27 @@ bool ReadFileFacts(int fd, FileFacts& facts) {
     facts.modified = TimeOf(times.LastWriteTime);
     facts.changed = TimeOf(times.ChangeTime);
     return true;
+}
+
+// A place of its own, that follows no reparse point and refuses none.
+bool ReadFactsAt(int dirFd, const std::string& name, FileFacts& facts) {
+    std::optional<std::wstring> path = DirectoryPath(dirFd);
+    if (!path)
+        return false;
+    *path += L'\\';
+    *path += Utf8ToWide(name);
+    const HANDLE file = ::CreateFileW(
+        path->c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        ErrnoFromLastError();
+        return false;
+    }
+    const int fd = DescriptorOf(file, O_RDONLY);
+    if (fd < 0)
+        return false;
+    const UniqueFd place(fd);
+    return ReadFileFacts(place.Get(), facts);
 }
 
 bool ReadFreshFileFacts(int fd, FileFacts& facts) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The engine's append under Wine, on the Windows back ends: the line added by
-// the reading and writing rules through each of its paths (at the end, before
+// The engine's append under Wine, on the Windows back ends: the log made where
+// none is (and a directory of its name refused), another copy's lock waited
+// for and then refused, the line added by the reading and writing rules
+// through each of its paths (at the end, before
 // a NUL's tail, the rewrite through a copy), the account's verified state kept
 // private, what a crash leaves (a temporary file, a copy that stands for the
 // log) taken up by the next append and by a reader.
@@ -9,8 +11,11 @@
 #include "engine/log/log_place.h"
 #include "engine/log/log_reading.h"
 #include "engine/log/log_rewrite.h"
+#include "engine/log/result_log.h"
 #include "engine/log/rewrite_copy.h"
 #include "platform/sysutils/codepage.h"
+#include "platform/sysutils/e_f_create_error.h"
+#include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/file_open.h"
 #include "platform/sysutils/file_rights.h"
 #include "platform/sysutils/file_system.h"
@@ -23,7 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <windows.h>
@@ -179,6 +186,66 @@ TEST_F(EngineLog, AHeldLineWaitsInTheAccountsFolderAndGoesInOnce) {
     }
     EXPECT_EQ(Bytes(), "a\r\n\xC8\xE2\xE0\xED\xEE\xE2 \xCF\xB8\xF2\xF0 7\xC0 -- 7\r\n");
     EXPECT_FALSE(AnyHeldFor(path_));
+}
+
+// Drive C: is the test's folder while the object lives.
+class TestDrive {
+public:
+    explicit TestDrive(const std::wstring& root) { ::_wputenv_s(L"FIZTEST_DRIVE_C", root.c_str()); }
+    TestDrive(const TestDrive&) = delete;
+    TestDrive& operator=(const TestDrive&) = delete;
+    ~TestDrive() { ::_wputenv_s(L"FIZTEST_DRIVE_C", L""); }
+};
+
+TEST_F(EngineLog, EnsureMakesTheDirectoryAndAnEmptyLogAndLeavesAnExistingOne) {
+    const TestDrive drive(root_);
+    dir_ = UniqueFd();
+    ASSERT_TRUE(::RemoveDirectoryW((root_ + L"\\result").c_str()));
+    EnsureResultLog();
+    dir_ = UniqueFd(OpenPath(drive_ + "\\result", O_PATH | O_DIRECTORY));
+    EXPECT_EQ(ResultLogPath(), path_);
+    EXPECT_EQ(Bytes(), "");
+    Write("res.txt", "a\r\n");
+    EnsureResultLog();
+    EXPECT_EQ(Bytes(), "a\r\n");
+}
+
+TEST_F(EngineLog, ADirectoryOfTheLogsNameIsNotTheLog) {
+    const TestDrive drive(root_);
+    ASSERT_TRUE(::CreateDirectoryW((root_ + L"\\result\\res.txt").c_str(), nullptr));
+    try {
+        EnsureResultLog();
+        ADD_FAILURE() << "a directory was taken for the log";
+    } catch (const EFCreateError& error) {
+        const std::string start = "Cannot create file \"" + path_ + "\". ";
+        const std::string text = error.what();
+        EXPECT_EQ(text.substr(0, start.size()), start);
+        EXPECT_GT(text.size(), start.size()) << "the system's text is missing";
+        EXPECT_NE(text.back(), '.');
+    }
+    ::RemoveDirectoryW((root_ + L"\\result\\res.txt").c_str());
+}
+
+TEST_F(EngineLog, AnotherCopysLockIsWaitedForThenRefused) {
+    Write("res.txt", "a\r\n");
+    const HANDLE other = ::CreateFileW((root_ + L"\\result\\res.txt").c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED whole{};
+    ASSERT_TRUE(::LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
+    EXPECT_THROW(LockedLog(drive_, path_, std::chrono::steady_clock::now() + 300ms), EFOpenError);
+
+    // A lock let go within the wait: the line goes in.
+    std::thread release([&] {
+        std::this_thread::sleep_for(300ms);
+        OVERLAPPED from{};
+        ::UnlockFileEx(other, 0, MAXDWORD, MAXDWORD, &from);
+    });
+    Append("X");
+    release.join();
+    ::CloseHandle(other);
+    EXPECT_EQ(Bytes(), "a\r\nX\r\n");
 }
 
 } // namespace
