@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/window/blocking_call.h"
 
+#include "platform/window/session_end.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -38,6 +40,12 @@ std::unique_ptr<QLabel> ShowNote() {
 } // namespace
 
 void WaitWithoutFreezing(const std::function<bool(std::chrono::milliseconds)>& ready) {
+    // Inside exit() the display is gone: the work is just waited for.
+    if (SessionEnd::ExitUnderWay()) {
+        while (!ready(std::chrono::seconds(1))) {
+        }
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     bool busy = false;

@@ -14,7 +14,8 @@
 #include <utility>
 
 // Handles the window's events other than input until `ready` (asked with a
-// bound on how long it may wait) says the work is done.
+// bound on how long it may wait) says the work is done; inside exit(), with
+// the display gone, handles none.
 void WaitWithoutFreezing(const std::function<bool(std::chrono::milliseconds)>& ready);
 
 // Runs `work` on a thread of its own and returns what it returns.

@@ -90,6 +90,9 @@ SessionEnd* Watcher() {
     return here ? watching : nullptr;
 }
 
+// Whether Ending is being handled for exit() (the display lost).
+bool exitEnding = false;
+
 } // namespace
 
 SessionEnd::SessionEnd(QObject* parent) : QObject(parent) {
@@ -154,14 +157,21 @@ void SessionEnd::OnExit(int status, void*) {
         return;
     self->exitStatus_ = status;
     self->ending_ = true;
+    exitEnding = true;
     emit self->Ending();
+    exitEnding = false;
     self->ending_ = false;
+}
+
+bool SessionEnd::ExitUnderWay() {
+    return exitEnding;
 }
 
 void SessionEnd::OnHalt() {
     // A halt while the session ends (the close handling found no log, say) ends
-    // the process as the session's end asks, not with the halt's own exit code.
-    SessionEnd* self = Watcher();
+    // the process as the session's end asks, not with the halt's own exit code,
+    // also from the thread that the close handling's append runs on.
+    SessionEnd* self = ::getpid() == watchingProcess ? watching : nullptr;
     if (self && self->ending_)
         self->Finish();
 }
