@@ -34,6 +34,8 @@ QString JournalNote(const JournalRow& row) {
     });
     if (unfinished > 0 && row.Finished())
         notes << QStringLiteral("не завершено попыток: %1").arg(unfinished);
+    if (row.counted != nullptr && row.counted->held)
+        notes << QString::fromUtf8(HeldNote.data(), static_cast<qsizetype>(HeldNote.size()));
     if (row.unlisted)
         notes << QStringLiteral("нет в списке класса");
     if (row.counted != nullptr && row.counted->identity.key != row.key)

@@ -42,6 +42,8 @@ std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string&
 std::string EntryNote(const LogEntry& entry) {
     const LogRecord& r = entry.record;
     std::vector<std::string> notes;
+    if (entry.held)
+        notes.emplace_back(HeldNote);
     if (r.form == LineForm::Unsplit)
         notes.push_back("строка не разобрана: " + r.text);
     else if (r.outcome == Outcome::Other)
@@ -60,10 +62,6 @@ std::string EntryNote(const LogEntry& entry) {
     return joined;
 }
 
-namespace {
-
-// Numbers the attempts of each student over all the entries. Lines that name
-// nobody stay 1 of 1.
 void CountAttempts(std::vector<LogEntry>& entries) {
     std::map<std::string_view, std::vector<LogEntry*>> byStudent;
     for (LogEntry& entry : entries)
@@ -78,8 +76,6 @@ void CountAttempts(std::vector<LogEntry>& entries) {
         }
     }
 }
-
-} // namespace
 
 LoadedLogs ReadLogs(const std::vector<LogSource>& sources) {
     LoadedLogs logs;

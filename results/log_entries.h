@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct LogEntry {
@@ -21,7 +22,10 @@ struct LogEntry {
     StudentIdentity identity; // for a line that splits
     std::string folded;       // the whole line as names are compared (FoldName), for search
     std::string file;         // as the user named it: a command-line argument or a chosen path
-    std::size_t line = 0;     // from 1
+    std::size_t line = 0;     // from 1; 0 for a held result
+    // Held on this machine while the log's share is away, not in the log yet
+    // (held_entries.h).
+    bool held = false;
     std::optional<RecordedAttempt> details; // from the record file beside the log
     // Which of the same student's attempts this is, 1 to attempts: by the records'
     // times when every attempt has one, else by load order. orderKnown is false
@@ -57,9 +61,17 @@ bool OrderAttempts(std::vector<Entry*>& attempts) {
            });
 }
 
+// What the note of a held result says.
+inline constexpr std::string_view HeldNote = "на этом компьютере, ещё не в журнале";
+
+// Numbers the attempts of each student over all the entries, as ReadLogs does.
+// Lines that name nobody stay 1 of 1.
+void CountAttempts(std::vector<LogEntry>& entries);
+
 // What the view says of a line beside its fields: why it is marked (a line that
 // doesn't split, an unknown outcome, an ambiguous split, a repeated attempt and
-// whether its place among the others is known), or nothing.
+// whether its place among the others is known, a result still held on this
+// machine), or nothing.
 std::string EntryNote(const LogEntry& entry);
 
 struct LogSource {

@@ -63,8 +63,8 @@ void ResultsModel::SetEntries(std::vector<LogEntry> entries) {
                           Text(student ? entry.identity.surname : r.surname),
                           Text(student ? entry.identity.name : r.name), CorrectText(r),
                           TimeText(entry), Text(entry.details ? entry.details->host : ""),
-                          Text(entry.file), QString::number(entry.line), Text(EntryNote(entry)),
-                          Text(r.text)});
+                          Text(entry.file), entry.held ? QString() : QString::number(entry.line),
+                          Text(EntryNote(entry)), Text(r.text)});
     }
     RankTexts();
     endResetModel();

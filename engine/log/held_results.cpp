@@ -536,3 +536,7 @@ std::vector<HeldResult> ReadHeldResults() {
     }
     return results;
 }
+
+std::vector<std::string> HeldResultDirectories() {
+    return SeenPaths();
+}

@@ -74,3 +74,6 @@ void DeliverHeldResults(const LockedLog& log, std::string (*encode)(std::string_
 
 // Every held result this account can see, oldest first, for the teacher.
 std::vector<HeldResult> ReadHeldResults();
+
+// The directories those are read from, for a watch on them.
+std::vector<std::string> HeldResultDirectories();
