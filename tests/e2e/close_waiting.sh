@@ -25,14 +25,7 @@ declare -A exit_code=([wm_held]=0 [alt_f4]=0 [sigterm]=0 [sigint]=130 [display]=
 ulimit -c 0
 
 start_session
-as_student
-drive=$(new_drive)
-mkdir -p "$drive/result"
-cp1251_line "Сидоров Иван 8Б -- 5" >"$drive/result/res.txt"
-cp "$drive/result/res.txt" "$E2E_TMP/before"
-student_owns "$drive"
-# No machine's spool: the account's own state directory holds the result.
-export FIZTEST_SPOOL="$E2E_TMP/no-spool"
+student_drive_for_outage
 start_app "$drive"
 register
 click_test_ok
