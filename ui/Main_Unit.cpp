@@ -127,9 +127,10 @@ void TMain_Form::FormClose() {
     // A failed write escapes and keeps the window open for another try.
     try {
         // Off the painting thread, as the OK press's append: a server that is
-        // away keeps the window painted meanwhile. A log gone missing halts the
-        // process on that thread, and the session's end still decides the exit
-        // status. A line held while the server is away is said only for a
+        // away keeps the window painted meanwhile (inside exit(), with the
+        // display lost, there is nothing to paint and it runs here). A log gone
+        // missing halts the process, and the session's end still decides the
+        // exit status. A line held while the server is away is said only for a
         // finished test.
         RunWithoutFreezing([] { return RecordTestFail(); });
     } catch (const EFOpenError& error) {

@@ -39,13 +39,11 @@ std::unique_ptr<QLabel> ShowNote() {
 
 } // namespace
 
+bool MayRunAside() {
+    return !SessionEnd::ExitUnderWay();
+}
+
 void WaitWithoutFreezing(const std::function<bool(std::chrono::milliseconds)>& ready) {
-    // Inside exit() the display is gone: the work is just waited for.
-    if (SessionEnd::ExitUnderWay()) {
-        while (!ready(std::chrono::seconds(1))) {
-        }
-        return;
-    }
     QElapsedTimer clock;
     clock.start();
     bool busy = false;

@@ -14,12 +14,19 @@
 #include <utility>
 
 // Handles the window's events other than input until `ready` (asked with a
-// bound on how long it may wait) says the work is done; inside exit(), with
-// the display gone, handles none.
+// bound on how long it may wait) says the work is done.
 void WaitWithoutFreezing(const std::function<bool(std::chrono::milliseconds)>& ready);
 
-// Runs `work` on a thread of its own and returns what it returns.
+// Whether work may run on a thread of its own: not inside exit() (the display
+// lost), where nothing is painted any more and a halt from another thread
+// would wait for the exit under way.
+bool MayRunAside();
+
+// Runs `work` on a thread of its own and returns what it returns; inside
+// exit(), on this one.
 template <typename Work> auto RunWithoutFreezing(Work work) {
+    if (!MayRunAside())
+        return work();
     auto result = std::async(std::launch::async, std::move(work));
     WaitWithoutFreezing([&result](std::chrono::milliseconds within) {
         return result.wait_for(within) == std::future_status::ready;

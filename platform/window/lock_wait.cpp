@@ -2,6 +2,7 @@
 #include "platform/window/lock_wait.h"
 
 #include "platform/sysutils/lock_wait_observer.h"
+#include "platform/window/session_end.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -15,10 +16,11 @@ namespace {
 
 // Only the window's thread touches the window; an append run on a thread of
 // its own (blocking_call.h) just sleeps, while the window's thread shows the
-// wait.
+// wait. Inside exit(), with the display lost, nothing touches it.
 bool OnWindowThread() {
     return QCoreApplication::instance() != nullptr &&
-           QThread::currentThread() == QCoreApplication::instance()->thread();
+           QThread::currentThread() == QCoreApplication::instance()->thread() &&
+           !SessionEnd::ExitUnderWay();
 }
 
 class BusyLockWait : public LockWaitObserver {

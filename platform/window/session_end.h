@@ -43,7 +43,8 @@ public:
     [[noreturn]] void Finish();
 
     // Whether the process is inside exit() (the display lost) while the close
-    // handling runs: nothing may draw or handle events then.
+    // handling runs: nothing may draw or handle events then, and no other
+    // thread may end the process.
     static bool ExitUnderWay();
 
 signals:
