@@ -62,8 +62,6 @@ void AddHeldEntries(LoadedLogs& logs, const std::vector<HeldResult>& held,
         entry.identity = IdentityOf(entry.record);
         entry.folded = FoldName(entry.record.text);
         entry.file = source->file;
-        entry.line = 0;
-        entry.held = true;
         entry.details = DetailsOf(result);
         const auto first = logs.entries.begin();
         const auto last = first + static_cast<std::ptrdiff_t>(read);
@@ -72,5 +70,5 @@ void AddHeldEntries(LoadedLogs& logs, const std::vector<HeldResult>& held,
             }))
             logs.entries.push_back(std::move(entry));
     }
-    CountAttempts(logs.entries);
+    RecountAttempts(logs.entries);
 }

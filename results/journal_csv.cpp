@@ -48,7 +48,7 @@ std::array<std::string, 13> AttemptFields(const LogEntry& entry, const MarkScale
             details && details->seconds ? std::to_string(*details->seconds) : std::string(),
             details ? details->host : std::string(),
             entry.file,
-            entry.held ? std::string() : std::to_string(entry.line),
+            std::to_string(entry.line),
             EntryNote(entry),
             r.text};
 }

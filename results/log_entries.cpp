@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/log_entries.h"
 
+#include "results/held_entries.h"
+
 #include "engine/log/log_reading.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/exception.h"
@@ -42,8 +44,6 @@ std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string&
 std::string EntryNote(const LogEntry& entry) {
     const LogRecord& r = entry.record;
     std::vector<std::string> notes;
-    if (entry.held)
-        notes.emplace_back(HeldNote);
     if (r.form == LineForm::Unsplit)
         notes.push_back("строка не разобрана: " + r.text);
     else if (r.outcome == Outcome::Other)
@@ -56,12 +56,18 @@ std::string EntryNote(const LogEntry& entry) {
     else if (entry.attempts > 1)
         notes.push_back("одна из " + std::to_string(entry.attempts) +
                         " попыток, порядок неизвестен");
+    if (IsHeld(entry))
+        notes.emplace_back(HeldNote);
     std::string joined;
     for (const std::string& note : notes)
         joined += (joined.empty() ? "" : "; ") + note;
     return joined;
 }
 
+namespace {
+
+// Numbers the attempts of each student over all the entries. Lines that name
+// nobody stay 1 of 1.
 void CountAttempts(std::vector<LogEntry>& entries) {
     std::map<std::string_view, std::vector<LogEntry*>> byStudent;
     for (LogEntry& entry : entries)
@@ -76,6 +82,8 @@ void CountAttempts(std::vector<LogEntry>& entries) {
         }
     }
 }
+
+} // namespace
 
 LoadedLogs ReadLogs(const std::vector<LogSource>& sources) {
     LoadedLogs logs;
@@ -96,4 +104,8 @@ bool LogNotMadeYet(const std::string& path) {
     std::error_code error;
     return std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found &&
            error == std::errc::no_such_file_or_directory;
+}
+
+void RecountAttempts(std::vector<LogEntry>& entries) {
+    CountAttempts(entries);
 }

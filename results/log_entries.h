@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct LogEntry {
@@ -22,10 +21,7 @@ struct LogEntry {
     StudentIdentity identity; // for a line that splits
     std::string folded;       // the whole line as names are compared (FoldName), for search
     std::string file;         // as the user named it: a command-line argument or a chosen path
-    std::size_t line = 0;     // from 1; 0 for a held result
-    // Held on this machine while the log's share is away, not in the log yet
-    // (held_entries.h).
-    bool held = false;
+    std::size_t line = 0;     // from 1
     std::optional<RecordedAttempt> details; // from the record file beside the log
     // Which of the same student's attempts this is, 1 to attempts: by the records'
     // times when every attempt has one, else by load order. orderKnown is false
@@ -61,17 +57,9 @@ bool OrderAttempts(std::vector<Entry*>& attempts) {
            });
 }
 
-// What the note of a held result says.
-inline constexpr std::string_view HeldNote = "на этом компьютере, ещё не в журнале";
-
-// Numbers the attempts of each student over all the entries, as ReadLogs does.
-// Lines that name nobody stay 1 of 1.
-void CountAttempts(std::vector<LogEntry>& entries);
-
 // What the view says of a line beside its fields: why it is marked (a line that
 // doesn't split, an unknown outcome, an ambiguous split, a repeated attempt and
-// whether its place among the others is known, a result still held on this
-// machine), or nothing.
+// whether its place among the others is known), or nothing.
 std::string EntryNote(const LogEntry& entry);
 
 struct LogSource {
@@ -91,3 +79,7 @@ LoadedLogs ReadLogs(const std::vector<LogSource>& sources);
 // Whether the log at `path` is not made yet: nothing is there by that name (no
 // test taken on the account so far), which is no failure to read it.
 bool LogNotMadeYet(const std::string& path);
+
+// Numbers the attempts again over entries that were added to a load (results
+// held on this machine: held_entries.h), as ReadLogs numbers them.
+void RecountAttempts(std::vector<LogEntry>& entries);

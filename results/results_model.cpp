@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/results_model.h"
 
+#include "results/held_entries.h"
+
 #include <QFont>
 #include <QHash>
 
@@ -63,8 +65,8 @@ void ResultsModel::SetEntries(std::vector<LogEntry> entries) {
                           Text(student ? entry.identity.surname : r.surname),
                           Text(student ? entry.identity.name : r.name), CorrectText(r),
                           TimeText(entry), Text(entry.details ? entry.details->host : ""),
-                          Text(entry.file), entry.held ? QString() : QString::number(entry.line),
-                          Text(EntryNote(entry)), Text(r.text)});
+                          Text(entry.file), QString::number(entry.line), Text(EntryNote(entry)),
+                          Text(r.text)});
     }
     RankTexts();
     endResetModel();
@@ -138,6 +140,9 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        // A held result has no line in the log yet.
+        if (index.column() == Line && IsHeld(EntryAt(index.row())))
+            return QString();
         return TextAt(index.row(), index.column());
     case Qt::ToolTipRole:
         return LineTextAt(index.row());

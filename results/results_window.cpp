@@ -156,8 +156,7 @@ void ResultsWindow::Reload() {
         }
     }
     QString status = QStringLiteral("Открыто: %1").arg(names.join(QStringLiteral(", ")));
-    const auto shownHeld = std::count_if(model_.Entries().begin(), model_.Entries().end(),
-                                         [](const LogEntry& entry) { return entry.held; });
+    const auto shownHeld = std::count_if(model_.Entries().begin(), model_.Entries().end(), IsHeld);
     if (shownHeld > 0)
         status += QStringLiteral(" — %1: %2").arg(Text(std::string(HeldNote))).arg(shownHeld);
     for (const std::string& error : logs.errors)
