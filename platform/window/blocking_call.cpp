@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/window/blocking_call.h"
 
-#include "platform/window/session_end.h"
-
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -38,10 +36,6 @@ std::unique_ptr<QLabel> ShowNote() {
 }
 
 } // namespace
-
-bool MayRunAside() {
-    return !SessionEnd::ExitUnderWay();
-}
 
 void WaitWithoutFreezing(const std::function<bool(std::chrono::milliseconds)>& ready) {
     QElapsedTimer clock;

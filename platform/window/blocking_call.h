@@ -8,6 +8,8 @@
 // again on the window's thread.
 #pragma once
 
+#include "platform/window/session_end.h"
+
 #include <chrono>
 #include <functional>
 #include <future>
@@ -17,15 +19,11 @@
 // bound on how long it may wait) says the work is done.
 void WaitWithoutFreezing(const std::function<bool(std::chrono::milliseconds)>& ready);
 
-// Whether work may run on a thread of its own: not inside exit() (the display
-// lost), where nothing is painted any more and a halt from another thread
-// would wait for the exit under way.
-bool MayRunAside();
-
-// Runs `work` on a thread of its own and returns what it returns; inside
-// exit(), on this one.
+// Runs `work` on a thread of its own and returns what it returns. Inside exit()
+// it runs on this one: nothing is painted any more, and a halt from another
+// thread would wait for the exit under way.
 template <typename Work> auto RunWithoutFreezing(Work work) {
-    if (!MayRunAside())
+    if (SessionEnd::ExitUnderWay())
         return work();
     auto result = std::async(std::launch::async, std::move(work));
     WaitWithoutFreezing([&result](std::chrono::milliseconds within) {

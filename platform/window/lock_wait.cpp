@@ -2,7 +2,6 @@
 #include "platform/window/lock_wait.h"
 
 #include "platform/sysutils/lock_wait_observer.h"
-#include "platform/window/session_end.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -16,11 +15,10 @@ namespace {
 
 // Only the window's thread touches the window; an append run on a thread of
 // its own (blocking_call.h) just sleeps, while the window's thread shows the
-// wait. Inside exit(), with the display lost, nothing touches it.
+// wait.
 bool OnWindowThread() {
     return QCoreApplication::instance() != nullptr &&
-           QThread::currentThread() == QCoreApplication::instance()->thread() &&
-           !SessionEnd::ExitUnderWay();
+           QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 class BusyLockWait : public LockWaitObserver {

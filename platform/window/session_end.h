@@ -38,13 +38,11 @@ public:
     // session manager's quit); by the signal itself after SIGINT or SIGQUIT, so
     // that the parent sees the death it asked for (a shell shows 130 and 131);
     // with the status exit() was given after the display was lost. A halt on the
-    // way (the close handling found no log), on any of the process's threads,
-    // comes here too.
+    // way (the close handling found no log) comes here too.
     [[noreturn]] void Finish();
-
     // Whether the process is inside exit() (the display lost) while the close
     // handling runs: nothing may draw or handle events then, and no other
-    // thread may end the process.
+    // thread may end the process; lock waits just sleep.
     static bool ExitUnderWay();
 
 signals:
