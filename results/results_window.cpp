@@ -128,6 +128,10 @@ void ResultsWindow::Reload() {
     if (current.isValid())
         kept.emplace(model_.EntryAt(current.row()).file, model_.EntryAt(current.row()).line);
 
+    // What this machine holds is read before the logs: a line delivered in
+    // between is then in the log, where its held copy is known for it.
+    const std::vector<HeldResult> held = ReadHeldResults();
+
     // A log not made yet (no test taken on this account so far) is no failure.
     std::vector<LogSource> present;
     QStringList names;
@@ -139,9 +143,6 @@ void ResultsWindow::Reload() {
             names << Text(source.file);
         }
     }
-    // What this machine holds is read first: a line delivered in between is
-    // then in the log, where its held copy is known for it.
-    const std::vector<HeldResult> held = ReadHeldResults();
     LoadedLogs logs = ReadLogs(present);
     AddHeldEntries(logs, held, sources_);
     model_.SetEntries(std::move(logs.entries));
