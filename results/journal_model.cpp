@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/journal_model.h"
 
+#include "results/held_entries.h"
 #include "results/journal_csv.h"
 
 #include <algorithm>
@@ -34,6 +35,8 @@ QString JournalNote(const JournalRow& row) {
     });
     if (unfinished > 0 && row.Finished())
         notes << QStringLiteral("не завершено попыток: %1").arg(unfinished);
+    if (row.counted != nullptr && IsHeld(*row.counted))
+        notes << QString::fromUtf8(HeldNote.data(), static_cast<qsizetype>(HeldNote.size()));
     if (row.unlisted)
         notes << QStringLiteral("нет в списке класса");
     if (row.counted != nullptr && row.counted->identity.key != row.key)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/log_entries.h"
 
+#include "results/held_entries.h"
+
 #include "engine/log/log_reading.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/exception.h"
@@ -54,6 +56,8 @@ std::string EntryNote(const LogEntry& entry) {
     else if (entry.attempts > 1)
         notes.push_back("одна из " + std::to_string(entry.attempts) +
                         " попыток, порядок неизвестен");
+    if (IsHeld(entry))
+        notes.emplace_back(HeldNote);
     std::string joined;
     for (const std::string& note : notes)
         joined += (joined.empty() ? "" : "; ") + note;
@@ -100,4 +104,8 @@ bool LogNotMadeYet(const std::string& path) {
     std::error_code error;
     return std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found &&
            error == std::errc::no_such_file_or_directory;
+}
+
+void RecountAttempts(std::vector<LogEntry>& entries) {
+    CountAttempts(entries);
 }

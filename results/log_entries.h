@@ -79,3 +79,7 @@ LoadedLogs ReadLogs(const std::vector<LogSource>& sources);
 // Whether the log at `path` is not made yet: nothing is there by that name (no
 // test taken on the account so far), which is no failure to read it.
 bool LogNotMadeYet(const std::string& path);
+
+// Numbers the attempts again over entries that were added to a load (results
+// held on this machine: held_entries.h), as ReadLogs numbers them.
+void RecountAttempts(std::vector<LogEntry>& entries);

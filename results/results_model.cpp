@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/results_model.h"
 
+#include "results/held_entries.h"
+
 #include <QFont>
 #include <QHash>
 
@@ -138,6 +140,9 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        // A held result has no line in the log yet.
+        if (index.column() == Line && IsHeld(EntryAt(index.row())))
+            return QString();
         return TextAt(index.row(), index.column());
     case Qt::ToolTipRole:
         return LineTextAt(index.row());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/results_window.h"
 
+#include "results/held_entries.h"
 #include "results/journal_csv.h"
 #include "results/log_folder.h"
 #include "results/mark_scale_dialog.h"
@@ -110,6 +111,9 @@ void ResultsWindow::OpenLogs(std::vector<LogSource> sources) {
     QStringList paths;
     for (const LogSource& source : sources_)
         paths << PathOf(source);
+    // A result held on this machine, or delivered, changes its directory.
+    for (const std::string& directory : HeldResultDirectories())
+        paths << QFile::decodeName(QByteArray::fromStdString(directory));
     watcher_.Watch(paths);
     Reload();
     ui_->resultsTable->resizeColumnsToContents();
@@ -124,6 +128,10 @@ void ResultsWindow::Reload() {
     if (current.isValid())
         kept.emplace(model_.EntryAt(current.row()).file, model_.EntryAt(current.row()).line);
 
+    // What this machine holds is read before the logs: a line delivered in
+    // between is then in the log, where its held copy is known for it.
+    const std::vector<HeldResult> held = ReadHeldResults();
+
     // A log not made yet (no test taken on this account so far) is no failure.
     std::vector<LogSource> present;
     QStringList names;
@@ -136,6 +144,7 @@ void ResultsWindow::Reload() {
         }
     }
     LoadedLogs logs = ReadLogs(present);
+    AddHeldEntries(logs, held, sources_);
     model_.SetEntries(std::move(logs.entries));
     ShowClasses();
     ApplyFilter();
@@ -148,6 +157,9 @@ void ResultsWindow::Reload() {
         }
     }
     QString status = QStringLiteral("Открыто: %1").arg(names.join(QStringLiteral(", ")));
+    const auto shownHeld = std::count_if(model_.Entries().begin(), model_.Entries().end(), IsHeld);
+    if (shownHeld > 0)
+        status += QStringLiteral(" — %1: %2").arg(Text(std::string(HeldNote))).arg(shownHeld);
     for (const std::string& error : logs.errors)
         status += QStringLiteral(" — не прочитан: ") + Text(error);
     status_->setText(status);

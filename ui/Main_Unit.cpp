@@ -126,10 +126,13 @@ void TMain_Form::FormClose() {
     // is reported once and the close goes on, so that nobody is kept in the test.
     // A failed write escapes and keeps the window open for another try.
     try {
-        // On the window's thread: a log gone missing halts the process here,
-        // where the session's end still decides the exit status. A line held
-        // while the server is away is said only for a finished test.
-        RecordTestFail();
+        // Off the painting thread, as the OK press's append: a server that is
+        // away keeps the window painted meanwhile (inside exit(), with the
+        // display lost, there is nothing to paint and it runs here). A log gone
+        // missing halts the process, and the session's end still decides the
+        // exit status. A line held while the server is away is said only for a
+        // finished test.
+        RunWithoutFreezing([] { return RecordTestFail(); });
     } catch (const EFOpenError& error) {
         FiztestApplication::instance()->ReportError(error);
     }

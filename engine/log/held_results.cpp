@@ -33,6 +33,7 @@ namespace {
 constexpr std::string_view Magic = "fiztest held result 1\n";
 constexpr std::string_view HeldSuffix = ".held";
 constexpr std::string_view AtInfix = ".at-";
+constexpr std::string_view PartSuffix = ".part";
 // No held file is anywhere near this; a bigger one is not ours.
 constexpr std::size_t MostBytes = 64 * 1024;
 
@@ -212,10 +213,18 @@ bool IsBase(std::string_view base) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::vector<Found> ListHeld(int directory) {
+// The held files of a directory, and the dot-named files a hold was writing.
+std::vector<Found> ListHeld(int directory, std::vector<Found>* leftovers = nullptr) {
     std::vector<Found> found;
     ListNames(directory, [&](const std::string& entry) {
         const std::string_view name = entry;
+        if (leftovers != nullptr && name.starts_with('.') && name.ends_with(PartSuffix) &&
+            IsBase(name.substr(1, name.size() - 1 - PartSuffix.size()))) {
+            leftovers->push_back({directory,
+                                  std::string(name.substr(1, name.size() - 1 - PartSuffix.size())),
+                                  std::string(name), std::nullopt});
+            return;
+        }
         if (name.ends_with(HeldSuffix) && IsBase(name.substr(0, name.size() - HeldSuffix.size()))) {
             found.push_back({directory,
                              std::string(name.substr(0, name.size() - HeldSuffix.size())),
@@ -236,15 +245,16 @@ std::vector<Found> ListHeld(int directory) {
 struct HeldList {
     std::vector<UniqueFd> directories;
     std::vector<Found> files;
+    std::vector<Found> leftovers; // listed for a delivery alone
 };
 
-HeldList ListAllHeld() {
+HeldList ListAllHeld(bool withLeftovers = false) {
     HeldList list;
     for (const std::string& path : SeenPaths()) {
         UniqueFd dir = OpenDirectory(path);
         if (dir.Get() < 0)
             continue;
-        std::vector<Found> found = ListHeld(dir.Get());
+        std::vector<Found> found = ListHeld(dir.Get(), withLeftovers ? &list.leftovers : nullptr);
         list.files.insert(list.files.end(), found.begin(), found.end());
         list.directories.push_back(std::move(dir));
     }
@@ -320,6 +330,47 @@ void SayOnce(const char* what) {
         std::fprintf(stderr, "fiztest: a held result %s\n", what);
 }
 
+// A hold writes its dot-named file, flushes it and renames it in well under a
+// second; one that a crash left is older than any live writer could be by
+// these ages: its name's time and its last write both an hour past with its
+// process gone, or a day past whatever runs under its number now.
+constexpr std::chrono::hours LeftoverAge{1};
+constexpr std::chrono::hours LeftoverAgeAnyway{24};
+
+bool WriterGone(std::string_view base) {
+    const std::size_t end = base.find('-', 21);
+    long pid = 0;
+    if (end == std::string_view::npos || !ParseNumber(base.substr(21, end - 21), pid) || pid <= 0)
+        return false;
+    return ProcessGone(pid);
+}
+
+std::int64_t SinceEpoch(const FileTime& moment) {
+    return std::chrono::duration_cast<Nanoseconds>(std::chrono::seconds(moment.seconds) +
+                                                   Nanoseconds(moment.nanoseconds))
+        .count();
+}
+
+// Removes what a crash left of a hold: a regular file of one link under a hold's
+// own name, old enough by the rules above; a write that is under way is never
+// touched.
+void RemoveLeftover(const Found& file) {
+    FileFacts info;
+    std::int64_t named = 0;
+    if (!ReadFactsAt(file.directory, file.name, info) || !info.regular || info.links != 1 ||
+        !ParseNumber(std::string_view(file.base).substr(0, 20), named))
+        return;
+    const std::int64_t newest = std::max(named, SinceEpoch(info.modified));
+    const Nanoseconds age(
+        std::chrono::duration_cast<Nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() -
+        newest);
+    if (age < LeftoverAge || (age < LeftoverAgeAnyway && !WriterGone(file.base)))
+        return;
+    if (RemoveAt(file.directory, file.name) == 0)
+        FlushDirectory(file.directory);
+}
+
 } // namespace
 
 void HoldResult(const std::string& logPath, std::string_view utf8Line,
@@ -370,7 +421,9 @@ bool AnyHeldFor(const std::string& logPath) {
 }
 
 void DeliverHeldResults(const LockedLog& log, std::string (*encode)(std::string_view utf8)) {
-    const HeldList list = ListAllHeld();
+    const HeldList list = ListAllHeld(true);
+    for (const Found& leftover : list.leftovers)
+        RemoveLeftover(leftover);
     bool finished = false;
     for (const Found& file : list.files) {
         bool ownerMayWrite = false;
@@ -428,4 +481,8 @@ std::vector<HeldResult> ReadHeldResults() {
             results.push_back(std::move(*held));
     }
     return results;
+}
+
+std::vector<std::string> HeldResultDirectories() {
+    return SeenPaths();
 }

@@ -12,7 +12,10 @@
 //
 // A held file is written under a dot name, flushed, and renamed to
 // `<nanoseconds since 1970, 20 digits>-<pid>-<random>.held`, so that names sort
-// oldest first and a file that a crash cut short is never read. Its delivery,
+// oldest first and a file that a crash cut short is never read; a delivery
+// removes such a dot-named leftover once no writer can be at it (its name's
+// time and its last write an hour past with its process gone, or a day past).
+// Its delivery,
 // under the log's lock, with rewrites that a crash cut short finished first:
 //
 // | step                                       | after a crash at the step
@@ -66,7 +69,11 @@ bool AnyHeldFor(const std::string& logPath);
 // table above says, each line encoded by `encode`. A failure of the log is
 // thrown as AddLine throws it, and what is not yet in stays held; a held file
 // that can't be read or removed is said on standard error and left alone.
+// Leftovers of holds that crashed go first.
 void DeliverHeldResults(const LockedLog& log, std::string (*encode)(std::string_view utf8));
 
 // Every held result this account can see, oldest first, for the teacher.
 std::vector<HeldResult> ReadHeldResults();
+
+// The directories those are read from, for a watch on them.
+std::vector<std::string> HeldResultDirectories();

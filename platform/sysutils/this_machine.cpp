@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sysutils/this_machine.h"
 
+#include <cerrno>
 #include <climits>
 #include <vector>
 
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 std::string HostName() {
@@ -32,4 +34,8 @@ std::string AccountNumber() {
 
 long ProcessNumber() {
     return static_cast<long>(::getpid());
+}
+
+bool ProcessGone(long pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }

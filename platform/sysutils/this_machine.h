@@ -19,3 +19,7 @@ std::string AccountNumber();
 
 // The process's number, for names no other process takes at the same moment.
 long ProcessNumber();
+
+// True when no process of that number runs on this machine (kill(2) with no
+// signal says ESRCH; on Windows, no such process or one that has ended).
+bool ProcessGone(long pid);

@@ -31,3 +31,12 @@ std::string AccountNumber() {
 long ProcessNumber() {
     return static_cast<long>(::GetCurrentProcessId());
 }
+
+bool ProcessGone(long pid) {
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr)
+        return ::GetLastError() == ERROR_INVALID_PARAMETER;
+    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+}

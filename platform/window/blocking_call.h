@@ -8,6 +8,8 @@
 // again on the window's thread.
 #pragma once
 
+#include "platform/window/session_end.h"
+
 #include <chrono>
 #include <functional>
 #include <future>
@@ -17,8 +19,12 @@
 // bound on how long it may wait) says the work is done.
 void WaitWithoutFreezing(const std::function<bool(std::chrono::milliseconds)>& ready);
 
-// Runs `work` on a thread of its own and returns what it returns.
+// Runs `work` on a thread of its own and returns what it returns. Inside exit()
+// it runs on this one: nothing is painted any more, and a halt from another
+// thread would wait for the exit under way.
 template <typename Work> auto RunWithoutFreezing(Work work) {
+    if (SessionEnd::ExitUnderWay())
+        return work();
     auto result = std::async(std::launch::async, std::move(work));
     WaitWithoutFreezing([&result](std::chrono::milliseconds within) {
         return result.wait_for(within) == std::future_status::ready;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/window/session_end.h"
 
+#include "platform/sysutils/lock_wait_observer.h"
 #include "platform/sysutils/sys_error_message.h"
 
 #include <QSocketNotifier>
@@ -90,6 +91,9 @@ SessionEnd* Watcher() {
     return here ? watching : nullptr;
 }
 
+// Whether Ending is being handled for exit() (the display lost).
+bool exitEnding = false;
+
 } // namespace
 
 SessionEnd::SessionEnd(QObject* parent) : QObject(parent) {
@@ -154,14 +158,27 @@ void SessionEnd::OnExit(int status, void*) {
         return;
     self->exitStatus_ = status;
     self->ending_ = true;
+    exitEnding = true;
+    // The window's lock wait would draw and handle events.
+    LockWaitObserver* const observer = InstalledLockWaitObserver();
+    SetLockWaitObserver(nullptr);
     emit self->Ending();
+    SetLockWaitObserver(observer);
+    exitEnding = false;
     self->ending_ = false;
+}
+
+bool SessionEnd::ExitUnderWay() {
+    return exitEnding;
 }
 
 void SessionEnd::OnHalt() {
     // A halt while the session ends (the close handling found no log, say) ends
     // the process as the session's end asks, not with the halt's own exit code.
     SessionEnd* self = Watcher();
+    // Also on the thread that the close handling's append runs on.
+    if (self == nullptr && ::getpid() == watchingProcess)
+        self = watching;
     if (self && self->ending_)
         self->Finish();
 }

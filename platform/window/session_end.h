@@ -40,6 +40,10 @@ public:
     // with the status exit() was given after the display was lost. A halt on the
     // way (the close handling found no log) comes here too.
     [[noreturn]] void Finish();
+    // Whether the process is inside exit() (the display lost) while the close
+    // handling runs: nothing may draw or handle events then, and no other
+    // thread may end the process; lock waits just sleep.
+    static bool ExitUnderWay();
 
 signals:
     // Raised once per cause that arrived (signals that arrive together may be

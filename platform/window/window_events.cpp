@@ -80,6 +80,9 @@ bool WindowEvents::Close() {
     // A close asked for while the session manager saves the session is part of
     // the logout: it must go through (its error goes to standard error then).
     const bool sessionEnding = qApp->isSavingSession();
+    // One close at a time: the handler's append may wait for the log's server.
+    if (closing_)
+        return false;
     closing_ = true;
     const bool done = RunGuarded(onClose_);
     closing_ = false;

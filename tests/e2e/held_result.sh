@@ -10,14 +10,7 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 [ -x "${E2E_HOLD_LOCK:-}" ] || fail "missing lock holder: ${E2E_HOLD_LOCK:-}"
 start_session
-as_student
-drive=$(new_drive)
-mkdir -p "$drive/result"
-cp1251_line "Сидоров Иван 8Б -- 5" >"$drive/result/res.txt"
-cp "$drive/result/res.txt" "$E2E_TMP/before"
-student_owns "$drive"
-# No machine's spool: the account's own state directory holds the result.
-export FIZTEST_SPOOL="$E2E_TMP/no-spool"
+student_drive_for_outage
 "$E2E_HOLD_LOCK" "$drive/result/res.txt" >"$E2E_TMP/holder.out" &
 holder=$!
 E2E_PIDS+=("$holder")

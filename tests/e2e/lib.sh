@@ -212,6 +212,20 @@ student_owns() {
     [ ${#E2E_RUN_AS[@]} -eq 0 ] || chown -R nobody:nogroup "$@"
 }
 
+# student_drive_for_outage: after start_session, the program runs as the
+# student (as_student) on a drive of theirs, set in `drive`, whose log holds one
+# earlier line, copied to $E2E_TMP/before; with no machine's spool, a result
+# held while the log can't be had goes to the account's own state directory.
+student_drive_for_outage() {
+    as_student
+    drive=$(new_drive)
+    mkdir -p "$drive/result"
+    cp1251_line "Сидоров Иван 8Б -- 5" >"$drive/result/res.txt"
+    cp "$drive/result/res.txt" "$E2E_TMP/before"
+    student_owns "$drive"
+    export FIZTEST_SPOOL="$E2E_TMP/no-spool"
+}
+
 # start_app DRIVE [ARGUMENT...]: starts the program in E2E_APP_DIR (the root of
 # the checkout unless as_student) with DRIVE as drive C: (and the arguments
 # given), waits for its window to show and take the input.

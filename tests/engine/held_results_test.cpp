@@ -18,7 +18,10 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -219,6 +222,61 @@ TEST_F(HeldResults, AClaimLeftByACrashIsFinishedWithoutDoubling) {
         EXPECT_EQ(ReadLog(), c.after);
         EXPECT_TRUE(Names(OwnHeld()).empty());
     }
+}
+
+// What a crash left of a hold (a dot-named file that was never renamed) goes at
+// the next delivery once no writer can still be at it; anything else stays.
+TEST_F(HeldResults, LeftoversOfACrashedHoldGoOnlyWhenNoWriterCanBeAtThem) {
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const auto ago = [](std::chrono::system_clock::duration span) {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   (std::chrono::system_clock::now() - span).time_since_epoch())
+            .count();
+    };
+    const auto name = [](long long nanoseconds, pid_t pid, unsigned tag) {
+        char base[64];
+        std::snprintf(base, sizeof base, ".%020lld-%ld-%08x.part", nanoseconds,
+                      static_cast<long>(pid), tag);
+        return std::string(base);
+    };
+    const struct {
+        std::string name;
+        std::chrono::system_clock::duration written; // the file's last write, ago
+        bool removed;
+    } cases[] = {
+        {name(ago(2h), gone, 1), 2h, true},
+        {name(ago(25h), ::getpid(), 2), 25h, true},
+        {name(ago(2h), ::getpid(), 3), 2h, false}, // its writer may still run
+        {name(ago(1min), gone, 4), 1min, false},
+        {name(ago(2h), gone, 5), 10min, false}, // written to lately
+        {".notes.part", 48h, false},
+        {name(ago(48h), gone, 6).substr(1), 48h, false}, // not dot-named
+    };
+    WriteLog(kOld);
+    fs::create_directories(OwnHeld());
+    for (const auto& c : cases) {
+        const std::string path = OwnHeld() + "/" + c.name;
+        std::ofstream(path) << "fiztest held result 1\n";
+        const std::time_t when =
+            std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - c.written);
+        const timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    // Not a regular file, however old.
+    const std::string link = OwnHeld() + "/" + name(ago(48h), gone, 7);
+    fs::create_symlink("/nonexistent", link);
+
+    AppendLogLine("next");
+    EXPECT_EQ(ReadLog(), kOld + "next\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fs::exists(OwnHeld() + "/" + c.name), !c.removed);
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 } // namespace

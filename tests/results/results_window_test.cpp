@@ -8,6 +8,7 @@
 #include "results/results_model.h"
 #include "results/results_window.h"
 
+#include "engine/log/held_results.h"
 #include "engine/log/result_log.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/exception.h"
@@ -105,6 +106,7 @@ private slots:
     void figuresStandAtTheRightOfTheirColumns();
     void keepsTheTeachersChoicesAndFiltersByDate();
     void showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling();
+    void showsResultsHeldOnThisMachineUntilTheyAreInTheLog();
 
 private:
     QAction* Action(const char* name) const { return window_->findChild<QAction*>(name); }
@@ -123,6 +125,9 @@ void ResultsWindowTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     qputenv("FIZTEST_DRIVE_C", dir_->path().toUtf8());
+    // No results held on this machine but the test's own.
+    qputenv("FIZTEST_SPOOL", dir_->filePath("spool").toUtf8());
+    qputenv("XDG_STATE_HOME", dir_->filePath("state").toUtf8());
     pc1_ = dir_->filePath("pc1.txt");
     pc2_ = dir_->filePath("pc2.txt");
     WriteFile(pc1_, "Сидоров Иван 10Б -- 7\r\n"
@@ -139,6 +144,8 @@ void ResultsWindowTest::cleanup() {
     window_.reset();
     dir_.reset();
     qunsetenv("FIZTEST_DRIVE_C");
+    qunsetenv("FIZTEST_SPOOL");
+    qunsetenv("XDG_STATE_HOME");
 }
 
 void ResultsWindowTest::opensTwoLogsSortedByClassThenSurname() {
@@ -509,6 +516,53 @@ void ResultsWindowTest::showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling()
     // The log itself is as it was.
     QVERIFY(ReadFile(Fixture("pc1/res.txt"))
                 .contains(QByteArray::fromStdString(Utf8ToCp1251("Петров Антон 8-б -- 5\r\n"))));
+}
+
+// A result held on this machine while the share is away shows among its log's
+// lines and in the journal, marked, until the next append delivers it: then it
+// is the log's line, shown once.
+void ResultsWindowTest::showsResultsHeldOnThisMachineUntilTheyAreInTheLog() {
+    EnsureResultLog();
+    AppendLogLine("Сидоров Иван 10Б -- 7");
+    AttemptRecord record;
+    record.LineText = "Иванов Пётр 7А -- 6";
+    record.Started = std::chrono::system_clock::now() - std::chrono::minutes(5);
+    record.Ended = std::chrono::system_clock::now();
+    record.Computer = "pc7";
+    record.SecondName = "Иванов";
+    record.Name = "Пётр";
+    record.Klass = "7А";
+    record.Result = "6";
+    HoldResult(ResultLogPath(), record.LineText, record);
+    window_->OpenLogs({{ResultLogPath(), "res.txt"}});
+
+    QCOMPARE(Column(Table(), ResultsModel::Surname), QStringList({"Иванов", "Сидоров"}));
+    QCOMPARE(Column(Table(), ResultsModel::Note),
+             QStringList({"на этом компьютере, ещё не в журнале", ""}));
+    QCOMPARE(Column(Table(), ResultsModel::Line), QStringList({"", "1"}));
+    QCOMPARE(Column(Table(), ResultsModel::Host).at(0), "pc7");
+    QVERIFY(Table()
+                ->model()
+                ->index(0, ResultsModel::Time)
+                .data()
+                .toString()
+                .startsWith(QDate::currentDate().toString(Qt::ISODate)));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname),
+             QStringList({"Иванов", "Сидоров"}));
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Mark).at(0), "5");
+    QCOMPARE(JournalColumn(window_.get(), JournalModel::Note).at(0),
+             "на этом компьютере, ещё не в журнале");
+    QVERIFY(window_->findChild<QLabel*>("statusLabel")
+                ->text()
+                .endsWith("на этом компьютере, ещё не в журнале: 1"));
+
+    // The next test on the machine delivers it first.
+    AppendLogLine("Абрамов Лев 7А -- 2");
+    QTRY_COMPARE_WITH_TIMEOUT(Column(Table(), ResultsModel::Line), QStringList({"3", "2", "1"}),
+                              5000);
+    QCOMPARE(Column(Table(), ResultsModel::Note), QStringList({"", "", ""}));
+    QCOMPARE(Column(Table(), ResultsModel::Host).at(1), "pc7");
+    QVERIFY(!window_->findChild<QLabel*>("statusLabel")->text().contains("ещё не в журнале"));
 }
 
 QTEST_MAIN(ResultsWindowTest)
