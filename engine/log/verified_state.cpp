@@ -108,12 +108,16 @@ std::optional<Fields> Parse(std::string_view text) {
     return fields;
 }
 
-// Only this account's own file, beside the log on its file system.
-bool Trusted(int fd, const struct stat& log) {
+// Only this account's own file, beside the log on its file system; `size` is
+// its size, so that a share is asked for no more than its bytes.
+bool Trusted(int fd, const struct stat& log, std::size_t& size) {
     struct stat info;
-    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
-           info.st_uid == ::geteuid() && (info.st_mode & S_IWOTH) == 0 &&
-           info.st_dev == log.st_dev && info.st_size <= static_cast<off_t>(MostStateSize);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
+        info.st_uid != ::geteuid() || (info.st_mode & S_IWOTH) != 0 || info.st_dev != log.st_dev ||
+        info.st_size > static_cast<off_t>(MostStateSize))
+        return false;
+    size = static_cast<std::size_t>(info.st_size);
+    return true;
 }
 
 bool OnSmbShare(int fd) {
@@ -170,10 +174,11 @@ std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log) {
         return std::nullopt;
     const UniqueFd fd(::openat(log.Directory(), StateName().c_str(),
                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.Get() < 0 || !Trusted(fd.Get(), now))
+    std::size_t size = 0;
+    if (fd.Get() < 0 || !Trusted(fd.Get(), now, size))
         return std::nullopt;
     char text[MostStateSize];
-    const ssize_t got = ReadAt(fd.Get(), text, sizeof text, 0);
+    const ssize_t got = ReadAt(fd.Get(), text, size, 0);
     if (got <= 0)
         return std::nullopt;
     const std::optional<Fields> state =
@@ -212,16 +217,18 @@ void RememberVerifiedLog(const LockedLog& log, const CheckedLog& checked) {
     UniqueFd fd(::openat(log.Directory(), name.c_str(), Flags, 0600));
     // Something else under the name: taken away where the directory allows,
     // else there is no state for this account.
-    if (fd.Get() < 0 || !Trusted(fd.Get(), now)) {
+    std::size_t before = 0;
+    if (fd.Get() < 0 || !Trusted(fd.Get(), now, before)) {
         fd = UniqueFd();
         if (::unlinkat(log.Directory(), name.c_str(), 0) != 0)
             return;
         fd = UniqueFd(::openat(log.Directory(), name.c_str(), Flags | O_EXCL, 0600));
-        if (fd.Get() < 0 || !Trusted(fd.Get(), now))
+        if (fd.Get() < 0 || !Trusted(fd.Get(), now, before))
             return;
     }
-    if (WriteAllAt(fd.Get(), text, 0) == 0) {
-        // A longer state before leaves bytes after this one: torn, not trusted.
+    // A longer state before leaves bytes after this one, which are cut off; a
+    // crash before the cut leaves it torn, not trusted.
+    if (WriteAllAt(fd.Get(), text, 0) == 0 && before > text.size()) {
         [[maybe_unused]] const int cut = ::ftruncate(fd.Get(), static_cast<off_t>(text.size()));
     }
 }
