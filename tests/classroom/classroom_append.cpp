@@ -25,6 +25,7 @@
 // that it delivers what the machine holds.
 #include "engine/log/log_reading.h"
 #include "engine/log/result_log.h"
+#include "platform/sysutils/e_write_error.h"
 #include "tests/classroom/log_lines.h"
 
 #include <fcntl.h>
@@ -236,6 +237,9 @@ void RunCopy(const std::string& machine, int copy, int appends, bool control, bo
                     stats << "held " << n << '\n';
             }
             written.insert(n);
+        } catch (const EWriteError& e) {
+            // The program's message names no cause; the rig's log wants it.
+            stats << "error " << e.what() << " (" << std::strerror(e.Code()) << ")\n";
         } catch (const std::exception& e) {
             stats << "error " << e.what() << '\n';
         }
