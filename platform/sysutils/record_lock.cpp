@@ -70,9 +70,9 @@ FileSystem FileSystemOf(int fd) {
 // leaves the entry for as long as any open keeps the handle, so that a whole
 // machine is locked out while no process there holds the lock. A classic
 // unlock after the refused try takes out this process's entries and nothing
-// else: the process holds no classic lock, and the client matches such an
-// unlock to the process (an open file description unlock would take out every
-// entry of the shared handle, another process's held lock among them).
+// else: the process holds no classic lock on the file, and the client matches
+// such an unlock to the process (an open file description unlock would take
+// out every entry of the shared handle, another process's held lock among them).
 void ForgetRefusedTry(int fd) {
     struct flock unlock {};
     unlock.l_type = F_UNLCK;
