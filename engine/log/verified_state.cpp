@@ -107,11 +107,15 @@ std::optional<Fields> Parse(std::string_view text) {
     return fields;
 }
 
-// Only this account's own file, beside the log on its file system.
-bool Trusted(int fd, const FileFacts& log) {
+// Only this account's own file, beside the log on its file system; `size` is
+// its size, so that a share is asked for no more than its bytes.
+bool Trusted(int fd, const FileFacts& log, std::size_t& size) {
     FileFacts info;
-    return ReadFileFacts(fd, info) && info.regular && info.links == 1 && OwnedByAccountAlone(fd) &&
-           info.volume == log.volume && info.size <= static_cast<off_t>(MostStateSize);
+    if (!ReadFileFacts(fd, info) || !info.regular || info.links != 1 || !OwnedByAccountAlone(fd) ||
+        info.volume != log.volume || info.size > static_cast<off_t>(MostStateSize))
+        return false;
+    size = static_cast<std::size_t>(info.size);
+    return true;
 }
 
 // The log's status as the file's server has it: a share's client may answer
@@ -152,10 +156,11 @@ std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log) {
         return std::nullopt;
     const UniqueFd fd(
         OpenAt(log.Directory(), StateName(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
-    if (fd.Get() < 0 || !Trusted(fd.Get(), now))
+    std::size_t size = 0;
+    if (fd.Get() < 0 || !Trusted(fd.Get(), now, size))
         return std::nullopt;
     char text[MostStateSize];
-    const ssize_t got = ReadAt(fd.Get(), text, sizeof text, 0);
+    const ssize_t got = ReadAt(fd.Get(), text, size, 0);
     if (got <= 0)
         return std::nullopt;
     const std::optional<Fields> state =
@@ -190,16 +195,18 @@ void RememberVerifiedLog(const LockedLog& log, const CheckedLog& checked) {
     UniqueFd fd(OpenAt(log.Directory(), name, Flags, 0600));
     // Something else under the name: taken away where the directory allows,
     // else there is no state for this account.
-    if (fd.Get() < 0 || !Trusted(fd.Get(), now)) {
+    std::size_t before = 0;
+    if (fd.Get() < 0 || !Trusted(fd.Get(), now, before)) {
         fd = UniqueFd();
         if (RemoveAt(log.Directory(), name) != 0)
             return;
         fd = UniqueFd(OpenAt(log.Directory(), name, Flags | O_EXCL, 0600));
-        if (fd.Get() < 0 || !Trusted(fd.Get(), now))
+        if (fd.Get() < 0 || !Trusted(fd.Get(), now, before))
             return;
     }
-    if (WriteAllAt(fd.Get(), text, 0) == 0) {
-        // A longer state before leaves bytes after this one: torn, not trusted.
+    // A longer state before leaves bytes after this one, which are cut off; a
+    // crash before the cut leaves it torn, not trusted.
+    if (WriteAllAt(fd.Get(), text, 0) == 0 && before > text.size()) {
         [[maybe_unused]] const int cut = SetFileLength(fd.Get(), static_cast<off_t>(text.size()));
     }
 }

@@ -9,11 +9,13 @@
 namespace {
 
 // The first pause is short, as a holder mostly lets go within milliseconds; the
-// pause then grows to a ceiling that keeps a waiter close behind a holder on a
-// network share, where each try costs a round trip to the server. The jitter
+// pause then grows to a ceiling. On a network share each try costs the server
+// and the client a round trip, which the holder's own calls queue behind: in a
+// class's burst the waiters' tries slowed every holder, and with a crowd of
+// waiters one of them still tries soon after the holder lets go. The jitter
 // keeps copies that started together from trying in step.
 constexpr std::chrono::microseconds FirstPause{500};
-constexpr std::chrono::microseconds LongestPause{20'000};
+constexpr std::chrono::microseconds LongestPause{100'000};
 
 } // namespace
 

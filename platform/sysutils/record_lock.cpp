@@ -13,8 +13,9 @@
 
 // NFS and SMB clients revalidate a file's cached data when a lock on it is taken
 // and flush their writes before it is released; on NFS the lock also drops the
-// file's cached pages (ForgetCachedData). Where the kernel has no open file
-// description locks, the classic per-process lock stands in.
+// file's cached pages (ForgetCachedData), and on SMB a refused try is undone
+// (ForgetRefusedTry). Where the kernel has no open file description locks, the
+// classic per-process lock stands in.
 
 namespace {
 
@@ -43,6 +44,43 @@ int TryLock(int fd, LockKind kind) {
     }
 }
 
+struct FileSystem {
+    bool nfs = false;
+    bool smb = false;
+};
+
+FileSystem FileSystemOf(int fd) {
+    constexpr long CifsMagic = 0xFF534D42; // CIFS_SUPER_MAGIC
+    constexpr long Smb2Magic = 0xFE534D42; // SMB2_SUPER_MAGIC
+    struct statfs where;
+    if (::fstatfs(fd, &where) != 0)
+        return {};
+    return {where.f_type == NFS_SUPER_MAGIC,
+            where.f_type == CifsMagic || where.f_type == Smb2Magic};
+}
+
+// The Linux SMB client (6.1) lets two processes that open a file with the same
+// flags share one handle on the server. While it holds a lease that lets it
+// keep locks to itself, it enters a lock in that handle's list before the
+// kernel's own check of the other processes' locks, and leaves the entry there
+// when that check refuses the lock. The entry bears the refused process's id:
+// every other process's read or write of the file, and its lock through
+// another handle, then fails with EACCES, as if the refused one held the lock,
+// until that process unlocks through the handle; a process that ends first
+// leaves the entry for as long as any open keeps the handle, so that a whole
+// machine is locked out while no process there holds the lock. A classic
+// unlock after the refused try takes out this process's entries and nothing
+// else: the process holds no classic lock on the file, and the client matches
+// such an unlock to the process (an open file description unlock would take
+// out every entry of the shared handle, another process's held lock among them).
+void ForgetRefusedTry(int fd) {
+    struct flock unlock {};
+    unlock.l_type = F_UNLCK;
+    unlock.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_SETLK, &unlock) != 0 && errno == EINTR) {
+    }
+}
+
 // The NFS client makes a lock the point where it revalidates the file's cache,
 // but not while it holds a read delegation for the file. The Linux server hands
 // one to a client whose own processes have the file open for writing, and the
@@ -52,25 +90,31 @@ int TryLock(int fd, LockKind kind) {
 // follow come from the server. Elsewhere the lock alone keeps the cache
 // coherent, and a local file keeps its cache.
 void ForgetCachedData(int fd) {
-    struct statfs where;
-    if (::fstatfs(fd, &where) == 0 && where.f_type == NFS_SUPER_MAGIC)
-        (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
 }
 
 } // namespace
 
 LockOutcome LockWholeFile(int fd, LockKind kind, std::chrono::milliseconds wait) {
-    int error = TryLock(fd, kind);
+    const FileSystem fileSystem = FileSystemOf(fd);
+    auto tryLock = [&] {
+        const int error = TryLock(fd, kind);
+        if (error == EWOULDBLOCK && fileSystem.smb)
+            ForgetRefusedTry(fd);
+        return error;
+    };
+    int error = tryLock();
     if (error == EWOULDBLOCK) {
         const auto deadline = std::chrono::steady_clock::now() + wait;
         LockWait lockWait;
         while (error == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
             lockWait.Pause();
-            error = TryLock(fd, kind);
+            error = tryLock();
         }
     }
     if (error == 0) {
-        ForgetCachedData(fd);
+        if (fileSystem.nfs)
+            ForgetCachedData(fd);
         return LockOutcome::Taken;
     }
     if (error == ENOLCK || error == EOPNOTSUPP)

@@ -25,6 +25,7 @@
 // that it delivers what the machine holds.
 #include "engine/log/log_reading.h"
 #include "engine/log/result_log.h"
+#include "platform/sysutils/e_write_error.h"
 #include "tests/classroom/log_lines.h"
 
 #include <fcntl.h>
@@ -86,6 +87,12 @@ private:
     int fd_;
 };
 
+// A read refused with EACCES on a descriptor open for reading and writing: over
+// SMB, another's lock that the client saw only once the lock was granted.
+struct ReadRefused : std::runtime_error {
+    ReadRefused() : std::runtime_error("read res.txt: " + std::string(std::strerror(EACCES))) {}
+};
+
 std::string ReadAll(int fd) {
     std::string bytes;
     char buffer[65536];
@@ -93,6 +100,8 @@ std::string ReadAll(int fd) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && errno == EACCES)
+            throw ReadRefused();
         if (n < 0)
             throw SystemError("read res.txt");
         if (n == 0)
@@ -132,15 +141,39 @@ std::string ReadLogLocked(bool control) {
     // copies reading under shared locks that overlap one another, appends over
     // a slow SMB share on a loaded host waited out their minute, a crowd of
     // readers no classroom's one teacher makes. Either lock revalidates the
-    // cache; the hand-over row reads through the viewer's shared lock.
-    const Fd log(open(path.c_str(), O_RDWR | O_CLOEXEC));
-    if (log.get() < 0)
-        throw SystemError("open res.txt");
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    WaitForLock([&] { return fcntl(log.get(), F_OFD_SETLK, &lock) == 0; }, "F_OFD_SETLK");
-    return ReadAll(log.get());
+    // cache; the hand-over row reads through the viewer's shared lock. As the
+    // program does, a refused try is undone by a classic unlock (the SMB client
+    // would keep it in its list and refuse the others' reads), and a read
+    // refused under the lock starts the view over.
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        const Fd log(open(path.c_str(), O_RDWR | O_CLOEXEC));
+        if (log.get() < 0)
+            throw SystemError("open res.txt");
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        WaitForLock(
+            [&] {
+                if (fcntl(log.get(), F_OFD_SETLK, &lock) == 0)
+                    return true;
+                const int refused = errno;
+                struct flock unlock {};
+                unlock.l_type = F_UNLCK;
+                unlock.l_whence = SEEK_SET;
+                fcntl(log.get(), F_SETLK, &unlock);
+                errno = refused;
+                return false;
+            },
+            "F_OFD_SETLK");
+        try {
+            return ReadAll(log.get());
+        } catch (const ReadRefused&) {
+            if (Clock::now() > deadline)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 // The control: the old cycle, read whole and replace by rename under a flock of
@@ -204,6 +237,9 @@ void RunCopy(const std::string& machine, int copy, int appends, bool control, bo
                     stats << "held " << n << '\n';
             }
             written.insert(n);
+        } catch (const EWriteError& e) {
+            // The program's message names no cause; the rig's log wants it.
+            stats << "error " << e.what() << " (" << std::strerror(e.Code()) << ")\n";
         } catch (const std::exception& e) {
             stats << "error " << e.what() << '\n';
         }

@@ -153,4 +153,25 @@ TEST_F(VerifiedState, AnAppendToACheckedLogReadsAsMuchAtAnySize) {
     }
 }
 
+// A state left longer than the one written over it (a crash between the write
+// and the cut) is torn and costs one full check; the state written then is cut
+// to its own length, so that the append after it trusts it again.
+TEST_F(VerifiedState, AStateLeftLongerIsCutWhenWrittenAgain) {
+    std::string text;
+    while (text.size() < (std::size_t{1} << 20))
+        text += "Earlier Pupil 9A -- 5\r\n";
+    WriteLog(text);
+    AppendLogLine("first");
+    const auto readsOfAnAppend = [](const char* line) {
+        const ScopedFault counting(Fault::Read, EIO, {.nth = LONG_MAX});
+        AppendLogLine(line);
+        return counting.Calls();
+    };
+    const long trusted = readsOfAnAppend("second");
+    std::ofstream(StatePath(), std::ios::binary | std::ios::app) << std::string(40, '7');
+    EXPECT_GT(readsOfAnAppend("third"), trusted) << "a torn state is not trusted";
+    EXPECT_EQ(readsOfAnAppend("fourth"), trusted);
+    EXPECT_EQ(ReadLog(), text + "first\r\nsecond\r\nthird\r\nfourth\r\n");
+}
+
 } // namespace
