@@ -138,12 +138,9 @@ void AddRow(int directory, std::string_view row) {
         [[maybe_unused]] const int uncut = ::ftruncate(file.Get(), at);
         RefuseIo(error);
     }
-    // A failed fsync is never retried: the kernel may have dropped the pages.
-    if (::fsync(file.Get()) != 0) {
-        const int failed = errno;
-        [[maybe_unused]] const int uncut = ::ftruncate(file.Get(), at);
-        Refuse(failed);
-    }
+    // No flush of its own: the line is on the disk already, and a second
+    // flush would double the append's cost. A kill loses nothing the kernel
+    // holds; a power cut may cost the rows of the last half-minute, never a line.
 }
 
 // The row, tried again while the lock turns out not to be held, within the

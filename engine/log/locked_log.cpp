@@ -20,6 +20,7 @@
 
 namespace {
 
+const std::string DirectoryName(LogDirectoryName);
 const std::string FileName(LogFileName);
 
 bool MeansMissing(int errorCode) {
@@ -43,7 +44,7 @@ UniqueFd OpenDirectory(const std::string& drive, const std::string& path) {
 // The log opened for reading and writing. When that is refused, an open for
 // reading tells a log that can't be read from one that can't be written; only
 // the first is the open error that a reader of the log would get too.
-UniqueFd OpenForAppend(int directory, const std::string& path) {
+UniqueFd OpenForAppend(int directory, const std::string& path, struct stat& info) {
     constexpr int Flags = O_NONBLOCK | O_NOCTTY;
     UniqueFd file(OpenTrusted(directory, FileName, O_RDWR | Flags));
     if (file.Get() < 0) {
@@ -64,7 +65,6 @@ UniqueFd OpenForAppend(int directory, const std::string& path) {
         }
         throw EFOpenError(path, writeError);
     }
-    struct stat info;
     if (::fstat(file.Get(), &info) != 0)
         throw EFOpenError(path, errno);
     if (!S_ISREG(info.st_mode))
@@ -76,16 +76,42 @@ UniqueFd OpenForAppend(int directory, const std::string& path) {
     return file;
 }
 
-// Whether the log's place still names the file open at `fd`: another copy may
-// have replaced or removed it while this one waited for the lock.
-bool StillInPlace(const std::string& drive, int fd) {
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `name` in the directory open at `at` is, without a link, the file
+// `expected`.
+bool NamesWithoutLink(int at, const char* name, const struct stat& expected) {
+    struct stat info;
+    return ::fstatat(at, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(info.st_mode) &&
+           SameFile(info, expected);
+}
+
+// Whether the log's place, looked up as at the open with links followed by
+// their rules, still names the file `locked`.
+bool StillInPlaceByLinks(const std::string& drive, const struct stat& locked) {
     const UniqueFd directory = OpenLogDirectory(drive);
     if (directory.Get() < 0)
         return false;
     const UniqueFd named(OpenTrusted(directory.Get(), FileName, O_PATH));
-    struct stat now, locked;
-    return named.Get() >= 0 && ::fstat(named.Get(), &now) == 0 && ::fstat(fd, &locked) == 0 &&
-           now.st_dev == locked.st_dev && now.st_ino == locked.st_ino;
+    struct stat now;
+    return named.Get() >= 0 && ::fstat(named.Get(), &now) == 0 && SameFile(now, locked);
+}
+
+// Whether the log's place still names the file `locked` (as fstat gave it at
+// the open) in the directory open at `directory`: another copy may have
+// replaced or removed either while this one waited for the lock. Where neither
+// name on the way is a link, their status tells without opening them again.
+bool StillInPlace(const std::string& drive, int directory, const struct stat& locked) {
+    struct stat place;
+    if (::fstat(directory, &place) == 0) {
+        const UniqueFd root(::open(drive.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (root.Get() >= 0 && NamesWithoutLink(root.Get(), DirectoryName.c_str(), place) &&
+            NamesWithoutLink(directory, FileName.c_str(), locked))
+            return true;
+    }
+    return StillInPlaceByLinks(drive, locked);
 }
 
 } // namespace
@@ -95,7 +121,8 @@ LockedLog::LockedLog(const std::string& drive, const std::string& path,
     : path_(path) {
     for (;;) {
         directory_ = OpenDirectory(drive, path);
-        file_ = OpenForAppend(directory_.Get(), path);
+        struct stat opened;
+        file_ = OpenForAppend(directory_.Get(), path, opened);
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         try {
@@ -105,7 +132,7 @@ LockedLog::LockedLog(const std::string& drive, const std::string& path,
         } catch (const EOSError& e) {
             throw EFOpenError(path, e.Code());
         }
-        if (StillInPlace(drive, file_.Get()))
+        if (StillInPlace(drive, directory_.Get(), opened))
             return;
     }
 }

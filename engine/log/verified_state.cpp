@@ -6,6 +6,7 @@
 #include "platform/sysutils/positional_io.h"
 #include "platform/sysutils/unique_fd.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -22,6 +23,9 @@
 //
 //     fiztest: the result log as last checked
 //     <inode> <size> <mtime s> <mtime ns> <ctime s> <ctime ns> <text end> <lines> <sum>
+//
+// each number written in 20 digits, with leading zeros, so that every state has
+// the same length: a write over the last one needs no cut.
 //
 // The sum (FNV-1a of the numbers' text) only tells a torn write: a student who
 // may write the state may write the log as well, and the state is trusted only
@@ -68,6 +72,13 @@ unsigned long long Fnv1a(std::string_view text) {
     return hash;
 }
 
+// A number at a fixed width, with leading zeros, so that every state has the
+// same length and a new one never has to cut an old one short.
+std::string Padded(unsigned long long value) {
+    std::string digits = std::to_string(value);
+    return std::string(20 - digits.size(), '0') + digits;
+}
+
 std::string Numbers(const struct stat& info, const CheckedLog& checked) {
     const unsigned long long values[] = {static_cast<unsigned long long>(info.st_ino),
                                          static_cast<unsigned long long>(info.st_size),
@@ -79,7 +90,7 @@ std::string Numbers(const struct stat& info, const CheckedLog& checked) {
                                          static_cast<unsigned long long>(checked.lines)};
     std::string text;
     for (const unsigned long long v : values) {
-        text += std::to_string(v);
+        text += Padded(v);
         text += ' ';
     }
     return text;
@@ -108,12 +119,16 @@ std::optional<Fields> Parse(std::string_view text) {
     return fields;
 }
 
-// Only this account's own file, beside the log on its file system.
-bool Trusted(int fd, const struct stat& log) {
+// Only this account's own file, beside the log on its file system; `size` is
+// its size.
+bool Trusted(int fd, const struct stat& log, off_t& size) {
     struct stat info;
-    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
-           info.st_uid == ::geteuid() && (info.st_mode & S_IWOTH) == 0 &&
-           info.st_dev == log.st_dev && info.st_size <= static_cast<off_t>(MostStateSize);
+    if (::fstat(fd, &info) != 0)
+        return false;
+    size = info.st_size;
+    return S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == ::geteuid() &&
+           (info.st_mode & S_IWOTH) == 0 && info.st_dev == log.st_dev &&
+           info.st_size <= static_cast<off_t>(MostStateSize);
 }
 
 bool OnSmbShare(int fd) {
@@ -153,27 +168,35 @@ bool EndsAsChecked(int fd, const CheckedLog& checked) {
     const off_t from = checked.textEnd == 0 ? 0 : checked.textEnd - 2;
     char bytes[4];
     const auto before = static_cast<std::size_t>(checked.textEnd - from);
-    const ssize_t got = ReadAt(fd, bytes, before + 1, from);
-    if (got < 0 || std::string_view(bytes, before) != std::string_view("\r\n", before))
+    // A read of one byte more than is there: short by one at the file's end. A
+    // read cut short for another reason costs no more than a full check.
+    const ssize_t got = ::pread(fd, bytes, before + 1, from);
+    if (got < 0 || std::string_view(bytes, std::min(before, static_cast<std::size_t>(got))) !=
+                       std::string_view("\r\n", before))
         return false;
     if (checked.textEnd == checked.size)
         return static_cast<std::size_t>(got) == before;
     return static_cast<std::size_t>(got) == before + 1 && bytes[before] == '\0' &&
-           ReadAt(fd, bytes, 1, checked.size) == 0;
+           ::pread(fd, bytes, 1, checked.size) == 0;
 }
 
 } // namespace
 
-std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log) {
+std::optional<CheckedLog> VerifiedLogState::Recall() {
     struct stat now;
-    if (!log.Locked() || !FreshStatus(log.File(), now))
+    if (!log_.Locked() || !FreshStatus(log_.File(), now))
         return std::nullopt;
-    const UniqueFd fd(::openat(log.Directory(), StateName().c_str(),
-                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.Get() < 0 || !Trusted(fd.Get(), now))
+    UniqueFd fd(::openat(log_.Directory(), StateName().c_str(),
+                         O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    off_t size = 0;
+    if (fd.Get() < 0 || !Trusted(fd.Get(), now, size))
         return std::nullopt;
+    // Kept for Remember, which writes the same file.
+    file_ = std::move(fd);
+    size_ = size;
+    // One read: a state read short doesn't parse, and costs a full check.
     char text[MostStateSize];
-    const ssize_t got = ReadAt(fd.Get(), text, sizeof text, 0);
+    const ssize_t got = ::pread(file_.Get(), text, sizeof text, 0);
     if (got <= 0)
         return std::nullopt;
     const std::optional<Fields> state =
@@ -189,39 +212,47 @@ std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log) {
         return std::nullopt;
     const CheckedLog checked{now.st_size, static_cast<off_t>(v[TextEnd]),
                              static_cast<long long>(v[Lines])};
-    if (!EndsAsChecked(log.File(), checked))
+    if (!EndsAsChecked(log_.File(), checked))
         return std::nullopt;
     return checked;
 }
 
-void RememberVerifiedLog(const LockedLog& log, const CheckedLog& checked) {
-    if (!log.Locked())
+void VerifiedLogState::Remember(const CheckedLog& checked) {
+    if (!log_.Locked())
         return;
-    if (OnSmbShare(log.File())) {
+    if (OnSmbShare(log_.File())) {
         const timespec times[] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
-        if (::futimens(log.File(), times) != 0)
+        if (::futimens(log_.File(), times) != 0)
             return;
     }
     struct stat now;
-    if (!FreshStatus(log.File(), now) || now.st_size != checked.size)
+    if (!FreshStatus(log_.File(), now) || now.st_size != checked.size)
         return;
     const std::string numbers = Numbers(now, checked);
-    const std::string text = std::string(Heading) + numbers + std::to_string(Fnv1a(numbers)) + "\n";
+    const std::string text = std::string(Heading) + numbers + Padded(Fnv1a(numbers)) + "\n";
+    if (file_.Get() < 0 && !OpenForWriting(now))
+        return;
+    // A longer state before would leave bytes after this one: torn, not trusted.
+    if (WriteAllAt(file_.Get(), text, 0) == 0 && size_ > static_cast<off_t>(text.size())) {
+        [[maybe_unused]] const int cut = ::ftruncate(file_.Get(), static_cast<off_t>(text.size()));
+    }
+}
+
+bool VerifiedLogState::OpenForWriting(const struct stat& log) {
     const std::string name = StateName();
     constexpr int Flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    UniqueFd fd(::openat(log.Directory(), name.c_str(), Flags, 0600));
+    file_ = UniqueFd(::openat(log_.Directory(), name.c_str(), Flags, 0600));
     // Something else under the name: taken away where the directory allows,
     // else there is no state for this account.
-    if (fd.Get() < 0 || !Trusted(fd.Get(), now)) {
-        fd = UniqueFd();
-        if (::unlinkat(log.Directory(), name.c_str(), 0) != 0)
-            return;
-        fd = UniqueFd(::openat(log.Directory(), name.c_str(), Flags | O_EXCL, 0600));
-        if (fd.Get() < 0 || !Trusted(fd.Get(), now))
-            return;
+    if (file_.Get() < 0 || !Trusted(file_.Get(), log, size_)) {
+        file_ = UniqueFd();
+        if (::unlinkat(log_.Directory(), name.c_str(), 0) != 0)
+            return false;
+        file_ = UniqueFd(::openat(log_.Directory(), name.c_str(), Flags | O_EXCL, 0600));
+        if (file_.Get() < 0 || !Trusted(file_.Get(), log, size_)) {
+            file_ = UniqueFd();
+            return false;
+        }
     }
-    if (WriteAllAt(fd.Get(), text, 0) == 0) {
-        // A longer state before leaves bytes after this one: torn, not trusted.
-        [[maybe_unused]] const int cut = ::ftruncate(fd.Get(), static_cast<off_t>(text.size()));
-    }
+    return true;
 }
