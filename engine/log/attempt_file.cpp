@@ -71,6 +71,7 @@ UniqueFd OpenRecord(int directory) {
         throw Refusal{"not a regular file"};
     if (info.st_nlink != 1)
         throw Refusal{"the file has more than one name (a hard link)"};
+    KeepAccessTime(file.Get(), info.st_uid, O_NONBLOCK);
     return file;
 }
 

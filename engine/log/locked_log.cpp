@@ -8,6 +8,7 @@
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/e_write_error.h"
 #include "platform/sysutils/halt.h"
+#include "platform/sysutils/positional_io.h"
 #include "platform/sysutils/record_lock.h"
 #include "platform/sysutils/trusted_open.h"
 #include "platform/sysutils/unique_fd.h"
@@ -73,6 +74,7 @@ UniqueFd OpenForAppend(int directory, const std::string& path, struct stat& info
     // student can write: nothing is read or written through it.
     if (info.st_nlink != 1)
         throw EFOpenError(path, EMLINK);
+    KeepAccessTime(file.Get(), info.st_uid, O_NONBLOCK);
     return file;
 }
 

@@ -187,7 +187,7 @@ std::optional<CheckedLog> VerifiedLogState::Recall() {
     if (!log_.Locked() || !FreshStatus(log_.File(), now))
         return std::nullopt;
     UniqueFd fd(::openat(log_.Directory(), StateName().c_str(),
-                         O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+                         O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_NOATIME | O_CLOEXEC));
     off_t size = 0;
     if (fd.Get() < 0 || !Trusted(fd.Get(), now, size))
         return std::nullopt;
