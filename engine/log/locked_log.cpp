@@ -106,13 +106,13 @@ bool StillInPlaceByLinks(const std::string& drive, const struct stat& locked) {
 // replaced or removed either while this one waited for the lock. Where neither
 // name on the way is a link, their status tells without opening them again.
 bool StillInPlace(const std::string& drive, int directory, const struct stat& locked) {
-    struct stat place;
-    if (::fstat(directory, &place) == 0) {
-        const UniqueFd root(::open(drive.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (root.Get() >= 0 && NamesWithoutLink(root.Get(), DirectoryName.c_str(), place) &&
-            NamesWithoutLink(directory, FileName.c_str(), locked))
-            return true;
-    }
+    // The drive's own path is followed as at the open; its last name, the
+    // directory's, is not.
+    const std::string place = drive + "/" + DirectoryName;
+    struct stat opened;
+    if (::fstat(directory, &opened) == 0 && NamesWithoutLink(AT_FDCWD, place.c_str(), opened) &&
+        NamesWithoutLink(directory, FileName.c_str(), locked))
+        return true;
     return StillInPlaceByLinks(drive, locked);
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -74,9 +75,11 @@ unsigned long long Fnv1a(std::string_view text) {
 
 // A number at a fixed width, with leading zeros, so that every state has the
 // same length and a new one never has to cut an old one short.
-std::string Padded(unsigned long long value) {
-    std::string digits = std::to_string(value);
-    return std::string(20 - digits.size(), '0') + digits;
+void AddPadded(std::string& text, unsigned long long value) {
+    char digits[20];
+    char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(sizeof digits - static_cast<std::size_t>(end - digits), '0');
+    text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 std::string Numbers(const struct stat& info, const CheckedLog& checked) {
@@ -89,8 +92,9 @@ std::string Numbers(const struct stat& info, const CheckedLog& checked) {
                                          static_cast<unsigned long long>(checked.textEnd),
                                          static_cast<unsigned long long>(checked.lines)};
     std::string text;
+    text.reserve(std::size(values) * 21);
     for (const unsigned long long v : values) {
-        text += Padded(v);
+        AddPadded(text, v);
         text += ' ';
     }
     return text;
@@ -229,7 +233,9 @@ void VerifiedLogState::Remember(const CheckedLog& checked) {
     if (!FreshStatus(log_.File(), now) || now.st_size != checked.size)
         return;
     const std::string numbers = Numbers(now, checked);
-    const std::string text = std::string(Heading) + numbers + Padded(Fnv1a(numbers)) + "\n";
+    std::string text = std::string(Heading) + numbers;
+    AddPadded(text, Fnv1a(numbers));
+    text += '\n';
     if (file_.Get() < 0 && !OpenForWriting(now))
         return;
     // A longer state before would leave bytes after this one: torn, not trusted.
