@@ -7,6 +7,7 @@
 #include "platform/sysutils/unique_fd.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <iterator>
@@ -190,8 +191,13 @@ std::optional<CheckedLog> VerifiedLogState::Recall() {
     struct stat now;
     if (!log_.Locked() || !FreshStatus(log_.File(), now))
         return std::nullopt;
-    UniqueFd fd(::openat(log_.Directory(), StateName().c_str(),
-                         O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_NOATIME | O_CLOEXEC));
+    // Its reads leave its access time alone; a file system that refuses that
+    // for the owner gets the plain open.
+    const std::string name = StateName();
+    constexpr int Flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    UniqueFd fd(::openat(log_.Directory(), name.c_str(), Flags | O_NOATIME));
+    if (fd.Get() < 0 && errno == EPERM)
+        fd = UniqueFd(::openat(log_.Directory(), name.c_str(), Flags));
     off_t size = 0;
     if (fd.Get() < 0 || !Trusted(fd.Get(), now, size))
         return std::nullopt;
