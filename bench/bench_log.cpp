@@ -4,7 +4,8 @@
 //
 // - append: the program's append with its attempt record, where the state it
 //   kept of the log still fits (the usual case); floor: open, lock, pwrite at
-//   the end and fsync, without reading, for the log and for the record.
+//   the end and fsync the log, without reading; open, lock and pwrite the
+//   record, which is not flushed.
 // - fullcheck: the same append when the log must be checked whole (touched
 //   before each, so that the state no longer fits); fairfloor: open, lock, one read of the whole
 //   log, a vectorised form check, pwrite and fsync, and the record's write as above.
@@ -58,13 +59,24 @@ int OpenLocked(const std::string& path) {
     return fd;
 }
 
-void WriteAtEndAndFlush(int fd, const std::string& bytes) {
+void WriteAtEnd(int fd, const std::string& bytes) {
     struct stat info;
     Check(::fstat(fd, &info) == 0, "fstat failed");
     Check(::pwrite(fd, bytes.data(), bytes.size(), info.st_size) ==
               static_cast<ssize_t>(bytes.size()),
           "write failed");
+}
+
+void WriteAtEndAndFlush(int fd, const std::string& bytes) {
+    WriteAtEnd(fd, bytes);
     Check(::fsync(fd) == 0, "fsync failed");
+}
+
+// The record's row: written at the end, not flushed.
+void AddRecordRow(const std::string& dir) {
+    const int fd = OpenLocked(dir + "/attempts.csv");
+    WriteAtEnd(fd, RecordRow);
+    ::close(fd);
 }
 
 // CR exactly before LF, no NUL, an LF at the end: 32 bytes a step with AVX2.
@@ -93,12 +105,10 @@ __attribute__((target("avx2"))) bool FormHolds(const char* t, std::size_t n) {
 }
 
 void Floor(const std::string& dir) {
-    for (const auto& [name, bytes] :
-         {std::pair{"/res.txt", LineCp1251}, {"/attempts.csv", RecordRow}}) {
-        const int fd = OpenLocked(dir + name);
-        WriteAtEndAndFlush(fd, bytes);
-        ::close(fd);
-    }
+    const int fd = OpenLocked(dir + "/res.txt");
+    WriteAtEndAndFlush(fd, LineCp1251);
+    ::close(fd);
+    AddRecordRow(dir);
 }
 
 void FairFloor(const std::string& dir) {
@@ -115,9 +125,7 @@ void FairFloor(const std::string& dir) {
     Check(FormHolds(bytes.data(), size), "the log is not in written form");
     WriteAtEndAndFlush(fd, LineCp1251);
     ::close(fd);
-    const int record = OpenLocked(dir + "/attempts.csv");
-    WriteAtEndAndFlush(record, RecordRow);
-    ::close(record);
+    AddRecordRow(dir);
 }
 
 // A log of `size` bytes of result lines and then `tail`, written in pieces and

@@ -5,12 +5,13 @@
 // links only, never through a pipe, a directory or a file with another name
 // linked to it; made the group's where the directory is shared; locked with a
 // record lock of its own, always after the log's; a row added at the end by one
-// write and flushed, never by a rename. A row that a crash cut short (the file
-// not ending in a line break: no field of a row holds one) is cut off before the
-// next row goes in. The record never costs the log its line and never stops the
-// student: whatever keeps a row out (a full disk, no rights, something else
-// under its name, a file that is not a record of ours) is said once on standard
-// error and left alone. What the record says is left to the caller
+// write, never by a rename, and not flushed on its own (a power cut may cost the
+// rows of the last half-minute, never a line). A row that a crash cut short (the
+// file not ending in a line break: no field of a row holds one) is cut off
+// before the next row goes in. The record never costs the log its line and never
+// stops the student: whatever keeps a row out (a full disk, no rights, something
+// else under its name, a file that is not a record of ours) is said once on
+// standard error and left alone. What the record says is left to the caller
 // (result_log.cpp).
 #pragma once
 

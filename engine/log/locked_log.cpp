@@ -9,6 +9,7 @@
 #include "platform/sysutils/e_write_error.h"
 #include "platform/sysutils/halt.h"
 #include "platform/sysutils/open_file.h"
+#include "platform/sysutils/positional_io.h"
 #include "platform/sysutils/record_lock.h"
 #include "platform/sysutils/trusted_open.h"
 #include "platform/sysutils/unique_fd.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+const std::string DirectoryName(LogDirectoryName);
 const std::string FileName(LogFileName);
 
 bool MeansMissing(int errorCode) {
@@ -41,7 +43,7 @@ UniqueFd OpenDirectory(const std::string& drive, const std::string& path) {
 // The log opened for reading and writing. When that is refused, an open for
 // reading tells a log that can't be read from one that can't be written; only
 // the first is the open error that a reader of the log would get too.
-UniqueFd OpenForAppend(int directory, const std::string& path) {
+UniqueFd OpenForAppend(int directory, const std::string& path, FileFacts& info) {
     constexpr int Flags = O_NONBLOCK | O_NOCTTY;
     UniqueFd file(OpenTrusted(directory, FileName, O_RDWR | Flags));
     if (file.Get() < 0) {
@@ -51,8 +53,8 @@ UniqueFd OpenForAppend(int directory, const std::string& path) {
         if (writeError == EACCES || writeError == EPERM || writeError == EROFS ||
             writeError == ETXTBSY) {
             const UniqueFd reading(OpenTrusted(directory, FileName, O_RDONLY | Flags));
-            FileFacts info;
-            if (reading.Get() >= 0 && ReadFileFacts(reading.Get(), info) && info.links > 1)
+            FileFacts facts;
+            if (reading.Get() >= 0 && ReadFileFacts(reading.Get(), facts) && facts.links > 1)
                 throw EFOpenError(path, EMLINK);
             if (reading.Get() >= 0)
                 throw EFCreateError(path, writeError);
@@ -62,7 +64,6 @@ UniqueFd OpenForAppend(int directory, const std::string& path) {
         }
         throw EFOpenError(path, writeError);
     }
-    FileFacts info;
     if (!ReadFileFacts(file.Get(), info))
         throw EFOpenError(path, errno);
     if (!info.regular)
@@ -71,19 +72,40 @@ UniqueFd OpenForAppend(int directory, const std::string& path) {
     // student can write: nothing is read or written through it.
     if (info.links != 1)
         throw EFOpenError(path, EMLINK);
+    KeepAccessTime(file.Get(), info.ownedByAccount, O_NONBLOCK);
     return file;
 }
 
-// Whether the log's place still names the file open at `fd`: another copy may
-// have replaced or removed it while this one waited for the lock.
-bool StillInPlace(const std::string& drive, int fd) {
+// Whether `facts` (a name's own, as ReadFactsAt gives them) are the file
+// `expected`'s, without a link.
+bool NamedWithoutLink(bool read, const FileFacts& facts, const FileFacts& expected) {
+    return read && !facts.link && SameFile(facts, expected);
+}
+
+// Whether the log's place, looked up as at the open with links followed by
+// their rules, still names the file `locked`.
+bool StillInPlaceByLinks(const std::string& drive, const FileFacts& locked) {
     const UniqueFd directory = OpenLogDirectory(drive);
     if (directory.Get() < 0)
         return false;
     const UniqueFd named(OpenTrusted(directory.Get(), FileName, O_PATH));
-    FileFacts now, locked;
-    return named.Get() >= 0 && ReadFileFacts(named.Get(), now) && ReadFileFacts(fd, locked) &&
-           SameFile(now, locked);
+    FileFacts now;
+    return named.Get() >= 0 && ReadFileFacts(named.Get(), now) && SameFile(now, locked);
+}
+
+// Whether the log's place still names the file `locked` (its facts at the open)
+// in the directory open at `directory`: another copy may have replaced or
+// removed either while this one waited for the lock. Where neither name on the
+// way is a link, their facts tell without opening them again.
+bool StillInPlace(const std::string& drive, int directory, const FileFacts& locked) {
+    // The drive's own path is followed as at the open; its last name, the
+    // directory's, is not.
+    FileFacts opened, place, log;
+    if (ReadFileFacts(directory, opened) &&
+        NamedWithoutLink(ReadFactsOfPath(drive + "/" + DirectoryName, place), place, opened) &&
+        NamedWithoutLink(ReadFactsAt(directory, FileName, log), log, locked))
+        return true;
+    return StillInPlaceByLinks(drive, locked);
 }
 
 } // namespace
@@ -93,7 +115,8 @@ LockedLog::LockedLog(const std::string& drive, const std::string& path,
     : path_(path) {
     for (;;) {
         directory_ = OpenDirectory(drive, path);
-        file_ = OpenForAppend(directory_.Get(), path);
+        FileFacts opened;
+        file_ = OpenForAppend(directory_.Get(), path, opened);
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         try {
@@ -103,7 +126,7 @@ LockedLog::LockedLog(const std::string& drive, const std::string& path,
         } catch (const EOSError& e) {
             throw EFOpenError(path, e.Code());
         }
-        if (StillInPlace(drive, file_.Get()))
+        if (StillInPlace(drive, directory_.Get(), opened))
             return;
     }
 }

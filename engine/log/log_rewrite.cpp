@@ -342,9 +342,10 @@ bool FinishInterruptedRewrite(const LockedLog& log) {
 std::int64_t AddLine(const LockedLog& log, std::string_view line, std::int64_t* linesBefore) {
     const bool copyApplied = FinishInterruptedRewrite(log);
 
+    VerifiedLogState state(log);
     std::optional<CheckedLog> checked;
     if (!copyApplied)
-        checked = RecallVerifiedLog(log);
+        checked = state.Recall();
     if (!checked)
         checked = CheckWholeLog(log);
     bool whole = true;
@@ -358,6 +359,6 @@ std::int64_t AddLine(const LockedLog& log, std::string_view line, std::int64_t* 
         after = Rewrite(log, line, whole, linesBefore);
     }
     if (whole)
-        RememberVerifiedLog(log, after);
+        state.Remember(after);
     return after.lines;
 }

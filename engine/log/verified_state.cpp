@@ -11,8 +11,11 @@
 #include "platform/sysutils/this_machine.h"
 #include "platform/sysutils/unique_fd.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -21,6 +24,9 @@
 //
 //     fiztest: the result log as last checked
 //     <inode> <size> <mtime s> <mtime ns> <ctime s> <ctime ns> <text end> <lines> <sum>
+//
+// each number written in 20 digits, with leading zeros, so that every state has
+// the same length: a write over the last one needs no cut.
 //
 // The sum (FNV-1a of the numbers' text) only tells a torn write: a student who
 // may write the state may write the log as well, and the state is trusted only
@@ -67,6 +73,15 @@ unsigned long long Fnv1a(std::string_view text) {
     return hash;
 }
 
+// A number at a fixed width, with leading zeros, so that every state has the
+// same length and a new one never has to cut an old one short.
+void AddPadded(std::string& text, unsigned long long value) {
+    char digits[20];
+    char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(sizeof digits - static_cast<std::size_t>(end - digits), '0');
+    text.append(digits, static_cast<std::size_t>(end - digits));
+}
+
 std::string Numbers(const FileFacts& info, const CheckedLog& checked) {
     const unsigned long long values[] = {info.index,
                                          static_cast<unsigned long long>(info.size),
@@ -77,8 +92,9 @@ std::string Numbers(const FileFacts& info, const CheckedLog& checked) {
                                          static_cast<unsigned long long>(checked.textEnd),
                                          static_cast<unsigned long long>(checked.lines)};
     std::string text;
+    text.reserve(std::size(values) * 21);
     for (const unsigned long long v : values) {
-        text += std::to_string(v);
+        AddPadded(text, v);
         text += ' ';
     }
     return text;
@@ -108,14 +124,14 @@ std::optional<Fields> Parse(std::string_view text) {
 }
 
 // Only this account's own file, beside the log on its file system; `size` is
-// its size, so that a share is asked for no more than its bytes.
-bool Trusted(int fd, const FileFacts& log, std::size_t& size) {
+// its size.
+bool Trusted(int fd, const FileFacts& log, off_t& size) {
     FileFacts info;
-    if (!ReadFileFacts(fd, info) || !info.regular || info.links != 1 || !OwnedByAccountAlone(fd) ||
-        info.volume != log.volume || info.size > static_cast<off_t>(MostStateSize))
+    if (!ReadFileFacts(fd, info))
         return false;
-    size = static_cast<std::size_t>(info.size);
-    return true;
+    size = info.size;
+    return info.regular && info.links == 1 && OwnedByAccountAlone(fd) &&
+           info.volume == log.volume && info.size <= static_cast<off_t>(MostStateSize);
 }
 
 // The log's status as the file's server has it: a share's client may answer
@@ -129,7 +145,6 @@ bool SameTime(const FileTime& a, unsigned long long s, unsigned long long ns) {
     return static_cast<unsigned long long>(a.seconds) == s &&
            static_cast<unsigned long long>(a.nanoseconds) == ns;
 }
-
 // Whether the file's bytes where the text ends are as a checked log leaves them:
 // a line break before (or nothing, for an empty text), then the file's end or a
 // NUL, and the file's end at `size`. Reads at most four bytes.
@@ -139,8 +154,11 @@ bool EndsAsChecked(int fd, const CheckedLog& checked) {
     const off_t from = checked.textEnd == 0 ? 0 : checked.textEnd - 2;
     char bytes[4];
     const auto before = static_cast<std::size_t>(checked.textEnd - from);
+    // A read of one byte more than is there: short by one at the file's end. A
+    // read cut short for another reason costs no more than a full check.
     const ssize_t got = ReadAt(fd, bytes, before + 1, from);
-    if (got < 0 || std::string_view(bytes, before) != std::string_view("\r\n", before))
+    if (got < 0 || std::string_view(bytes, std::min(before, static_cast<std::size_t>(got))) !=
+                       std::string_view("\r\n", before))
         return false;
     if (checked.textEnd == checked.size)
         return static_cast<std::size_t>(got) == before;
@@ -150,17 +168,27 @@ bool EndsAsChecked(int fd, const CheckedLog& checked) {
 
 } // namespace
 
-std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log) {
+std::optional<CheckedLog> VerifiedLogState::Recall() {
     FileFacts now;
-    if (!log.Locked() || !FreshStatus(log.File(), now))
+    if (!log_.Locked() || !FreshStatus(log_.File(), now))
         return std::nullopt;
-    const UniqueFd fd(
-        OpenAt(log.Directory(), StateName(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
-    std::size_t size = 0;
+    // Its reads leave its access time alone; a file system that refuses that
+    // for the owner gets the plain open.
+    const std::string name = StateName();
+    constexpr int Flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    UniqueFd fd(OpenAt(log_.Directory(), name, Flags | O_NOATIME));
+    if (fd.Get() < 0 && errno == EPERM)
+        fd = UniqueFd(OpenAt(log_.Directory(), name, Flags));
+    off_t size = 0;
     if (fd.Get() < 0 || !Trusted(fd.Get(), now, size))
         return std::nullopt;
+    // Kept for Remember, which writes the same file.
+    file_ = std::move(fd);
+    size_ = size;
+    // One read of its known size (a share is asked for no more than its
+    // bytes): a state read short doesn't parse, and costs a full check.
     char text[MostStateSize];
-    const ssize_t got = ReadAt(fd.Get(), text, size, 0);
+    const ssize_t got = ReadAt(file_.Get(), text, static_cast<std::size_t>(size), 0);
     if (got <= 0)
         return std::nullopt;
     const std::optional<Fields> state =
@@ -175,38 +203,46 @@ std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log) {
         return std::nullopt;
     const CheckedLog checked{now.size, static_cast<off_t>(v[TextEnd]),
                              static_cast<long long>(v[Lines])};
-    if (!EndsAsChecked(log.File(), checked))
+    if (!EndsAsChecked(log_.File(), checked))
         return std::nullopt;
     return checked;
 }
 
-void RememberVerifiedLog(const LockedLog& log, const CheckedLog& checked) {
-    if (!log.Locked())
+void VerifiedLogState::Remember(const CheckedLog& checked) {
+    if (!log_.Locked())
         return;
-    if (!StampWriteTime(log.File()))
+    if (!StampWriteTime(log_.File()))
         return;
     FileFacts now;
-    if (!FreshStatus(log.File(), now) || now.size != checked.size)
+    if (!FreshStatus(log_.File(), now) || now.size != checked.size)
         return;
     const std::string numbers = Numbers(now, checked);
-    const std::string text = std::string(Heading) + numbers + std::to_string(Fnv1a(numbers)) + "\n";
+    std::string text = std::string(Heading) + numbers;
+    AddPadded(text, Fnv1a(numbers));
+    text += '\n';
+    if (file_.Get() < 0 && !OpenForWriting(now))
+        return;
+    // A longer state before would leave bytes after this one: torn, not trusted.
+    if (WriteAllAt(file_.Get(), text, 0) == 0 && size_ > static_cast<off_t>(text.size())) {
+        [[maybe_unused]] const int cut = SetFileLength(file_.Get(), static_cast<off_t>(text.size()));
+    }
+}
+
+bool VerifiedLogState::OpenForWriting(const FileFacts& log) {
     const std::string name = StateName();
     constexpr int Flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-    UniqueFd fd(OpenAt(log.Directory(), name, Flags, 0600));
+    file_ = UniqueFd(OpenAt(log_.Directory(), name, Flags, 0600));
     // Something else under the name: taken away where the directory allows,
     // else there is no state for this account.
-    std::size_t before = 0;
-    if (fd.Get() < 0 || !Trusted(fd.Get(), now, before)) {
-        fd = UniqueFd();
-        if (RemoveAt(log.Directory(), name) != 0)
-            return;
-        fd = UniqueFd(OpenAt(log.Directory(), name, Flags | O_EXCL, 0600));
-        if (fd.Get() < 0 || !Trusted(fd.Get(), now, before))
-            return;
+    if (file_.Get() < 0 || !Trusted(file_.Get(), log, size_)) {
+        file_ = UniqueFd();
+        if (RemoveAt(log_.Directory(), name) != 0)
+            return false;
+        file_ = UniqueFd(OpenAt(log_.Directory(), name, Flags | O_EXCL, 0600));
+        if (file_.Get() < 0 || !Trusted(file_.Get(), log, size_)) {
+            file_ = UniqueFd();
+            return false;
+        }
     }
-    // A longer state before leaves bytes after this one, which are cut off; a
-    // crash before the cut leaves it torn, not trusted.
-    if (WriteAllAt(fd.Get(), text, 0) == 0 && before > text.size()) {
-        [[maybe_unused]] const int cut = SetFileLength(fd.Get(), static_cast<off_t>(text.size()));
-    }
+    return true;
 }

@@ -11,11 +11,14 @@
 // log_rewrite.h's.
 #pragma once
 
+#include "platform/sysutils/unique_fd.h"
+
 #include <optional>
 
 #include <sys/types.h>
 
 class LockedLog;
+struct FileFacts;
 
 // A log whose text (everything before its first NUL, if any) is in the form the
 // program writes (written_form_check.h).
@@ -25,13 +28,28 @@ struct CheckedLog {
     long long lines = 0;
 };
 
-// The state this account left, if it still describes the log open and locked as
-// `log` (its status asked of the file's server, not of a cache), and the bytes where the text ends
-// agree with it (a line break, then a NUL or the file's end: a stale view of a share's attributes,
-// or a state that lies, doesn't fit). Nothing on a log without a lock. Never throws.
-std::optional<CheckedLog> RecallVerifiedLog(const LockedLog& log);
+// This account's state of the log open and locked as `log`, read and written
+// under its lock, its file opened once for both. Never throws.
+class VerifiedLogState {
+public:
+    explicit VerifiedLogState(const LockedLog& log) : log_(log) {}
 
-// Records that the log, as fstat shows it now, is `checked`, unless its size
-// says that something else has changed it since. A state that can't be kept
-// costs the next append a full check and nothing else. Never throws.
-void RememberVerifiedLog(const LockedLog& log, const CheckedLog& checked);
+    // The state this account left, if it still describes the log (its status
+    // asked of the file's server, not of a cache), and the bytes where the text
+    // ends agree with it (a line break, then a NUL or the file's end: a stale
+    // view of a share's attributes, or a state that lies, doesn't fit). Nothing
+    // on a log without a lock.
+    std::optional<CheckedLog> Recall();
+
+    // Records that the log, as fstat shows it now, is `checked`, unless its size
+    // says that something else has changed it since. A state that can't be kept
+    // costs the next append a full check and nothing else.
+    void Remember(const CheckedLog& checked);
+
+private:
+    bool OpenForWriting(const FileFacts& log);
+
+    const LockedLog& log_;
+    UniqueFd file_;  // this account's state, once opened and found trusted
+    off_t size_ = 0; // its size when opened
+};

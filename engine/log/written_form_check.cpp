@@ -7,8 +7,54 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+// Not on Windows: GCC there can't keep 32-byte vectors it spills to the stack
+// aligned.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
+#include <immintrin.h>
+#define FIZTEST_AVX2_FORM_CHECK 1
+#endif
 
 namespace {
+
+#ifdef FIZTEST_AVX2_FORM_CHECK
+// One bit for every byte of the 64 in `a` and `b` that equals the byte of `c`.
+__attribute__((target("avx2"))) inline std::uint64_t Mask64(__m256i a, __m256i b, __m256i c) {
+    const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, c)));
+    const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, c)));
+    return low | static_cast<std::uint64_t>(high) << 32;
+}
+
+// The 64-byte blocks from the start of `t` that hold the form and no NUL, in one
+// pass with AVX2: the count of bytes passed, the LFs among them added to
+// `lines`, `carry` set when the last of them is a CR. The block that breaks the
+// form or holds a NUL, and what follows, are left to the exact check below.
+__attribute__((target("avx2,popcnt"))) std::size_t
+PassBlocksAvx2(const char* t, std::size_t size, std::uint64_t& carry, long long& lines) {
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i zero = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 64 <= size; i += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + 32));
+        const std::uint64_t crs = Mask64(a, b, cr);
+        const std::uint64_t lfs = Mask64(a, b, lf);
+        // A zero byte in either half makes the smaller of the two zero there.
+        const auto nuls = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, b), zero)));
+        if ((((crs << 1) | carry) ^ lfs) != 0 || nuls != 0)
+            break;
+        carry = crs >> 63;
+        lines += __builtin_popcountll(lfs);
+    }
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    return has;
+}
+#endif
 
 #ifdef __SSE2__
 // One bit for every byte of 64 that equals `c`.
@@ -28,6 +74,23 @@ std::uint64_t Mask(const __m128i (&v)[4], char c) {
 void WrittenFormCheck::Feed(std::string_view piece) {
     if (!CanStillHold() || piece.empty())
         return;
+#ifdef FIZTEST_AVX2_FORM_CHECK
+    // The blocks that hold, in one pass where the processor can; the rest, from
+    // a block with a NUL or a break on, as below.
+    if (HasAvx2()) {
+        std::uint64_t carry = last_ == '\r' ? 1 : 0;
+        long long lines = 0;
+        if (const std::size_t passed = PassBlocksAvx2(piece.data(), piece.size(), carry, lines);
+            passed != 0) {
+            lines_ += lines;
+            text_ += passed;
+            last_ = piece[passed - 1];
+            piece.remove_prefix(passed);
+            if (piece.empty())
+                return;
+        }
+    }
+#endif
     const void* nul = std::memchr(piece.data(), '\0', piece.size());
     const std::size_t text =
         nul == nullptr ? piece.size()

@@ -22,6 +22,8 @@
 #define O_NONBLOCK 0
 #define O_NOCTTY 0
 #define O_CLOEXEC 0
+// Windows keeps no access time a read could cost.
+#define O_NOATIME 0
 #endif
 
 // Opens `name` in the directory open at `dirFd` (on POSIX, AT_FDCWD for the

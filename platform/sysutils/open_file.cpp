@@ -17,6 +17,7 @@ void Take(const struct stat& info, FileFacts& facts) {
     facts.size = info.st_size;
     facts.volume = info.st_dev;
     facts.index = info.st_ino;
+    facts.ownedByAccount = info.st_uid == ::geteuid();
     facts.modified = {info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
     facts.changed = {info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
 }
@@ -39,6 +40,10 @@ bool ReadFactsAt(int dirFd, const std::string& name, FileFacts& facts) {
     return true;
 }
 
+bool ReadFactsOfPath(const std::string& path, FileFacts& facts) {
+    return ReadFactsAt(AT_FDCWD, path, facts);
+}
+
 // An SMB client answers fstat from attributes cached for up to a second, even
 // under a lock; statx with AT_STATX_FORCE_SYNC asks the server.
 bool ReadFreshFileFacts(int fd, FileFacts& facts) {
@@ -53,6 +58,7 @@ bool ReadFreshFileFacts(int fd, FileFacts& facts) {
     facts.size = static_cast<off_t>(fresh.stx_size);
     facts.volume = ::makedev(fresh.stx_dev_major, fresh.stx_dev_minor);
     facts.index = fresh.stx_ino;
+    facts.ownedByAccount = fresh.stx_uid == ::geteuid();
     facts.modified = {fresh.stx_mtime.tv_sec, fresh.stx_mtime.tv_nsec};
     facts.changed = {fresh.stx_ctime.tv_sec, fresh.stx_ctime.tv_nsec};
     return true;

@@ -26,7 +26,8 @@ struct FileFacts {
     // the file index on Windows.
     unsigned long long volume = 0;
     unsigned long long index = 0;
-    FileTime modified; // the last write
+    bool ownedByAccount = false; // this account's own (on Windows: never said)
+    FileTime modified;           // the last write
     FileTime changed;  // the last change of the data or the attributes
 };
 
@@ -37,6 +38,10 @@ bool ReadFileFacts(int fd, FileFacts& facts);
 // than its target's (fstatat with AT_SYMLINK_NOFOLLOW; on Windows a reparse
 // point's). False with errno.
 bool ReadFactsAt(int dirFd, const std::string& name, FileFacts& facts);
+
+// The facts of the file at `path`, absolute or relative to the current
+// directory, a link's own as ReadFactsAt gives them.
+bool ReadFactsOfPath(const std::string& path, FileFacts& facts);
 
 // ReadFileFacts as the file's server has them: a share's client may answer from
 // attributes it cached before another machine's write.

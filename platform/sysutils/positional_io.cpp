@@ -3,7 +3,13 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+void KeepAccessTime(int fd, bool ownedByAccount, int flags) {
+    if (ownedByAccount)
+        (void)::fcntl(fd, F_SETFL, flags | O_NOATIME);
+}
 
 ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
     std::size_t have = 0;

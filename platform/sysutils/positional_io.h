@@ -13,6 +13,13 @@
 // file. Returns the count, or -1 with errno.
 ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset);
 
+// Reads through `fd` leave the file's access time alone, where the file is this
+// account's own (the system allows no one else; on Windows nothing is done): a
+// file written since it was last read would otherwise take a journalled
+// update of its access time at every read. The descriptor's other status flags
+// are set to `flags`. Nothing changes where the system refuses.
+void KeepAccessTime(int fd, bool ownedByAccount, int flags);
+
 // Writes all of `bytes` at `offset`. Returns 0, or the errno value of the write
 // that failed (ENOSPC for a write that took nothing).
 int WriteAllAt(int fd, std::string_view bytes, off_t offset);

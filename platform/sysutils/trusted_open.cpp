@@ -31,9 +31,36 @@ void SplitTarget(std::string target, std::string& directory, std::string& name) 
         name = ".";
 }
 
+// The name opened at once where it is no link, the usual case: -1 with errno
+// ELOOP where it is one (or, for O_PATH, where it must be looked at first).
+// O_NOFOLLOW refuses a link at the end, and an O_PATH open of one opens the link
+// itself, which is then refused here.
+int OpenIfNoLink(int at, const std::string& name, int flags) {
+    if ((flags & O_PATH) == 0)
+        return ::openat(at, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+    const int file = ::openat(at, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0)
+        return -1;
+    struct stat info;
+    int error = 0;
+    if (::fstat(file, &info) != 0)
+        error = errno;
+    else if (S_ISLNK(info.st_mode))
+        error = ELOOP;
+    else if ((flags & O_DIRECTORY) != 0 && !S_ISDIR(info.st_mode))
+        error = ENOTDIR;
+    if (error == 0)
+        return file;
+    ::close(file);
+    errno = error;
+    return -1;
+}
+
 } // namespace
 
 int OpenTrusted(int dirFd, const std::string& name, int flags) {
+    if (const int file = OpenIfNoLink(dirFd, name, flags); file >= 0 || errno != ELOOP)
+        return file;
     UniqueFd held; // the directory of a followed link, once there is one
     int at = dirFd;
     std::string current = name;

@@ -55,14 +55,11 @@ bool ReadFileFacts(int fd, FileFacts& facts) {
 }
 
 // A place of its own, that follows no reparse point and refuses none.
-bool ReadFactsAt(int dirFd, const std::string& name, FileFacts& facts) {
-    std::optional<std::wstring> path = DirectoryPath(dirFd);
-    if (!path)
-        return false;
-    *path += L'\\';
-    *path += Utf8ToWide(name);
+namespace {
+
+bool ReadFactsOfWidePath(const std::wstring& path, FileFacts& facts) {
     const HANDLE file = ::CreateFileW(
-        path->c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         ErrnoFromLastError();
@@ -73,6 +70,21 @@ bool ReadFactsAt(int dirFd, const std::string& name, FileFacts& facts) {
         return false;
     const UniqueFd place(fd);
     return ReadFileFacts(place.Get(), facts);
+}
+
+} // namespace
+
+bool ReadFactsAt(int dirFd, const std::string& name, FileFacts& facts) {
+    std::optional<std::wstring> path = DirectoryPath(dirFd);
+    if (!path)
+        return false;
+    *path += L'\\';
+    *path += Utf8ToWide(name);
+    return ReadFactsOfWidePath(*path, facts);
+}
+
+bool ReadFactsOfPath(const std::string& path, FileFacts& facts) {
+    return ReadFactsOfWidePath(Utf8ToWide(path), facts);
 }
 
 bool ReadFreshFileFacts(int fd, FileFacts& facts) {

@@ -63,3 +63,5 @@ int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     }
     return 0;
 }
+
+void KeepAccessTime(int, bool, int) {}

@@ -191,20 +191,39 @@ TEST_F(LogLock, AppendWaitsForAnotherCopyAndThenAddsItsLine) {
     ::waitpid(child, nullptr, 0);
 }
 
-// A log replaced while this copy waited for the lock on the old file: the line
-// goes to the file that now has the name.
+// A log, or the directory that holds it, replaced while this copy waited for
+// the lock on the old file: the line goes to the file that now has the name.
 TEST_F(LogLock, ALogReplacedDuringTheWaitGetsTheLine) {
-    WriteLog("old file\r\n");
-    const pid_t child = HoldLockInChild(Log(), 300ms);
-    std::thread replace([this] {
-        std::this_thread::sleep_for(100ms);
-        std::ofstream(Dir() + "/new", std::ios::binary) << "new file\r\n";
-        std::filesystem::rename(Dir() + "/new", Log());
-    });
-    AppendLogLine("b");
-    replace.join();
-    ::waitpid(child, nullptr, 0);
-    EXPECT_EQ(ReadLog(), "new file\r\nb\r\n");
+    const struct {
+        const char* name;
+        void (*replace)(const std::string& dir, const std::string& log);
+    } cases[] = {
+        {"the log",
+         [](const std::string& dir, const std::string& log) {
+             std::ofstream(dir + "/new", std::ios::binary) << "new file\r\n";
+             std::filesystem::rename(dir + "/new", log);
+         }},
+        {"its directory",
+         [](const std::string& dir, const std::string& log) {
+             std::filesystem::rename(dir, dir + ".moved");
+             std::filesystem::create_directory(dir);
+             std::ofstream(log, std::ios::binary) << "new file\r\n";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLog("old file\r\n");
+        const pid_t child = HoldLockInChild(Log(), 300ms);
+        std::thread replace([&] {
+            std::this_thread::sleep_for(100ms);
+            c.replace(Dir(), Log());
+        });
+        AppendLogLine("b");
+        replace.join();
+        ::waitpid(child, nullptr, 0);
+        EXPECT_EQ(ReadLog(), "new file\r\nb\r\n");
+        std::filesystem::remove_all(Dir() + ".moved");
+    }
 }
 
 TEST_F(LogLock, EnsureDoesNotCutALogThatAnotherCopyMadeMeanwhile) {

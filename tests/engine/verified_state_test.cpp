@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The state an append keeps of the log it left: a log changed behind its back is
 // still checked whole, a state that isn't this account's own or doesn't fit is
-// passed over, and with a state that fits, an append costs the same at any size.
+// passed over, and with a state that fits, an append costs the same at any size,
+// whichever version of the state's form wrote it.
 #include "tests/engine/log_fixture.h"
 
 #include "engine/log/log_place.h"
@@ -172,6 +173,27 @@ TEST_F(VerifiedState, AStateLeftLongerIsCutWhenWrittenAgain) {
     EXPECT_GT(readsOfAnAppend("third"), trusted) << "a torn state is not trusted";
     EXPECT_EQ(readsOfAnAppend("fourth"), trusted);
     EXPECT_EQ(ReadLog(), text + "first\r\nsecond\r\nthird\r\nfourth\r\n");
+}
+
+// A state that an earlier version wrote, its numbers without leading zeros,
+// still fits: the append after it reads no more than after one of its own.
+TEST_F(VerifiedState, AStateWithoutLeadingZerosStillFits) {
+    std::string text;
+    while (text.size() < (std::size_t{8} << 20))
+        text += "Earlier Pupil 9A -- 5\r\n";
+    WriteLog(text);
+    AppendLogLine("first");
+    long reads[2] = {};
+    for (long& count : reads) {
+        if (&count == &reads[1])
+            ForgeState(StatePath(), Log(), StatusOf(Log()).st_size,
+                       static_cast<long long>(text.size() / 23 + 2));
+        const ScopedFault counting(Fault::Read, EIO, {.nth = LONG_MAX});
+        AppendLogLine("next");
+        count = counting.Calls();
+    }
+    EXPECT_EQ(reads[0], reads[1]) << "reads after its own state and after the earlier form";
+    EXPECT_EQ(ReadLog(), text + "first\r\nnext\r\nnext\r\n");
 }
 
 } // namespace
