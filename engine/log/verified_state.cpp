@@ -224,7 +224,8 @@ void VerifiedLogState::Remember(const CheckedLog& checked) {
         return;
     // A longer state before would leave bytes after this one: torn, not trusted.
     if (WriteAllAt(file_.Get(), text, 0) == 0 && size_ > static_cast<off_t>(text.size())) {
-        [[maybe_unused]] const int cut = SetFileLength(file_.Get(), static_cast<off_t>(text.size()));
+        [[maybe_unused]] const int cut =
+            SetFileLength(file_.Get(), static_cast<off_t>(text.size()));
     }
 }
 

@@ -28,7 +28,7 @@ struct FileFacts {
     unsigned long long index = 0;
     bool ownedByAccount = false; // this account's own (on Windows: never said)
     FileTime modified;           // the last write
-    FileTime changed;  // the last change of the data or the attributes
+    FileTime changed;            // the last change of the data or the attributes
 };
 
 // The facts of the file open at `fd`. False with errno when they can't be had.
