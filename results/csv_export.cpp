@@ -32,12 +32,15 @@ std::string CsvStart() {
 }
 
 std::string CsvRow(const LogEntry& entry) {
-    const LogRecord& r = entry.record;
+    return CsvRow(entry.record, entry.file, entry.line);
+}
+
+std::string CsvRow(const LogRecord& r, std::string_view file, std::size_t lineNumber) {
     const bool score = r.outcome == Outcome::Score;
     const std::string correct = score ? std::to_string(r.correct) : "";
-    const std::string line = std::to_string(entry.line);
+    const std::string line = std::to_string(lineNumber);
     const std::string_view fields[] = {
-        r.klass, r.surname, r.name, correct, FinishedText(r), entry.file, line, r.text,
+        r.klass, r.surname, r.name, correct, FinishedText(r), file, line, r.text,
     };
     return CsvLine(fields);
 }

@@ -69,18 +69,22 @@ Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt co
         if (!byStudent.contains(student.key))
             journal.rows.push_back(
                 {student.klass, student.surname, student.name, student.key, {}, nullptr});
-    // By class, surname and name, each row's key made once.
+    SortJournalRows(journal.rows);
+    return journal;
+}
+
+void SortJournalRows(std::vector<JournalRow>& rows) {
+    // Each row's key made once.
     std::vector<std::pair<std::string, JournalRow>> keyed;
-    for (JournalRow& row : journal.rows)
+    for (JournalRow& row : rows)
         keyed.emplace_back(ClassSortKey(row.klass) + '\x01' + NameSortKey(row.surname) + '\x01' +
                                NameSortKey(row.name),
                            std::move(row));
     std::sort(keyed.begin(), keyed.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    journal.rows.clear();
+    rows.clear();
     for (auto& [key, row] : keyed)
-        journal.rows.push_back(std::move(row));
-    return journal;
+        rows.push_back(std::move(row));
 }
 
 std::vector<const JournalRow*> AllRows(const Journal& journal) {

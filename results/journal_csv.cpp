@@ -18,6 +18,10 @@ std::string CorrectOrNot(const LogRecord& record) {
 } // namespace
 
 std::array<std::string, 7> JournalFields(const JournalRow& row) {
+    return JournalFields(row, row.attempts.size());
+}
+
+std::array<std::string, 7> JournalFields(const JournalRow& row, std::size_t attempts) {
     if (row.counted == nullptr)
         return {row.klass, row.surname, row.name, {}, "нет попыток", "0", {}};
     const LogEntry& counted = *row.counted;
@@ -26,7 +30,7 @@ std::array<std::string, 7> JournalFields(const JournalRow& row) {
             row.name,
             row.Finished() ? std::to_string(row.mark) : std::string(),
             CorrectOrNot(counted.record),
-            std::to_string(row.attempts.size()),
+            std::to_string(attempts),
             counted.details ? counted.details->Date() : std::string()};
 }
 
@@ -53,10 +57,18 @@ std::array<std::string, 13> AttemptFields(const LogEntry& entry, const MarkScale
             r.text};
 }
 
+std::string JournalCsvStart() {
+    return std::string(CsvByteOrderMark) + CsvLine(JournalColumns);
+}
+
+std::string JournalCsvLine(const JournalRow& row, std::size_t attempts) {
+    return Line(JournalFields(row, attempts));
+}
+
 std::string JournalCsv(std::span<const JournalRow* const> rows) {
-    std::string text = std::string(CsvByteOrderMark) + CsvLine(JournalColumns);
+    std::string text = JournalCsvStart();
     for (const JournalRow* row : rows)
-        text += Line(JournalFields(*row));
+        text += JournalCsvLine(*row, row->attempts.size());
     return text;
 }
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <map>
 
-std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file) {
-    std::vector<LogEntry> entries;
+void ReadLogRecords(const std::string& path,
+                    const std::function<void(std::size_t line, LogRecord record)>& onRecord) {
     std::size_t number = 0;
     ReadLogLines(path, [&](std::string_view line) {
         ++number;
@@ -18,22 +18,30 @@ std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string&
         // no test; the lines after it keep their numbers in the file.
         if (line.find_first_not_of(" \t") == line.npos)
             return;
+        onRecord(number, SplitLogLine(Cp1251ToUtf8(line)));
+    });
+}
+
+bool RecordFits(const RecordedAttempt& record, std::size_t line, const LogRecord& text) {
+    return record.line == line && record.lineText == text.text;
+}
+
+std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file) {
+    std::vector<LogEntry> entries;
+    ReadLogRecords(path, [&](std::size_t line, LogRecord record) {
         LogEntry entry;
-        entry.record = SplitLogLine(Cp1251ToUtf8(line));
+        entry.record = std::move(record);
         entry.identity = IdentityOf(entry.record);
         entry.folded = FoldName(entry.record.text);
         entry.file = file;
-        entry.line = number;
+        entry.line = line;
         entries.push_back(std::move(entry));
     });
-    // A record belongs to the line with its number and text; others are of a log
-    // edited since, and ignored.
     for (RecordedAttempt& record : ReadAttemptRecords(AttemptRecordPath(path))) {
         const auto entry =
             std::lower_bound(entries.begin(), entries.end(), record.line,
                              [](const LogEntry& e, std::size_t line) { return e.line < line; });
-        if (entry != entries.end() && entry->line == record.line &&
-            entry->record.text == record.lineText)
+        if (entry != entries.end() && RecordFits(record, entry->line, entry->record))
             entry->details = std::move(record);
     }
     return entries;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,16 @@ struct LogEntry {
 // Windows-1251 and split, with `file` as its name and the records of the file
 // beside it attached. Throws EFOpenError when the file can't be read.
 std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file);
+
+// The same lines one at a time, with their numbers in the file, for a reader
+// that keeps none of them (the command line's exports). Throws as above, after
+// handing on the lines read so far.
+void ReadLogRecords(const std::string& path,
+                    const std::function<void(std::size_t line, LogRecord record)>& onRecord);
+
+// A record belongs to the line with its number and text; others are of a log
+// edited since, and ignored. The last of several that fit counts.
+bool RecordFits(const RecordedAttempt& record, std::size_t line, const LogRecord& text);
 
 // Puts one student's attempts, given in load order, in the order they were
 // taken: by the records' times when every attempt has one, else as loaded.
