@@ -32,7 +32,7 @@ std::string CsvStart() {
 }
 
 std::string CsvRow(const LogEntry& entry) {
-    return CsvRow(entry.record, entry.file, entry.line);
+    return CsvRow(entry.Record(), entry.File(), entry.line);
 }
 
 std::string CsvRow(const LogRecord& r, std::string_view file, std::size_t lineNumber) {

@@ -7,7 +7,7 @@
 namespace {
 
 bool IsFinished(const LogEntry* entry) {
-    return entry->record.outcome == Outcome::Score;
+    return entry->Record().outcome == Outcome::Score;
 }
 
 const LogEntry* CountedOf(const std::vector<const LogEntry*>& attempts, CountedAttempt counted) {
@@ -19,7 +19,7 @@ const LogEntry* CountedOf(const std::vector<const LogEntry*>& attempts, CountedA
         // max_element keeps the first of equal ones: ties go to the earliest.
         return *std::max_element(from.begin(), from.end(),
                                  [](const LogEntry* a, const LogEntry* b) {
-                                     return a->record.correct < b->record.correct;
+                                     return a->Record().correct < b->Record().correct;
                                  });
     case CountedAttempt::First:
         return from.front();
@@ -36,12 +36,12 @@ Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt co
     Journal journal;
     std::map<std::string, std::vector<const LogEntry*>> byStudent;
     for (const LogEntry* entry : entries) {
-        if (entry->record.form == LineForm::Unsplit || entry->record.outcome == Outcome::Other)
+        if (entry->Record().form == LineForm::Unsplit || entry->Record().outcome == Outcome::Other)
             continue;
-        if (entry->identity.Empty())
+        if (entry->Identity().Empty())
             ++journal.closedBeforeRegistration;
         else
-            byStudent[roster.KeyOf(entry->identity.key)].push_back(entry);
+            byStudent[roster.KeyOf(entry->Identity().key)].push_back(entry);
     }
     for (auto& [key, attempts] : byStudent) {
         // A linked misspelling brings attempts of another name: all in one order.
@@ -49,9 +49,9 @@ Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt co
         JournalRow row;
         row.attempts = std::move(attempts);
         row.counted = CountedOf(row.attempts, counted);
-        row.klass = row.counted->identity.klass;
-        row.surname = row.counted->identity.surname;
-        row.name = row.counted->identity.name;
+        row.klass = row.counted->Identity().klass;
+        row.surname = row.counted->Identity().surname;
+        row.name = row.counted->Identity().name;
         row.key = key;
         if (const RosterStudent* listed = roster.Find(row.key)) {
             row.klass = listed->klass;
@@ -62,7 +62,7 @@ Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt co
         }
         row.orderKnown = orderKnown;
         if (IsFinished(row.counted))
-            row.mark = scale.MarkFor(row.counted->record.correct);
+            row.mark = scale.MarkFor(row.counted->Record().correct);
         journal.rows.push_back(std::move(row));
     }
     for (const RosterStudent& student : roster.students)
@@ -111,7 +111,7 @@ JournalSummary SummarizeJournal(const std::string& klass, std::span<const Journa
         }
         ++summary.finished;
         ++summary.byMark[static_cast<std::size_t>(row->mark - 2)];
-        ++summary.byCount[static_cast<std::size_t>(row->counted->record.correct)];
+        ++summary.byCount[static_cast<std::size_t>(row->counted->Record().correct)];
         marks += row->mark;
     }
     if (summary.finished > 0)

@@ -72,20 +72,22 @@ std::vector<JournalTally::Row> JournalTally::TakeRows(const MarkScale& scale) {
         Choice& choice = student.allTimed ? student.byTime : student.byLoad;
         Attempt& counted = choice.finished ? *choice.finished : *choice.any;
         LogEntry& entry = entries_.emplace_back();
-        entry.record.outcome = counted.finished ? Outcome::Score : Outcome::TestFail;
-        entry.record.correct = counted.correct;
-        entry.identity = std::move(counted.identity);
+        auto reading = std::make_shared<LineReading>();
+        reading->record.outcome = counted.finished ? Outcome::Score : Outcome::TestFail;
+        reading->record.correct = counted.correct;
+        reading->identity = std::move(counted.identity);
+        entry.reading = std::move(reading);
         if (!counted.end.empty()) {
-            RecordedAttempt details;
-            details.end = std::move(counted.end);
-            details.endUtc = counted.endUtc;
+            auto details = std::make_shared<RecordedAttempt>();
+            details->end = std::move(counted.end);
+            details->endUtc = counted.endUtc;
             entry.details = std::move(details);
         }
         attempts.push_back(student.attempts);
         JournalRow row;
-        row.klass = entry.identity.klass;
-        row.surname = entry.identity.surname;
-        row.name = entry.identity.name;
+        row.klass = entry.Identity().klass;
+        row.surname = entry.Identity().surname;
+        row.name = entry.Identity().name;
         row.key = key;
         row.counted = &entry;
         if (counted.finished)

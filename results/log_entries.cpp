@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 
 void ReadLogRecords(const std::string& path,
                     const std::function<void(std::size_t line, LogRecord record)>& onRecord) {
@@ -26,29 +27,62 @@ bool RecordFits(const RecordedAttempt& record, std::size_t line, const LogRecord
     return record.line == line && record.lineText == text.text;
 }
 
-std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file) {
+std::shared_ptr<const LineReading> ReadingOf(LogRecord record) {
+    auto reading = std::make_shared<LineReading>();
+    reading->identity = IdentityOf(record);
+    reading->folded = FoldName(record.text);
+    reading->record = std::move(record);
+    return reading;
+}
+
+namespace {
+
+// The readings of one load by their text, so that lines of one text share one.
+class Readings {
+public:
+    std::shared_ptr<const LineReading> Of(LogRecord record) {
+        const auto known = byText_.find(record.text);
+        if (known != byText_.end())
+            return known->second;
+        std::shared_ptr<const LineReading> reading = ReadingOf(std::move(record));
+        byText_.emplace(reading->record.text, reading);
+        return reading;
+    }
+
+private:
+    // Keyed by the reading's own text, which lives as long as the reading.
+    std::unordered_map<std::string_view, std::shared_ptr<const LineReading>> byText_;
+};
+
+std::vector<LogEntry> ReadEntries(const std::string& path, const std::string& file,
+                                  Readings& readings) {
     std::vector<LogEntry> entries;
+    const auto name = std::make_shared<const std::string>(file);
     ReadLogRecords(path, [&](std::size_t line, LogRecord record) {
-        LogEntry entry;
-        entry.record = std::move(record);
-        entry.identity = IdentityOf(entry.record);
-        entry.folded = FoldName(entry.record.text);
-        entry.file = file;
+        LogEntry& entry = entries.emplace_back();
+        entry.reading = readings.Of(std::move(record));
+        entry.file = name;
         entry.line = line;
-        entries.push_back(std::move(entry));
     });
     for (RecordedAttempt& record : ReadAttemptRecords(AttemptRecordPath(path))) {
         const auto entry =
             std::lower_bound(entries.begin(), entries.end(), record.line,
                              [](const LogEntry& e, std::size_t line) { return e.line < line; });
-        if (entry != entries.end() && RecordFits(record, entry->line, entry->record))
-            entry->details = std::move(record);
+        if (entry != entries.end() && RecordFits(record, entry->line, entry->Record()))
+            entry->details = std::make_shared<const RecordedAttempt>(std::move(record));
     }
     return entries;
 }
 
+} // namespace
+
+std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file) {
+    Readings readings;
+    return ReadEntries(path, file, readings);
+}
+
 std::string EntryNote(const LogEntry& entry) {
-    const LogRecord& r = entry.record;
+    const LogRecord& r = entry.Record();
     std::vector<std::string> notes;
     if (r.form == LineForm::Unsplit)
         notes.push_back("строка не разобрана: " + r.text);
@@ -76,7 +110,7 @@ void CountAttempts(std::vector<LogEntry>& entries) {
     std::map<std::string_view, std::vector<LogEntry*>> byStudent;
     for (LogEntry& entry : entries)
         if (entry.IsStudent())
-            byStudent[entry.identity.key].push_back(&entry);
+            byStudent[entry.Identity().key].push_back(&entry);
     for (auto& [key, attempts] : byStudent) {
         const bool known = OrderAttempts(attempts);
         for (std::size_t i = 0; i < attempts.size(); ++i) {
@@ -91,9 +125,10 @@ void CountAttempts(std::vector<LogEntry>& entries) {
 
 LoadedLogs ReadLogs(const std::vector<LogSource>& sources) {
     LoadedLogs logs;
+    Readings readings;
     for (const LogSource& source : sources) {
         try {
-            std::vector<LogEntry> entries = ReadLogEntries(source.path, source.file);
+            std::vector<LogEntry> entries = ReadEntries(source.path, source.file, readings);
             logs.entries.insert(logs.entries.end(), std::make_move_iterator(entries.begin()),
                                 std::make_move_iterator(entries.end()));
         } catch (const Exception& e) {

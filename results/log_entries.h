@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of one or more result logs as the teacher's view holds them: each
-// line split into its fields and read as a student's identity, with the file it
-// came from, its line number, its attempt record when the log has one beside it,
-// and which attempt of the same student it is across every file loaded. Reading
+// line split into its fields and read as a student's identity (shared by the
+// lines of one text), with the file it came from, its line number, its attempt
+// record when the log has one beside it, and which attempt of the same student
+// it is across every file loaded. Reading
 // goes through the engine's reading rules; showing and exporting are left to others.
 #pragma once
 
@@ -13,17 +14,28 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct LogEntry {
+// What a line's text alone tells: its split, the student it names and the text
+// as search compares it. The lines of one text share one reading, as a school's
+// log repeats each student's line many times.
+struct LineReading {
     LogRecord record;
     StudentIdentity identity; // for a line that splits
     std::string folded;       // the whole line as names are compared (FoldName), for search
-    std::string file;         // as the user named it: a command-line argument or a chosen path
-    std::size_t line = 0;     // from 1
-    std::optional<RecordedAttempt> details; // from the record file beside the log
+};
+
+// The reading of a split line.
+std::shared_ptr<const LineReading> ReadingOf(LogRecord record);
+
+struct LogEntry {
+    std::shared_ptr<const LineReading> reading;
+    std::shared_ptr<const std::string> file; // as the user named it: an argument or a chosen path
+    std::size_t line = 0;                    // from 1
+    std::shared_ptr<const RecordedAttempt> details; // from the record file beside the log
     // Which of the same student's attempts this is, 1 to attempts: by the records'
     // times when every attempt has one, else by load order. orderKnown is false
     // when that order is a guess (attempts in different files without times).
@@ -31,8 +43,12 @@ struct LogEntry {
     int attempts = 1;
     bool orderKnown = true;
 
+    const LogRecord& Record() const { return reading->record; }
+    const StudentIdentity& Identity() const { return reading->identity; }
+    const std::string& Folded() const { return reading->folded; }
+    const std::string& File() const { return *file; }
     // A line that names a student: it splits and something was typed.
-    bool IsStudent() const { return record.form != LineForm::Unsplit && !identity.Empty(); }
+    bool IsStudent() const { return Record().form != LineForm::Unsplit && !Identity().Empty(); }
 };
 
 // Every line of the log at `path` that holds more than blanks, decoded from
@@ -64,7 +80,7 @@ bool OrderAttempts(std::vector<Entry*>& attempts) {
                              return *a->details->endUtc < *b->details->endUtc;
                          });
     return timed || std::all_of(attempts.begin(), attempts.end(), [&](const LogEntry* e) {
-               return e->file == attempts.front()->file;
+               return e->File() == attempts.front()->File();
            });
 }
 

@@ -29,7 +29,7 @@ bool ResultsFilter::lessThan(const QModelIndex& left, const QModelIndex& right) 
             return order < 0;
     const LogEntry& a = model->EntryAt(left.row());
     const LogEntry& b = model->EntryAt(right.row());
-    if (a.IsStudent() && b.IsStudent() && a.identity.key == b.identity.key)
+    if (a.IsStudent() && b.IsStudent() && a.Identity().key == b.Identity().key)
         return a.attempt < b.attempt;
     return left.row() < right.row();
 }

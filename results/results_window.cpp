@@ -122,7 +122,7 @@ void ResultsWindow::Reload() {
     const QModelIndex current = filter_.mapToSource(ui_->resultsTable->currentIndex());
     std::optional<std::pair<std::string, std::size_t>> kept;
     if (current.isValid())
-        kept.emplace(model_.EntryAt(current.row()).file, model_.EntryAt(current.row()).line);
+        kept.emplace(model_.EntryAt(current.row()).File(), model_.EntryAt(current.row()).line);
 
     // A log not made yet (no test taken on this account so far) is no failure.
     std::vector<LogSource> present;
@@ -141,7 +141,7 @@ void ResultsWindow::Reload() {
     ApplyFilter();
     for (int row = 0; kept && row < model_.rowCount(); ++row) {
         const LogEntry& entry = model_.EntryAt(row);
-        if (entry.file == kept->first && entry.line == kept->second) {
+        if (entry.File() == kept->first && entry.line == kept->second) {
             ui_->resultsTable->setCurrentIndex(
                 filter_.mapFromSource(model_.index(row, current.column())));
             break;
@@ -294,8 +294,8 @@ void ResultsWindow::ShowClasses() {
     std::vector<std::string> classes;
     for (const LogEntry& entry : model_.Entries())
         if (entry.IsStudent() &&
-            std::find(classes.begin(), classes.end(), entry.identity.klass) == classes.end())
-            classes.push_back(entry.identity.klass);
+            std::find(classes.begin(), classes.end(), entry.Identity().klass) == classes.end())
+            classes.push_back(entry.Identity().klass);
     for (const RosterStudent& student : roster_.students)
         if (std::find(classes.begin(), classes.end(), student.klass) == classes.end())
             classes.push_back(student.klass);

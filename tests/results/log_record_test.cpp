@@ -103,8 +103,8 @@ TEST_F(LogEntriesTest, ReadsEveryBreakFormAndDecodesWindows1251) {
         const std::vector<LogEntry> entries = ReadLogEntries(Write("res.txt", c.bytes), "pc1");
         ASSERT_EQ(entries.size(), c.lines.size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            EXPECT_EQ(entries[i].record.text, c.lines[i].second);
-            EXPECT_EQ(entries[i].file, "pc1");
+            EXPECT_EQ(entries[i].Record().text, c.lines[i].second);
+            EXPECT_EQ(entries[i].File(), "pc1");
             EXPECT_EQ(entries[i].line, c.lines[i].first);
         }
     }
@@ -134,7 +134,7 @@ TEST_F(LogEntriesTest, MergesFilesInOrderCountsAttemptsAndNamesWhatItCannotRead)
     ASSERT_EQ(logs.entries.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(logs.entries[i].file, expected[i].file);
+        EXPECT_EQ(logs.entries[i].File(), expected[i].file);
         EXPECT_EQ(logs.entries[i].line, expected[i].line);
         EXPECT_EQ(logs.entries[i].attempt, expected[i].attempt);
         EXPECT_EQ(logs.entries[i].attempts, expected[i].attempts);
