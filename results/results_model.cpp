@@ -52,6 +52,7 @@ void ResultsModel::SetEntries(std::vector<LogEntry> entries) {
     entries_ = std::move(entries);
     for (std::vector<int>& ranks : ranks_)
         ranks = {};
+    tieOrder_ = {};
     endResetModel();
 }
 
@@ -156,6 +157,51 @@ int ResultsModel::Compare(int rowA, int rowB, int column) const {
     const int a = ranks[static_cast<std::size_t>(rowA)];
     const int b = ranks[static_cast<std::size_t>(rowB)];
     return a < b ? -1 : a > b ? 1 : 0;
+}
+
+const std::vector<int>& ResultsModel::TieOrder() const {
+    if (!tieOrder_.empty() || entries_.empty())
+        return tieOrder_;
+    // By class, surname and first name, ranked as one.
+    const std::vector<int>& klass = RanksOf(Klass);
+    const std::vector<int>& surname = RanksOf(Surname);
+    const std::vector<int>& name = RanksOf(Name);
+    using Ranks = std::array<int, 3>;
+    std::vector<Ranks> names(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        names[i] = {klass[i], surname[i], name[i]};
+    // Which student a row names: equal for the lines of one student, -1 for a
+    // line that names nobody. The lines of one text share it.
+    std::vector<int> student(entries_.size());
+    std::unordered_map<std::string_view, int> idOf;
+    std::unordered_map<const LineReading*, int> idOfReading;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const LogEntry& entry = entries_[i];
+        auto [known, added] = idOfReading.try_emplace(entry.reading.get(), -1);
+        if (added && entry.IsStudent())
+            known->second =
+                idOf.try_emplace(entry.Identity().key, static_cast<int>(idOf.size())).first->second;
+        student[i] = known->second;
+    }
+    std::vector<int> rows(entries_.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
+        if (names[i] != names[j])
+            return names[i] < names[j];
+        if (student[i] >= 0 && student[i] == student[j])
+            return entries_[i].attempt < entries_[j].attempt;
+        return false; // the order they were read in
+    });
+    tieOrder_.resize(entries_.size());
+    for (std::size_t place = 0; place < rows.size(); ++place)
+        tieOrder_[static_cast<std::size_t>(rows[place])] = static_cast<int>(place);
+    return tieOrder_;
+}
+
+int ResultsModel::CompareTies(int rowA, int rowB) const {
+    const std::vector<int>& order = TieOrder();
+    return order[static_cast<std::size_t>(rowA)] < order[static_cast<std::size_t>(rowB)] ? -1 : 1;
 }
 
 int ResultsModel::rowCount(const QModelIndex& parent) const {

@@ -35,6 +35,12 @@ public:
     // Negative, 0 or positive.
     int Compare(int rowA, int rowB, int column) const;
 
+    // How two different rows order after their column ties: by class, surname
+    // and first name, then a student's attempts in their order (by the records'
+    // times where known), then the order the lines were read in. Negative or
+    // positive; the order is made once per load, as every sort asks for it.
+    int CompareTies(int rowA, int rowB) const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -44,12 +50,14 @@ public:
 private:
     std::string Utf8At(std::size_t row, int column) const;
     const std::vector<int>& RanksOf(int column) const;
+    const std::vector<int>& TieOrder() const;
 
     std::vector<LogEntry> entries_;
     // A text column's place in natural order, row after row, made the first time
     // the column is sorted: its distinct texts are put in order once, so that
     // sorting compares numbers.
     mutable std::array<std::vector<int>, ColumnCount> ranks_;
+    mutable std::vector<int> tieOrder_; // each row's place in the order of CompareTies
 };
 
 // The order of classes, names and files as people read them: Russian, any case,
