@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -35,13 +36,19 @@ Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt co
                      const MarkScale& scale, const Roster& roster) {
     Journal journal;
     std::map<std::string, std::vector<const LogEntry*>> byStudent;
+    // The lines of one text name one student: the key is looked up once a text.
+    std::unordered_map<const LineReading*, std::vector<const LogEntry*>*> ofReading;
     for (const LogEntry* entry : entries) {
         if (entry->Record().form == LineForm::Unsplit || entry->Record().outcome == Outcome::Other)
             continue;
-        if (entry->Identity().Empty())
+        if (entry->Identity().Empty()) {
             ++journal.closedBeforeRegistration;
-        else
-            byStudent[roster.KeyOf(entry->Identity().key)].push_back(entry);
+            continue;
+        }
+        auto [known, added] = ofReading.try_emplace(entry->reading.get(), nullptr);
+        if (added)
+            known->second = &byStudent[roster.KeyOf(entry->Identity().key)];
+        known->second->push_back(entry);
     }
     for (auto& [key, attempts] : byStudent) {
         // A linked misspelling brings attempts of another name: all in one order.

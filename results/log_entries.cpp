@@ -10,16 +10,22 @@
 #include <map>
 #include <unordered_map>
 
+namespace {
+
+// A line of nothing or of blanks alone (a hand edit, a copy's last break) is no
+// test; the lines after it keep their numbers in the file.
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t") == line.npos;
+}
+
+} // namespace
+
 void ReadLogRecords(const std::string& path,
                     const std::function<void(std::size_t line, LogRecord record)>& onRecord) {
-    std::size_t number = 0;
-    ReadLogLines(path, [&](std::string_view line) {
-        ++number;
-        // A line of nothing or of blanks alone (a hand edit, a copy's last break) is
-        // no test; the lines after it keep their numbers in the file.
-        if (line.find_first_not_of(" \t") == line.npos)
-            return;
-        onRecord(number, SplitLogLine(Cp1251ToUtf8(line)));
+    bool grown = false;
+    ReadLogLinesFrom(path, LogReadPoint(), grown, [&](std::size_t number, std::string_view line) {
+        if (!IsBlank(line))
+            onRecord(number, SplitLogLine(Cp1251ToUtf8(line)));
     });
 }
 
@@ -35,35 +41,20 @@ std::shared_ptr<const LineReading> ReadingOf(LogRecord record) {
     return reading;
 }
 
+std::shared_ptr<const LineReading> LineReadings::Of(LogRecord record) {
+    const auto known = byText_.find(record.text);
+    if (known != byText_.end())
+        return known->second;
+    std::shared_ptr<const LineReading> reading = ReadingOf(std::move(record));
+    byText_.emplace(reading->record.text, reading);
+    return reading;
+}
+
 namespace {
 
-// The readings of one load by their text, so that lines of one text share one.
-class Readings {
-public:
-    std::shared_ptr<const LineReading> Of(LogRecord record) {
-        const auto known = byText_.find(record.text);
-        if (known != byText_.end())
-            return known->second;
-        std::shared_ptr<const LineReading> reading = ReadingOf(std::move(record));
-        byText_.emplace(reading->record.text, reading);
-        return reading;
-    }
-
-private:
-    // Keyed by the reading's own text, which lives as long as the reading.
-    std::unordered_map<std::string_view, std::shared_ptr<const LineReading>> byText_;
-};
-
-std::vector<LogEntry> ReadEntries(const std::string& path, const std::string& file,
-                                  Readings& readings) {
-    std::vector<LogEntry> entries;
-    const auto name = std::make_shared<const std::string>(file);
-    ReadLogRecords(path, [&](std::size_t line, LogRecord record) {
-        LogEntry& entry = entries.emplace_back();
-        entry.reading = readings.Of(std::move(record));
-        entry.file = name;
-        entry.line = line;
-    });
+// Attaches the records of the file beside the log to the entries of the log's
+// lines, which are in the order of their numbers.
+void AttachRecords(const std::string& path, std::vector<LogEntry>& entries) {
     for (RecordedAttempt& record : ReadAttemptRecords(AttemptRecordPath(path))) {
         const auto entry =
             std::lower_bound(entries.begin(), entries.end(), record.line,
@@ -71,14 +62,12 @@ std::vector<LogEntry> ReadEntries(const std::string& path, const std::string& fi
         if (entry != entries.end() && RecordFits(record, entry->line, entry->Record()))
             entry->details = std::make_shared<const RecordedAttempt>(std::move(record));
     }
-    return entries;
 }
 
 } // namespace
 
 std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file) {
-    Readings readings;
-    return ReadEntries(path, file, readings);
+    return ReadLogs({{path, file}}).entries;
 }
 
 std::string EntryNote(const LogEntry& entry) {
@@ -108,9 +97,15 @@ namespace {
 // nobody stay 1 of 1.
 void CountAttempts(std::vector<LogEntry>& entries) {
     std::map<std::string_view, std::vector<LogEntry*>> byStudent;
-    for (LogEntry& entry : entries)
-        if (entry.IsStudent())
-            byStudent[entry.Identity().key].push_back(&entry);
+    // The lines of one text name one student: the key is looked up once a text.
+    std::unordered_map<const LineReading*, std::vector<LogEntry*>*> ofReading;
+    for (LogEntry& entry : entries) {
+        auto [known, added] = ofReading.try_emplace(entry.reading.get(), nullptr);
+        if (added && entry.IsStudent())
+            known->second = &byStudent[entry.Identity().key];
+        if (known->second != nullptr)
+            known->second->push_back(&entry);
+    }
     for (auto& [key, attempts] : byStudent) {
         const bool known = OrderAttempts(attempts);
         for (std::size_t i = 0; i < attempts.size(); ++i) {
@@ -123,20 +118,78 @@ void CountAttempts(std::vector<LogEntry>& entries) {
 
 } // namespace
 
-LoadedLogs ReadLogs(const std::vector<LogSource>& sources) {
+LoadedLogs LogReader::Read(const std::vector<LogSource>& sources, std::vector<LogEntry> previous) {
+    // The entries of the last reading, each log's apart, as they were handed out.
+    std::map<std::pair<std::string, std::string>, std::pair<LogReadPoint, std::vector<LogEntry>>>
+        held;
+    std::size_t at = 0;
+    for (const Place& place : places_) {
+        if (previous.size() - at < place.entries)
+            break;
+        const auto first = previous.begin() + static_cast<std::ptrdiff_t>(at);
+        held[{place.source.path, place.source.file}] = {
+            place.point,
+            std::vector<LogEntry>(
+                std::make_move_iterator(first),
+                std::make_move_iterator(first + static_cast<std::ptrdiff_t>(place.entries)))};
+        at += place.entries;
+    }
+    if (at != previous.size())
+        held.clear();
+    previous = {};
+    if (held.empty())
+        readings_ = LineReadings();
+
     LoadedLogs logs;
-    Readings readings;
+    std::vector<Place> places;
     for (const LogSource& source : sources) {
+        Place place{source, {}, 0};
+        LogReadPoint from;
+        std::vector<LogEntry> entries;
+        if (const auto it = held.find({source.path, source.file}); it != held.end()) {
+            from = it->second.first;
+            entries = std::move(it->second.second);
+            held.erase(it);
+        }
         try {
-            std::vector<LogEntry> entries = ReadEntries(source.path, source.file, readings);
-            logs.entries.insert(logs.entries.end(), std::make_move_iterator(entries.begin()),
-                                std::make_move_iterator(entries.end()));
+            const auto name = entries.empty() ? std::make_shared<const std::string>(source.file)
+                                              : entries[0].file;
+            std::vector<LogEntry> added;
+            bool grown = false;
+            place.point = ReadLogLinesFrom(
+                source.path, from, grown, [&](std::size_t number, std::string_view line) {
+                    if (IsBlank(line))
+                        return;
+                    LogEntry& entry = added.emplace_back();
+                    entry.reading = readings_.Of(SplitLogLine(Cp1251ToUtf8(line)));
+                    entry.file = name;
+                    entry.line = number;
+                });
+            // The lines after the point were read again.
+            if (grown)
+                std::erase_if(entries, [&from](const LogEntry& e) { return e.line > from.lines; });
+            else
+                entries.clear();
+            entries.insert(entries.end(), std::make_move_iterator(added.begin()),
+                           std::make_move_iterator(added.end()));
+            AttachRecords(source.path, entries);
         } catch (const Exception& e) {
             logs.errors.emplace_back(e.what());
+            entries.clear();
+            place.point = {};
         }
+        place.entries = entries.size();
+        places.push_back(std::move(place));
+        logs.entries.insert(logs.entries.end(), std::make_move_iterator(entries.begin()),
+                            std::make_move_iterator(entries.end()));
     }
+    places_ = std::move(places);
     CountAttempts(logs.entries);
     return logs;
+}
+
+LoadedLogs ReadLogs(const std::vector<LogSource>& sources) {
+    return LogReader().Read(sources, {});
 }
 
 bool LogNotMadeYet(const std::string& path) {

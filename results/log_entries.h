@@ -11,12 +11,16 @@
 #include "results/identity.h"
 #include "results/log_record.h"
 
+#include "engine/log/log_reading.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // What a line's text alone tells: its split, the student it names and the text
@@ -30,6 +34,16 @@ struct LineReading {
 
 // The reading of a split line.
 std::shared_ptr<const LineReading> ReadingOf(LogRecord record);
+
+// The readings of a load by their text, so that lines of one text share one.
+class LineReadings {
+public:
+    std::shared_ptr<const LineReading> Of(LogRecord record);
+
+private:
+    // Keyed by the reading's own text, which lives as long as the reading.
+    std::unordered_map<std::string_view, std::shared_ptr<const LineReading>> byText_;
+};
 
 struct LogEntry {
     std::shared_ptr<const LineReading> reading;
@@ -102,6 +116,28 @@ struct LoadedLogs {
 // The logs merged in the order of the sources and their lines, attempts counted.
 // A file that can't be read is left out with its message; the others are still read.
 LoadedLogs ReadLogs(const std::vector<LogSource>& sources);
+
+// The same, read again and again as the logs change, for the window: a log that
+// has only grown since the last reading (the same file, its bytes up to where
+// that reading stopped unchanged: log_reading.h) is read on from there, and the
+// entries of its lines before that point are kept; any other is read anew. The
+// records beside each log are read whole every time, as a record may come after
+// its line.
+class LogReader {
+public:
+    // `previous` is what the last call returned, entries unchanged and in their
+    // order; anything else (nothing, say) has every log read anew.
+    LoadedLogs Read(const std::vector<LogSource>& sources, std::vector<LogEntry> previous);
+
+private:
+    struct Place {
+        LogSource source;
+        LogReadPoint point;      // where its reading stopped
+        std::size_t entries = 0; // how many of the returned entries are its own
+    };
+    std::vector<Place> places_;
+    LineReadings readings_;
+};
 
 // Whether the log at `path` is not made yet: nothing is there by that name (no
 // test taken on the account so far), which is no failure to read it.

@@ -21,7 +21,9 @@ bool ResultsFilter::lessThan(const QModelIndex& left, const QModelIndex& right) 
     const int a = left.row(), b = right.row();
     if (a == b)
         return false;
-    if (const int order = model->Compare(a, b, left.column()))
-        return order < 0;
+    // The ties begin with the class: sorting by it needs nothing else.
+    if (left.column() != ResultsModel::Klass)
+        if (const int order = model->Compare(a, b, left.column()))
+            return order < 0;
     return model->CompareTies(a, b) < 0;
 }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -50,10 +52,22 @@ QString CorrectText(const LogRecord& record) {
 void ResultsModel::SetEntries(std::vector<LogEntry> entries) {
     beginResetModel();
     entries_ = std::move(entries);
+    ForgetOrders();
+    endResetModel();
+}
+
+std::vector<LogEntry> ResultsModel::TakeEntries() {
+    beginResetModel();
+    std::vector<LogEntry> entries = std::exchange(entries_, {});
+    ForgetOrders();
+    endResetModel();
+    return entries;
+}
+
+void ResultsModel::ForgetOrders() {
     for (std::vector<int>& ranks : ranks_)
         ranks = {};
     tieOrder_ = {};
-    endResetModel();
 }
 
 std::string ResultsModel::Utf8At(std::size_t row, int column) const {
@@ -162,40 +176,61 @@ int ResultsModel::Compare(int rowA, int rowB, int column) const {
 const std::vector<int>& ResultsModel::TieOrder() const {
     if (!tieOrder_.empty() || entries_.empty())
         return tieOrder_;
-    // By class, surname and first name, ranked as one.
     const std::vector<int>& klass = RanksOf(Klass);
     const std::vector<int>& surname = RanksOf(Surname);
     const std::vector<int>& name = RanksOf(Name);
-    using Ranks = std::array<int, 3>;
-    std::vector<Ranks> names(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        names[i] = {klass[i], surname[i], name[i]};
-    // Which student a row names: equal for the lines of one student, -1 for a
-    // line that names nobody. The lines of one text share it.
-    std::vector<int> student(entries_.size());
-    std::unordered_map<std::string_view, int> idOf;
-    std::unordered_map<const LineReading*, int> idOfReading;
+    // Per text of a line: its class, surname and first name ranked as one, and
+    // which student it names (-1: nobody). Lines that tie on all three name one
+    // student or nobody: a student's key folds no more than the collator does.
+    struct OfText {
+        std::array<int, 3> names;
+        int student;
+        int names3 = 0;
+    };
+    std::unordered_map<const LineReading*, OfText> ofText;
+    std::unordered_map<std::string_view, int> studentOf;
+    std::vector<OfText*> rowText(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const LogEntry& entry = entries_[i];
-        auto [known, added] = idOfReading.try_emplace(entry.reading.get(), -1);
-        if (added && entry.IsStudent())
-            known->second =
-                idOf.try_emplace(entry.Identity().key, static_cast<int>(idOf.size())).first->second;
-        student[i] = known->second;
+        auto [known, added] = ofText.try_emplace(entry.reading.get());
+        if (added)
+            known->second = {
+                {klass[i], surname[i], name[i]},
+                entry.IsStudent()
+                    ? studentOf
+                          .try_emplace(entry.Identity().key, static_cast<int>(studentOf.size()))
+                          .first->second
+                    : -1};
+        rowText[i] = &known->second;
     }
-    std::vector<int> rows(entries_.size());
-    std::iota(rows.begin(), rows.end(), 0);
-    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        const auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
-        if (names[i] != names[j])
-            return names[i] < names[j];
-        if (student[i] >= 0 && student[i] == student[j])
-            return entries_[i].attempt < entries_[j].attempt;
-        return false; // the order they were read in
-    });
+    std::vector<OfText*> texts;
+    for (auto& [reading, text] : ofText)
+        texts.push_back(&text);
+    std::sort(texts.begin(), texts.end(),
+              [](const OfText* a, const OfText* b) { return a->names < b->names; });
+    for (std::size_t i = 0, rank = 0; i < texts.size(); ++i) {
+        if (i > 0 && texts[i - 1]->names != texts[i]->names)
+            ++rank;
+        texts[i]->names3 = static_cast<int>(rank);
+    }
+    // Then a student's attempts in their order, other lines as they were read.
+    struct Key {
+        int names, student, order, row;
+        bool operator<(const Key& other) const {
+            return std::tie(names, student, order) <
+                   std::tie(other.names, other.student, other.order);
+        }
+    };
+    std::vector<Key> keys(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const int row = static_cast<int>(i);
+        const OfText& text = *rowText[i];
+        keys[i] = {text.names3, text.student, text.student >= 0 ? entries_[i].attempt : row, row};
+    }
+    std::sort(keys.begin(), keys.end());
     tieOrder_.resize(entries_.size());
-    for (std::size_t place = 0; place < rows.size(); ++place)
-        tieOrder_[static_cast<std::size_t>(rows[place])] = static_cast<int>(place);
+    for (std::size_t place = 0; place < keys.size(); ++place)
+        tieOrder_[static_cast<std::size_t>(keys[place].row)] = static_cast<int>(place);
     return tieOrder_;
 }
 

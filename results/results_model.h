@@ -25,6 +25,9 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void SetEntries(std::vector<LogEntry> entries);
+    // The entries handed back whole, for a reading that goes on from them
+    // (LogReader); the model is empty until the next SetEntries.
+    std::vector<LogEntry> TakeEntries();
     const std::vector<LogEntry>& Entries() const { return entries_; }
     const LogEntry& EntryAt(int row) const { return entries_[static_cast<std::size_t>(row)]; }
     // A column's text as shown, made when asked: only the rows in sight need it.
@@ -35,7 +38,8 @@ public:
     // Negative, 0 or positive.
     int Compare(int rowA, int rowB, int column) const;
 
-    // How two different rows order after their column ties: by class, surname
+    // How two different rows order after their column ties: by class (so that
+    // this alone orders by class), surname
     // and first name, then a student's attempts in their order (by the records'
     // times where known), then the order the lines were read in. Negative or
     // positive; the order is made once per load, as every sort asks for it.
@@ -48,6 +52,7 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    void ForgetOrders();
     std::string Utf8At(std::size_t row, int column) const;
     const std::vector<int>& RanksOf(int column) const;
     const std::vector<int>& TieOrder() const;

@@ -107,6 +107,7 @@ QString ResultsWindow::ClassName(const std::string& klass) {
 
 void ResultsWindow::OpenLogs(std::vector<LogSource> sources) {
     sources_ = std::move(sources);
+    reader_ = LogReader();
     QStringList paths;
     for (const LogSource& source : sources_)
         paths << PathOf(source);
@@ -135,13 +136,13 @@ void ResultsWindow::Reload() {
             names << Text(source.file);
         }
     }
-    LoadedLogs logs = ReadLogs(present);
+    LoadedLogs logs = reader_.Read(present, model_.TakeEntries());
     model_.SetEntries(std::move(logs.entries));
     ShowClasses();
     ApplyFilter();
     for (int row = 0; kept && row < model_.rowCount(); ++row) {
         const LogEntry& entry = model_.EntryAt(row);
-        if (entry.File() == kept->first && entry.line == kept->second) {
+        if (entry.line == kept->second && entry.File() == kept->first) {
             ui_->resultsTable->setCurrentIndex(
                 filter_.mapFromSource(model_.index(row, current.column())));
             break;

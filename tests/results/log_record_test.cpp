@@ -141,4 +141,37 @@ TEST_F(LogEntriesTest, MergesFilesInOrderCountsAttemptsAndNamesWhatItCannotRead)
     }
 }
 
+// The window's reader keeps the entries of a log that only grew and reads the
+// rest; a log changed otherwise is read anew. Either way the entries, attempts
+// counted over both files, are those of a reading from scratch.
+TEST_F(LogEntriesTest, AReaderGoesOnWhereALogOnlyGrew) {
+    const std::string pc1 = Write("pc1.txt", Utf8ToCp1251("Иванов Пётр 7А -- 5\r\n"
+                                                          "Петрова Анна 7А -- 6"));
+    const std::string pc2 = Write("pc2.txt", Utf8ToCp1251("Иванов Пётр 7А -- 2\r\n"));
+    const std::vector<LogSource> sources{{pc1, "pc1.txt"}, {pc2, "pc2.txt"}};
+    LogReader reader;
+    LoadedLogs first = reader.Read(sources, {});
+    ASSERT_EQ(first.entries.size(), 3u);
+    const LineReading* kept = first.entries[0].reading.get();
+
+    Write("pc1.txt", Utf8ToCp1251("Иванов Пётр 7А -- 5\r\n"
+                                  "Петрова Анна 7А -- 6\r\n"
+                                  "Иванов Пётр 7А -- 7\r\n"));
+    Write("pc2.txt", Utf8ToCp1251("Иванов Пётр 7А -- 3\r\n"));
+    const LoadedLogs again = reader.Read(sources, std::move(first.entries));
+    const LoadedLogs fresh = ReadLogs(sources);
+    ASSERT_EQ(again.entries.size(), fresh.entries.size());
+    for (std::size_t i = 0; i < fresh.entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(again.entries[i].Record().text, fresh.entries[i].Record().text);
+        EXPECT_EQ(again.entries[i].File(), fresh.entries[i].File());
+        EXPECT_EQ(again.entries[i].line, fresh.entries[i].line);
+        EXPECT_EQ(again.entries[i].attempt, fresh.entries[i].attempt);
+        EXPECT_EQ(again.entries[i].attempts, fresh.entries[i].attempts);
+    }
+    // The first line was not read again.
+    EXPECT_EQ(again.entries[0].reading.get(), kept);
+    EXPECT_EQ(again.entries[3].Record().text, "Иванов Пётр 7А -- 3");
+}
+
 } // namespace
