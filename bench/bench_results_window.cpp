@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string log = argv[1];
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
     QApplication app(argc, argv);
     const auto start = std::chrono::steady_clock::now();
     ResultsWindow window;

@@ -94,8 +94,14 @@ class PieceWriter {
 public:
     explicit PieceWriter(std::FILE* out) : out_(out) {}
     void Put(std::string_view bytes) {
+        if (bytes.size() >= Piece) {
+            // A row of a very long line goes out as it is, without a copy.
+            Flush();
+            Write(bytes);
+            return;
+        }
         pending_ += bytes;
-        if (pending_.size() >= (1u << 20))
+        if (pending_.size() >= Piece)
             Flush();
     }
     bool Failed() const { return failed_; }
@@ -106,10 +112,15 @@ public:
     }
 
 private:
+    static constexpr std::size_t Piece = 1 << 20;
+
     void Flush() {
-        if (!failed_ && std::fwrite(pending_.data(), 1, pending_.size(), out_) != pending_.size())
-            failed_ = true;
+        Write(pending_);
         pending_.clear();
+    }
+    void Write(std::string_view bytes) {
+        if (!failed_ && std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size())
+            failed_ = true;
     }
 
     std::FILE* out_;

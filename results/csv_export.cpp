@@ -6,13 +6,19 @@
 #include <string_view>
 
 std::string CsvLine(std::span<const std::string_view> fields) {
+    // Room for the fields as they are: a line of any length is copied once.
+    std::size_t size = fields.size() + 2;
+    for (const std::string_view field : fields)
+        size += field.size();
     std::string row;
+    row.reserve(size);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             row += ';';
         PutCsvField(row, fields[i]);
     }
-    return row + "\r\n";
+    row += "\r\n";
+    return row;
 }
 
 std::string_view FinishedText(const LogRecord& record) {

@@ -35,7 +35,9 @@ bool RecordFits(const RecordedAttempt& record, std::size_t line, const LogRecord
 
 std::shared_ptr<const LineReading> ReadingOf(LogRecord record) {
     auto reading = std::make_shared<LineReading>();
-    reading->identity = IdentityOf(record);
+    // A line that doesn't split names nobody.
+    if (record.form != LineForm::Unsplit)
+        reading->identity = IdentityOf(record);
     reading->folded = FoldName(record.text);
     reading->record = std::move(record);
     return reading;
@@ -48,6 +50,10 @@ std::shared_ptr<const LineReading> LineReadings::Of(LogRecord record) {
     std::shared_ptr<const LineReading> reading = ReadingOf(std::move(record));
     byText_.emplace(reading->record.text, reading);
     return reading;
+}
+
+void LineReadings::Forget() {
+    std::erase_if(byText_, [](const auto& known) { return known.second.use_count() == 1; });
 }
 
 namespace {
@@ -70,15 +76,16 @@ std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string&
     return ReadLogs({{path, file}}).entries;
 }
 
-std::string EntryNote(const LogEntry& entry) {
+std::string EntryNote(const LogEntry& entry, std::size_t lineLength) {
     const LogRecord& r = entry.Record();
+    const std::string text = r.text.substr(0, lineLength);
     std::vector<std::string> notes;
     if (r.form == LineForm::Unsplit)
-        notes.push_back("строка не разобрана: " + r.text);
+        notes.push_back("строка не разобрана: " + text);
     else if (r.outcome == Outcome::Other)
-        notes.push_back("неизвестный итог: " + r.text);
+        notes.push_back("неизвестный итог: " + text);
     if (r.form == LineForm::Ambiguous)
-        notes.push_back("деление неоднозначно: " + r.text);
+        notes.push_back("деление неоднозначно: " + text);
     if (entry.attempts > 1 && entry.orderKnown)
         notes.push_back("попытка " + std::to_string(entry.attempt) + " из " +
                         std::to_string(entry.attempts));
@@ -89,6 +96,11 @@ std::string EntryNote(const LogEntry& entry) {
     for (const std::string& note : notes)
         joined += (joined.empty() ? "" : "; ") + note;
     return joined;
+}
+
+bool HasNote(const LogEntry& entry) {
+    const LogRecord& r = entry.Record();
+    return r.form != LineForm::Split || r.outcome == Outcome::Other || entry.attempts > 1;
 }
 
 namespace {
@@ -137,8 +149,6 @@ LoadedLogs LogReader::Read(const std::vector<LogSource>& sources, std::vector<Lo
     if (at != previous.size())
         held.clear();
     previous = {};
-    if (held.empty())
-        readings_ = LineReadings();
 
     LoadedLogs logs;
     std::vector<Place> places;
@@ -158,6 +168,11 @@ LoadedLogs LogReader::Read(const std::vector<LogSource>& sources, std::vector<Lo
             bool grown = false;
             place.point = ReadLogLinesFrom(
                 source.path, from, grown, [&](std::size_t number, std::string_view line) {
+                    // A log read anew needs nothing of its last reading.
+                    if (!grown && !entries.empty()) {
+                        entries.clear();
+                        readings_.Forget();
+                    }
                     if (IsBlank(line))
                         return;
                     LogEntry& entry = added.emplace_back();
@@ -184,6 +199,7 @@ LoadedLogs LogReader::Read(const std::vector<LogSource>& sources, std::vector<Lo
                             std::make_move_iterator(entries.end()));
     }
     places_ = std::move(places);
+    readings_.Forget();
     CountAttempts(logs.entries);
     return logs;
 }

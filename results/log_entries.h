@@ -39,6 +39,8 @@ std::shared_ptr<const LineReading> ReadingOf(LogRecord record);
 class LineReadings {
 public:
     std::shared_ptr<const LineReading> Of(LogRecord record);
+    // Lets go of the readings no line holds any longer.
+    void Forget();
 
 private:
     // Keyed by the reading's own text, which lives as long as the reading.
@@ -101,7 +103,10 @@ bool OrderAttempts(std::vector<Entry*>& attempts) {
 // What the view says of a line beside its fields: why it is marked (a line that
 // doesn't split, an unknown outcome, an ambiguous split, a repeated attempt and
 // whether its place among the others is known), or nothing.
-std::string EntryNote(const LogEntry& entry);
+// With `lineLength`, at most that many bytes of the line are in it.
+std::string EntryNote(const LogEntry& entry, std::size_t lineLength = std::string::npos);
+// Whether it says anything, without making the text.
+bool HasNote(const LogEntry& entry);
 
 struct LogSource {
     std::string path; // where to read it

@@ -22,6 +22,25 @@ std::string TimeText(const LogEntry& entry) {
     return entry.details->end.substr(0, 10) + ' ' + entry.details->end.substr(11, 8);
 }
 
+// A text as a cell or a tooltip shows it: a line of a damaged log may run to
+// megabytes, which no cell shows and whose layout would stall the window, so
+// past ShownLength characters it is cut short with "…".
+constexpr std::size_t ShownLength = 2000;
+// Enough bytes of UTF-8 for ShownLength characters.
+constexpr std::size_t ShownBytes = 4 * ShownLength;
+
+QString ShownText(std::string_view utf8) {
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < utf8.size() && characters < ShownLength; ++characters)
+        do
+            ++end;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80);
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(end));
+    if (end < utf8.size())
+        text += QChar(0x2026);
+    return text;
+}
+
 // The columns whose text is the line's alone, shared by the lines of one text.
 bool OfTheLine(int column) {
     return column == ResultsModel::Klass || column == ResultsModel::Surname ||
@@ -70,7 +89,7 @@ void ResultsModel::ForgetOrders() {
     tieOrder_ = {};
 }
 
-std::string ResultsModel::Utf8At(std::size_t row, int column) const {
+std::string ResultsModel::Utf8At(std::size_t row, int column, std::size_t lineLength) const {
     const LogEntry& entry = entries_[row];
     const LogRecord& r = entry.Record();
     const bool student = entry.IsStudent();
@@ -88,7 +107,7 @@ std::string ResultsModel::Utf8At(std::size_t row, int column) const {
     case File:
         return entry.File();
     case Note:
-        return EntryNote(entry);
+        return EntryNote(entry, lineLength);
     }
     return {};
 }
@@ -100,8 +119,8 @@ QString ResultsModel::TextAt(int row, int column) const {
     if (column == Line)
         return QString::number(entry.line);
     if (column == ColumnCount)
-        return Text(entry.Record().text);
-    return Text(Utf8At(static_cast<std::size_t>(row), column));
+        return ShownText(entry.Record().text);
+    return ShownText(Utf8At(static_cast<std::size_t>(row), column, ShownBytes));
 }
 
 const std::vector<int>& ResultsModel::RanksOf(int column) const {
@@ -256,7 +275,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
         return TextAt(index.row(), ColumnCount);
     case Qt::FontRole:
-        if (!EntryNote(EntryAt(index.row())).empty()) {
+        if (HasNote(EntryAt(index.row()))) {
             QFont font;
             font.setItalic(true);
             return font;

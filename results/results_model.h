@@ -53,7 +53,9 @@ public:
 
 private:
     void ForgetOrders();
-    std::string Utf8At(std::size_t row, int column) const;
+    // The text of a column; the note with at most lineLength bytes of the line.
+    std::string Utf8At(std::size_t row, int column,
+                       std::size_t lineLength = std::string::npos) const;
     const std::vector<int>& RanksOf(int column) const;
     const std::vector<int>& TieOrder() const;
 

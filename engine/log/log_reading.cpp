@@ -78,6 +78,9 @@ public:
     void LineEnd() override {
         onLine_(++lines_, line_);
         line_.clear();
+        // The room of a line of megabytes (a damaged log) is not kept for the rest.
+        if (line_.capacity() > LogPieceSize)
+            line_.shrink_to_fit();
     }
     std::size_t Lines() const { return lines_; }
 

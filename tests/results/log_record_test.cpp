@@ -62,6 +62,19 @@ TEST(SplitLogLine, TakesTheLineApart) {
     }
 }
 
+// A line longer than the test ever writes is of a damaged log: kept whole, not
+// read as a student, whatever it holds.
+TEST(SplitLogLine, ALineLongerThanTheTestWritesStaysWhole) {
+    const std::string name(LongestSplitLine, 'x');
+    const std::string longest = "a " + name.substr(0, LongestSplitLine - 11) + " 7А -- 5";
+    ASSERT_EQ(longest.size(), LongestSplitLine);
+    EXPECT_EQ(SplitLogLine(longest).form, LineForm::Split);
+    const LogRecord longer = SplitLogLine("a " + name + " 7А -- 5");
+    EXPECT_EQ(longer.form, LineForm::Unsplit);
+    EXPECT_EQ(longer.outcome, Outcome::Other);
+    EXPECT_EQ(longer.text.size(), LongestSplitLine + 11);
+}
+
 class LogEntriesTest : public ::testing::Test {
 protected:
     void SetUp() override {
