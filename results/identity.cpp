@@ -104,17 +104,23 @@ bool IsOneLetter(std::string_view text) {
     return code.size() == 1 && !IsDigit(code[0]) && code[0] != U' ' && code[0] != U'-';
 }
 
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
+// Calls onWord with each run of non-blanks, in order, without a list of them: a
+// damaged log's line may be long.
+template <typename OnWord> void ForEachWord(std::string_view text, OnWord onWord) {
     while (!text.empty()) {
         const std::size_t start = text.find_first_not_of(' ');
         if (start == text.npos)
             break;
         text.remove_prefix(start);
         const std::size_t end = std::min(text.find(' '), text.size());
-        words.push_back(text.substr(0, end));
+        onWord(text.substr(0, end));
         text.remove_prefix(end);
     }
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    ForEachWord(text, [&words](std::string_view word) { words.push_back(word); });
     return words;
 }
 
@@ -130,24 +136,6 @@ std::string Join(std::span<const std::string_view> words) {
 
 int Sign(int value) {
     return value < 0 ? -1 : value > 0 ? 1 : 0;
-}
-
-} // namespace
-
-namespace {
-
-// Calls onWord with each run of non-blanks, in order, without a list of them: a
-// damaged log's line may be long.
-template <typename OnWord> void ForEachWord(std::string_view text, OnWord onWord) {
-    while (!text.empty()) {
-        const std::size_t start = text.find_first_not_of(' ');
-        if (start == text.npos)
-            break;
-        text.remove_prefix(start);
-        const std::size_t end = std::min(text.find(' '), text.size());
-        onWord(text.substr(0, end));
-        text.remove_prefix(end);
-    }
 }
 
 } // namespace

@@ -70,10 +70,47 @@ void AttachRecords(const std::string& path, std::vector<LogEntry>& entries) {
     }
 }
 
+// Reads the log of `source` on from `from` into its entries of the last reading
+// (log_reading.h): they are kept up to that point when it has only grown, else
+// replaced. Where the reading stopped; throws EFOpenError as ReadLogLines.
+LogReadPoint ReadOn(const LogSource& source, const LogReadPoint& from,
+                    std::vector<LogEntry>& entries, LineReadings& readings) {
+    const auto name =
+        entries.empty() ? std::make_shared<const std::string>(source.file) : entries[0].file;
+    std::vector<LogEntry> added;
+    bool grown = false;
+    const LogReadPoint point =
+        ReadLogLinesFrom(source.path, from, grown, [&](std::size_t number, std::string_view line) {
+            // A log read anew needs nothing of its last reading.
+            if (!grown && !entries.empty()) {
+                entries.clear();
+                readings.Forget();
+            }
+            if (IsBlank(line))
+                return;
+            LogEntry& entry = added.emplace_back();
+            entry.reading = readings.Of(SplitLogLine(Cp1251ToUtf8(line)));
+            entry.file = name;
+            entry.line = number;
+        });
+    // The lines after the point were read again.
+    if (grown)
+        std::erase_if(entries, [&from](const LogEntry& e) { return e.line > from.lines; });
+    else
+        entries.clear();
+    entries.insert(entries.end(), std::make_move_iterator(added.begin()),
+                   std::make_move_iterator(added.end()));
+    AttachRecords(source.path, entries);
+    return point;
+}
+
 } // namespace
 
 std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file) {
-    return ReadLogs({{path, file}}).entries;
+    std::vector<LogEntry> entries;
+    LineReadings readings;
+    ReadOn({path, file}, LogReadPoint(), entries, readings);
+    return entries;
 }
 
 std::string EntryNote(const LogEntry& entry, std::size_t lineLength) {
@@ -162,32 +199,7 @@ LoadedLogs LogReader::Read(const std::vector<LogSource>& sources, std::vector<Lo
             held.erase(it);
         }
         try {
-            const auto name = entries.empty() ? std::make_shared<const std::string>(source.file)
-                                              : entries[0].file;
-            std::vector<LogEntry> added;
-            bool grown = false;
-            place.point = ReadLogLinesFrom(
-                source.path, from, grown, [&](std::size_t number, std::string_view line) {
-                    // A log read anew needs nothing of its last reading.
-                    if (!grown && !entries.empty()) {
-                        entries.clear();
-                        readings_.Forget();
-                    }
-                    if (IsBlank(line))
-                        return;
-                    LogEntry& entry = added.emplace_back();
-                    entry.reading = readings_.Of(SplitLogLine(Cp1251ToUtf8(line)));
-                    entry.file = name;
-                    entry.line = number;
-                });
-            // The lines after the point were read again.
-            if (grown)
-                std::erase_if(entries, [&from](const LogEntry& e) { return e.line > from.lines; });
-            else
-                entries.clear();
-            entries.insert(entries.end(), std::make_move_iterator(added.begin()),
-                           std::make_move_iterator(added.end()));
-            AttachRecords(source.path, entries);
+            place.point = ReadOn(source, from, entries, readings_);
         } catch (const Exception& e) {
             logs.errors.emplace_back(e.what());
             entries.clear();
