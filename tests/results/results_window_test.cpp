@@ -105,6 +105,7 @@ private slots:
     void figuresStandAtTheRightOfTheirColumns();
     void keepsTheTeachersChoicesAndFiltersByDate();
     void showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling();
+    void showsALongLineCutShort();
 
 private:
     QAction* Action(const char* name) const { return window_->findChild<QAction*>(name); }
@@ -509,6 +510,17 @@ void ResultsWindowTest::showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling()
     // The log itself is as it was.
     QVERIFY(ReadFile(Fixture("pc1/res.txt"))
                 .contains(QByteArray::fromStdString(Utf8ToCp1251("Петров Антон 8-б -- 5\r\n"))));
+}
+
+// A line of a damaged log may run to megabytes: a cell and a tooltip show its
+// first 2000 characters and "…", the export the whole line.
+void ResultsWindowTest::showsALongLineCutShort() {
+    const QString line = QString(3000, QChar(u'ж')) + " -- 5";
+    WriteFile(pc1_, line + "\r\n");
+    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}});
+    const QModelIndex row = Table()->model()->index(0, ResultsModel::Note);
+    QCOMPARE(row.data().toString(), "строка не разобрана: " + line.left(2000 - 21) + "…");
+    QCOMPARE(row.data(Qt::ToolTipRole).toString(), line.left(2000) + "…");
 }
 
 QTEST_MAIN(ResultsWindowTest)
