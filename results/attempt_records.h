@@ -9,8 +9,11 @@
 // simply gives no records.
 #pragma once
 
+#include "results/csv_reading.h"
+
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +42,28 @@ std::vector<RecordedAttempt> ParseAttemptRecords(std::string_view bytes);
 
 // The records in the file at `path`; none when it is missing or unreadable.
 std::vector<RecordedAttempt> ReadAttemptRecords(const std::string& path);
+
+// The same one at a time, as the file is read in pieces, for a reader that
+// keeps few of them: a record file grows with its log.
+class AttemptRecordStream {
+public:
+    explicit AttemptRecordStream(const std::string& path);
+    ~AttemptRecordStream();
+    AttemptRecordStream(const AttemptRecordStream&) = delete;
+    AttemptRecordStream& operator=(const AttemptRecordStream&) = delete;
+
+    // The next record in the file's order, or nothing at its end.
+    std::optional<RecordedAttempt> Next();
+
+private:
+    bool ReadPiece(std::string& into);
+    void Feed(std::string_view bytes); // empty: the end of the file
+
+    int fd_ = -1;
+    CsvRowReader rows_{';'};
+    bool header_ = true;
+    std::deque<RecordedAttempt> ready_;
+};
 
 // Where the records of the log at `logPath` are kept: attempts.csv beside it.
 std::string AttemptRecordPath(const std::string& logPath);

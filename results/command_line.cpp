@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -158,19 +159,52 @@ int Finish(PieceWriter& writer, bool read, std::FILE* err) {
     return read ? 0 : 1;
 }
 
-// The records of a log's lines, looked up by line number as the lines come.
+// The records of a log's lines, looked up as the lines come, in their order. A
+// record file in the order of its lines, as the test appends it, is read
+// alongside the log, holding the records of one line at a time; any other (a
+// log edited since) is held whole.
 class RecordsByLine {
 public:
-    explicit RecordsByLine(const std::string& logPath)
-        : records_(ReadAttemptRecords(AttemptRecordPath(logPath))) {
-        std::stable_sort(records_.begin(), records_.end(),
-                         [](const auto& a, const auto& b) { return a.line < b.line; });
+    explicit RecordsByLine(const std::string& logPath) : path_(AttemptRecordPath(logPath)) {
+        // A first pass tells whether the lines only go up.
+        AttemptRecordStream check(path_);
+        std::size_t last = 0;
+        while (const std::optional<RecordedAttempt> record = check.Next()) {
+            if (record->line < last) {
+                ordered_ = false;
+                break;
+            }
+            last = record->line;
+        }
+        if (ordered_) {
+            stream_.emplace(path_);
+            next_ = stream_->Next();
+        } else {
+            held_ = ReadAttemptRecords(path_);
+            std::stable_sort(held_.begin(), held_.end(),
+                             [](const auto& a, const auto& b) { return a.line < b.line; });
+        }
     }
+
     // The last record in the file that fits the line, as ReadLogEntries takes it.
-    const RecordedAttempt* Find(std::size_t line, const LogRecord& record) const {
-        auto [first, last] = std::equal_range(records_.begin(), records_.end(), line, ByLine());
-        for (auto it = last; it != first;)
-            if (RecordFits(*--it, line, record))
+    // The lines are asked for in their order.
+    const RecordedAttempt* Find(std::size_t line, const LogRecord& record) {
+        std::span<const RecordedAttempt> ofLine;
+        if (ordered_) {
+            if (line != sameLine_) {
+                sameLine_ = line;
+                ofSameLine_.clear();
+                for (; next_ && next_->line <= line; next_ = stream_->Next())
+                    if (next_->line == line)
+                        ofSameLine_.push_back(std::move(*next_));
+            }
+            ofLine = ofSameLine_;
+        } else {
+            const auto [first, last] = std::equal_range(held_.begin(), held_.end(), line, ByLine());
+            ofLine = std::span(first, last);
+        }
+        for (auto it = ofLine.rbegin(); it != ofLine.rend(); ++it)
+            if (RecordFits(*it, line, record))
                 return &*it;
         return nullptr;
     }
@@ -180,7 +214,13 @@ private:
         bool operator()(const RecordedAttempt& a, std::size_t line) const { return a.line < line; }
         bool operator()(std::size_t line, const RecordedAttempt& a) const { return line < a.line; }
     };
-    std::vector<RecordedAttempt> records_;
+    std::string path_;
+    bool ordered_ = true;
+    std::optional<AttemptRecordStream> stream_;
+    std::optional<RecordedAttempt> next_;
+    std::size_t sameLine_ = 0;
+    std::vector<RecordedAttempt> ofSameLine_;
+    std::vector<RecordedAttempt> held_;
 };
 
 } // namespace

@@ -61,12 +61,16 @@ namespace {
 // Attaches the records of the file beside the log to the entries of the log's
 // lines, which are in the order of their numbers.
 void AttachRecords(const std::string& path, std::vector<LogEntry>& entries) {
-    for (RecordedAttempt& record : ReadAttemptRecords(AttemptRecordPath(path))) {
+    AttemptRecordStream records(AttemptRecordPath(path));
+    while (std::optional<RecordedAttempt> record = records.Next()) {
         const auto entry =
-            std::lower_bound(entries.begin(), entries.end(), record.line,
+            std::lower_bound(entries.begin(), entries.end(), record->line,
                              [](const LogEntry& e, std::size_t line) { return e.line < line; });
-        if (entry != entries.end() && RecordFits(record, entry->line, entry->Record()))
-            entry->details = std::make_shared<const RecordedAttempt>(std::move(record));
+        if (entry != entries.end() && RecordFits(*record, entry->line, entry->Record())) {
+            // The line's text is the entry's own: not kept twice.
+            record->lineText = std::string();
+            entry->details = std::make_shared<const RecordedAttempt>(std::move(*record));
+        }
     }
 }
 

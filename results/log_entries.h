@@ -51,7 +51,8 @@ struct LogEntry {
     std::shared_ptr<const LineReading> reading;
     std::shared_ptr<const std::string> file; // as the user named it: an argument or a chosen path
     std::size_t line = 0;                    // from 1
-    std::shared_ptr<const RecordedAttempt> details; // from the record file beside the log
+    // From the record file beside the log, without its line text (the entry's own).
+    std::shared_ptr<const RecordedAttempt> details;
     // Which of the same student's attempts this is, 1 to attempts: by the records'
     // times when every attempt has one, else by load order. orderKnown is false
     // when that order is a guess (attempts in different files without times).

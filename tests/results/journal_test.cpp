@@ -335,12 +335,16 @@ TEST_F(Logs, StreamedExportsEqualTheHeldOnes) {
         {"Ёлкин Иван 8А -- 4", "Смирнов Олег 8 а -- test fail", "Смирнов Олег 8А -- 6",
          "  -- test fail", "Орлова Анна 9Б -- 5", "Орлова  Анна 9Б -- 7", "строка без итога",
          "Жуков Пётр 7В -- test fail", "Жуков Пётр 7В -- test fail", "ёлкин иван 8а -- 4"},
+        // In the order of their lines, as the test writes them; of those for one
+        // line the last that fits counts.
         Record(1, "Ёлкин Иван 8А -- 4", "09:30:00") + Record(5, "Орлова Анна 9Б -- 5", "09:50:00") +
+            Record(5, "Орлова Анна 9Б -- 5", "09:42:00") + Record(5, "другая строка", "09:01:00") +
             Record(6, "Орлова  Анна 9Б -- 7", "09:40:00") +
             Record(10, "ёлкин иван 8а -- 4", "09:05:00"));
+    // Out of the order of their lines: a log edited since.
     const std::string pc2 = Write(
         "pc2", {"Ёлкин Иван 8А -- 2", "Смирнов Олег 8А -- 6", "Орлова Анна 9Б -- 7"},
-        Record(1, "Ёлкин Иван 8А -- 2", "09:20:00") + Record(3, "Орлова Анна 9Б -- 7", "09:45:00"));
+        Record(3, "Орлова Анна 9Б -- 7", "09:45:00") + Record(1, "Ёлкин Иван 8А -- 2", "09:20:00"));
     const std::string missing = (root_ / "none" / "res.txt").string();
     const std::vector<const LogEntry*>& entries = Read({pc1, missing, pc2});
     const std::vector<std::string> files{pc1, missing, pc2};
