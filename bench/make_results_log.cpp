@@ -5,13 +5,15 @@
 // surname in its female form for a girl), counts 0 to 7 around a mean of 4, one
 // test in twelve given up, now and then a class typed in small letters or with
 // a blank ("8 б") and a line closed before registration. The same seed gives
-// the same log.
+// the same log. With RECORDS, attempts.csv beside it holds a record of every
+// line, its attempt ending 37 s after the one before, on one of 16 machines.
 //
-//     make_results_log PATH LINES [SEED]
+//     make_results_log PATH LINES [SEED [RECORDS]]
 #include "platform/sysutils/codepage.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,6 +78,24 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
+    std::FILE* records = nullptr;
+    if (argc > 4) {
+        const std::string path = argv[1];
+        const std::size_t slash = path.rfind('/');
+        const std::string name =
+            (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+            "attempts.csv";
+        records = std::fopen(name.c_str(), "wb");
+        if (records == nullptr) {
+            std::perror(name.c_str());
+            return 1;
+        }
+        std::fputs("\xEF\xBB\xBF"
+                   "Строка;Текст строки;Начало;Конец;Секунд;Компьютер;Учётная запись;Фамилия;Имя;"
+                   "Класс;Результат;Задание 1;Верно 1;Задание 2;Верно 2;Задание 3;Верно 3;"
+                   "Задание 4;Верно 4;Задание 5;Верно 5;Задание 6;Верно 6;Задание 7;Верно 7\r\n",
+                   records);
+    }
     std::binomial_distribution<int> count(7, 0.57);
     std::uniform_int_distribution<std::size_t> who(0, students.size() - 1);
     for (long i = 0; i < lines; ++i) {
@@ -95,11 +115,25 @@ int main(int argc, char** argv) {
             line = s.surname + ' ' + s.name + ' ' + klass + " -- " +
                    (roll % 12 == 0 ? std::string("test fail") : std::to_string(count(random)));
         }
+        if (records != nullptr) {
+            // From 2026-09-01 08:00 Moscow time on, one attempt ending every 37 s.
+            const std::time_t end = 1788238800 + 37 * i + 3 * 3600;
+            std::tm at{};
+            ::gmtime_r(&end, &at);
+            char time[32];
+            std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%S+03:00", &at);
+            std::fprintf(records,
+                         "%ld;%s;%s;%s;540;pc%ld;student;;;;;1;да;2;нет;3;да;4;да;1;нет;2;да;"
+                         "3;да\r\n",
+                         i + 1, line.c_str(), time, time, i % 16 + 1);
+        }
         const std::string bytes = Utf8ToCp1251(line) + "\r\n";
         if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
             std::perror(argv[1]);
             return 1;
         }
     }
+    if (records != nullptr && std::fclose(records) != 0)
+        return 1;
     return std::fclose(out) == 0 ? 0 : 1;
 }
