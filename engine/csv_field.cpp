@@ -13,19 +13,25 @@ bool LooksLikeAFormula(std::string_view field) {
 } // namespace
 
 void PutCsvField(std::string& row, std::string_view field) {
-    std::string text;
-    if (LooksLikeAFormula(field))
-        text = '\'';
-    text += field;
-    if (text.find_first_of(";\",\r\n") == std::string::npos) {
-        row += text;
+    const bool guard = LooksLikeAFormula(field);
+    if (!guard && field.find_first_of(";\",\r\n") == std::string_view::npos) {
+        row += field;
         return;
     }
-    row += '"';
-    for (const char c : text) {
-        if (c == '"')
-            row += '"';
-        row += c;
+    const bool quote = field.find_first_of(";\",\r\n") != std::string_view::npos;
+    if (quote)
+        row += '"';
+    if (guard)
+        row += '\'';
+    for (std::string_view rest = field; !rest.empty();) {
+        // Runs without a quote are copied whole; a quote is doubled.
+        const std::size_t mark = quote ? rest.find('"') : std::string_view::npos;
+        row += rest.substr(0, mark == std::string_view::npos ? rest.size() : mark + 1);
+        if (mark == std::string_view::npos)
+            break;
+        row += '"';
+        rest.remove_prefix(mark + 1);
     }
-    row += '"';
+    if (quote)
+        row += '"';
 }

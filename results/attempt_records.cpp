@@ -80,57 +80,123 @@ std::string RecordedAttempt::Date() const {
     return endUtc ? end.substr(0, 10) : std::string();
 }
 
-std::vector<RecordedAttempt> ParseAttemptRecords(std::string_view bytes) {
+namespace {
+
+// The record of a row of fields, or nothing for a row without a line number.
+std::optional<RecordedAttempt> RecordOf(std::vector<std::string>& fields) {
+    fields.resize(FieldCount);
+    for (std::string& field : fields)
+        field = Unguard(std::move(field));
+    const auto line = ParseNumber<std::size_t>(fields[Line]);
+    if (!line || *line == 0)
+        return std::nullopt;
+    RecordedAttempt record;
+    record.line = *line;
+    record.lineText = std::move(fields[LineText]);
+    record.start = std::move(fields[Start]);
+    record.end = std::move(fields[End]);
+    record.endUtc = ParseIsoTime(record.end);
+    record.seconds = ParseNumber<long>(fields[Seconds]);
+    record.host = std::move(fields[Host]);
+    record.account = std::move(fields[Account]);
+    for (std::size_t task = 0; task < 7; ++task) {
+        const std::string& chosen = fields[FirstTask + 2 * task];
+        if (chosen.size() == 1 && chosen[0] >= '1' && chosen[0] <= '4')
+            record.chosen[task] = chosen[0] - '0';
+        record.right[task] = record.chosen[task] != 0 && fields[FirstTask + 2 * task + 1] == "да";
+    }
+    return record;
+}
+
+// Whether the file's bytes begin as a record file does, byte-order mark or not.
+bool BeginsAsRecords(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
-    if (!bytes.starts_with(Header))
+    return bytes.starts_with(Header);
+}
+
+} // namespace
+
+std::vector<RecordedAttempt> ParseAttemptRecords(std::string_view bytes) {
+    if (!BeginsAsRecords(bytes))
         return {};
-    const std::vector<std::vector<std::string>> rows = ReadCsvRows(bytes, ';');
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    std::vector<std::vector<std::string>> rows = ReadCsvRows(bytes, ';');
     std::vector<RecordedAttempt> records;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        std::vector<std::string> fields = rows[r];
-        fields.resize(FieldCount);
-        for (std::string& field : fields)
-            field = Unguard(std::move(field));
-        const auto line = ParseNumber<std::size_t>(fields[Line]);
-        if (!line || *line == 0)
-            continue;
-        RecordedAttempt record;
-        record.line = *line;
-        record.lineText = fields[LineText];
-        record.start = fields[Start];
-        record.end = fields[End];
-        record.endUtc = ParseIsoTime(record.end);
-        record.seconds = ParseNumber<long>(fields[Seconds]);
-        record.host = fields[Host];
-        record.account = fields[Account];
-        for (std::size_t task = 0; task < 7; ++task) {
-            const std::string& chosen = fields[FirstTask + 2 * task];
-            if (chosen.size() == 1 && chosen[0] >= '1' && chosen[0] <= '4')
-                record.chosen[task] = chosen[0] - '0';
-            record.right[task] =
-                record.chosen[task] != 0 && fields[FirstTask + 2 * task + 1] == "да";
-        }
-        records.push_back(std::move(record));
-    }
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        if (std::optional<RecordedAttempt> record = RecordOf(rows[r]))
+            records.push_back(std::move(*record));
     return records;
 }
 
-std::vector<RecordedAttempt> ReadAttemptRecords(const std::string& path) {
+AttemptRecordStream::AttemptRecordStream(const std::string& path) {
     // Opened without waiting and read only when a regular file: a pipe or a
     // device under the name must not hang the reader.
-    const UniqueFd fd(OpenPath(path, O_RDONLY | O_NONBLOCK));
-    if (fd.Get() < 0)
-        return {};
-    std::string bytes;
+    UniqueFd fd(OpenPath(path, O_RDONLY | O_NONBLOCK));
     FileFacts status;
-    if (ReadFileFacts(fd.Get(), status) && status.regular) {
-        char buffer[65536];
-        for (ssize_t n;
-             (n = ReadAt(fd.Get(), buffer, sizeof buffer, static_cast<off_t>(bytes.size()))) > 0;)
-            bytes.append(buffer, static_cast<std::size_t>(n));
+    if (fd.Get() < 0 || !ReadFileFacts(fd.Get(), status) || !status.regular)
+        return;
+    fd_ = std::move(fd);
+    // The header whole, or the file if it is shorter.
+    std::string start;
+    while (start.size() < 3 + Header.size() && ReadPiece(start)) {
     }
-    return ParseAttemptRecords(bytes);
+    if (!BeginsAsRecords(start)) {
+        fd_ = UniqueFd();
+        return;
+    }
+    Feed(std::string_view(start).substr(start.starts_with("\xEF\xBB\xBF") ? 3 : 0));
+}
+
+bool AttemptRecordStream::ReadPiece(std::string& into) {
+    char buffer[65536];
+    const ssize_t n = ReadAt(fd_.Get(), buffer, sizeof buffer, read_);
+    if (n <= 0)
+        return false;
+    read_ += n;
+    into.append(buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
+void AttemptRecordStream::Feed(std::string_view bytes) {
+    const auto take = [this](CsvRowReader::Row& row) {
+        if (header_) {
+            header_ = false;
+            return;
+        }
+        if (std::optional<RecordedAttempt> record = RecordOf(row))
+            ready_.push_back(std::move(*record));
+    };
+    if (bytes.empty())
+        rows_.Finish(take);
+    else
+        rows_.Feed(bytes, take);
+}
+
+std::optional<RecordedAttempt> AttemptRecordStream::Next() {
+    while (ready_.empty() && fd_.Get() >= 0) {
+        std::string piece;
+        if (!ReadPiece(piece)) {
+            fd_ = UniqueFd();
+            Feed({});
+        } else {
+            Feed(piece);
+        }
+    }
+    if (ready_.empty())
+        return std::nullopt;
+    RecordedAttempt record = std::move(ready_.front());
+    ready_.pop_front();
+    return record;
+}
+
+std::vector<RecordedAttempt> ReadAttemptRecords(const std::string& path) {
+    std::vector<RecordedAttempt> records;
+    AttemptRecordStream stream(path);
+    while (std::optional<RecordedAttempt> record = stream.Next())
+        records.push_back(std::move(*record));
+    return records;
 }
 
 std::string AttemptRecordPath(const std::string& logPath) {

@@ -9,12 +9,19 @@
 // simply gives no records.
 #pragma once
 
+#include "results/csv_reading.h"
+
+#include "platform/sysutils/unique_fd.h"
+
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/types.h>
 
 struct RecordedAttempt {
     std::size_t line = 0; // Строка: the log line's number, from 1
@@ -39,6 +46,28 @@ std::vector<RecordedAttempt> ParseAttemptRecords(std::string_view bytes);
 
 // The records in the file at `path`; none when it is missing or unreadable.
 std::vector<RecordedAttempt> ReadAttemptRecords(const std::string& path);
+
+// The same one at a time, as the file is read in pieces, for a reader that
+// keeps few of them: a record file grows with its log.
+class AttemptRecordStream {
+public:
+    explicit AttemptRecordStream(const std::string& path);
+    AttemptRecordStream(const AttemptRecordStream&) = delete;
+    AttemptRecordStream& operator=(const AttemptRecordStream&) = delete;
+
+    // The next record in the file's order, or nothing at its end.
+    std::optional<RecordedAttempt> Next();
+
+private:
+    bool ReadPiece(std::string& into);
+    void Feed(std::string_view bytes); // empty: the end of the file
+
+    UniqueFd fd_;
+    off_t read_ = 0; // how far the file is read
+    CsvRowReader rows_{';'};
+    bool header_ = true;
+    std::deque<RecordedAttempt> ready_;
+};
 
 // Where the records of the log at `logPath` are kept: attempts.csv beside it.
 std::string AttemptRecordPath(const std::string& logPath);

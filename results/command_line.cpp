@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/command_line.h"
 
+#include "platform/sysutils/exception.h"
 #include "results/csv_export.h"
 #include "results/journal_csv.h"
+#include "results/journal_tally.h"
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
+#include <optional>
+#include <span>
 
 namespace {
 
@@ -84,40 +90,173 @@ std::string UsageText() {
 
 namespace {
 
-LoadedLogs ReadNamedLogs(const std::vector<std::string>& files, std::FILE* err) {
-    std::vector<LogSource> sources;
-    for (const std::string& file : files)
-        sources.push_back({file, file});
-    LoadedLogs logs = ReadLogs(sources);
-    for (const std::string& error : logs.errors)
-        std::fprintf(err, "fiztest-results: %s\n", error.c_str());
-    return logs;
+// Writes to `out` in pieces of about a megabyte; once a write fails, nothing more.
+class PieceWriter {
+public:
+    explicit PieceWriter(std::FILE* out) : out_(out) {}
+    void Put(std::string_view bytes) {
+        if (bytes.size() >= Piece) {
+            // A row of a very long line goes out as it is, without a copy.
+            Flush();
+            Write(bytes);
+            return;
+        }
+        pending_ += bytes;
+        if (pending_.size() >= Piece)
+            Flush();
+    }
+    bool Failed() const { return failed_; }
+    // Writes what is left; whether everything was written.
+    bool Finish() {
+        Flush();
+        return !failed_ && std::fflush(out_) == 0;
+    }
+
+private:
+    static constexpr std::size_t Piece = 1 << 20;
+
+    void Flush() {
+        Write(pending_);
+        pending_.clear();
+    }
+    void Write(std::string_view bytes) {
+        if (!failed_ && std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size())
+            failed_ = true;
+    }
+
+    std::FILE* out_;
+    std::string pending_;
+    bool failed_ = false;
+};
+
+// Thrown out of the reading once the output can take nothing more.
+struct OutputFailed {};
+
+// Reads the files one line at a time, in their order, naming on `err` each one
+// that can't be read (what it gave before the failure stays given). Whether
+// every file was read.
+bool ReadNamedLogs(const std::vector<std::string>& files, std::FILE* err,
+                   const std::function<void(const std::string& file, std::size_t line,
+                                            const LogRecord& record)>& onLine) {
+    bool read = true;
+    for (const std::string& file : files) {
+        try {
+            ReadLogRecords(file,
+                           [&](std::size_t line, LogRecord record) { onLine(file, line, record); });
+        } catch (const Exception& e) {
+            std::fprintf(err, "fiztest-results: %s\n", e.what());
+            read = false;
+        }
+    }
+    return read;
 }
 
-int Write(const std::string& bytes, const LoadedLogs& logs, std::FILE* out, std::FILE* err) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0) {
+int Finish(PieceWriter& writer, bool read, std::FILE* err) {
+    if (!writer.Finish()) {
         std::fprintf(err, "fiztest-results: cannot write the CSV to standard output\n");
         return 1;
     }
-    return logs.errors.empty() ? 0 : 1;
+    return read ? 0 : 1;
 }
+
+// The records of a log's lines, looked up as the lines come, in their order. A
+// record file in the order of its lines, as the test appends it, is read
+// alongside the log, holding the records of one line at a time; any other (a
+// log edited since) is held whole.
+class RecordsByLine {
+public:
+    explicit RecordsByLine(const std::string& logPath) : path_(AttemptRecordPath(logPath)) {
+        // A first pass tells whether the lines only go up.
+        AttemptRecordStream check(path_);
+        std::size_t last = 0;
+        while (const std::optional<RecordedAttempt> record = check.Next()) {
+            if (record->line < last) {
+                ordered_ = false;
+                break;
+            }
+            last = record->line;
+        }
+        if (ordered_) {
+            stream_.emplace(path_);
+            next_ = stream_->Next();
+        } else {
+            held_ = ReadAttemptRecords(path_);
+            std::stable_sort(held_.begin(), held_.end(),
+                             [](const auto& a, const auto& b) { return a.line < b.line; });
+        }
+    }
+
+    // The last record in the file that fits the line, as ReadLogEntries takes it.
+    // The lines are asked for in their order.
+    const RecordedAttempt* Find(std::size_t line, const LogRecord& record) {
+        std::span<const RecordedAttempt> ofLine;
+        if (ordered_) {
+            if (line != sameLine_) {
+                sameLine_ = line;
+                ofSameLine_.clear();
+                for (; next_ && next_->line <= line; next_ = stream_->Next())
+                    if (next_->line == line)
+                        ofSameLine_.push_back(std::move(*next_));
+            }
+            ofLine = ofSameLine_;
+        } else {
+            const auto [first, last] = std::equal_range(held_.begin(), held_.end(), line, ByLine());
+            ofLine = std::span(first, last);
+        }
+        for (auto it = ofLine.rbegin(); it != ofLine.rend(); ++it)
+            if (RecordFits(*it, line, record))
+                return &*it;
+        return nullptr;
+    }
+
+private:
+    struct ByLine {
+        bool operator()(const RecordedAttempt& a, std::size_t line) const { return a.line < line; }
+        bool operator()(std::size_t line, const RecordedAttempt& a) const { return line < a.line; }
+    };
+    std::string path_;
+    bool ordered_ = true;
+    std::optional<AttemptRecordStream> stream_;
+    std::optional<RecordedAttempt> next_;
+    std::size_t sameLine_ = 0;
+    std::vector<RecordedAttempt> ofSameLine_;
+    std::vector<RecordedAttempt> held_;
+};
 
 } // namespace
 
 int WriteCsvOfLogs(const std::vector<std::string>& files, std::FILE* out, std::FILE* err) {
-    const LoadedLogs logs = ReadNamedLogs(files, err);
-    std::string bytes = CsvStart();
-    for (const LogEntry& entry : logs.entries)
-        bytes += CsvRow(entry);
-    return Write(bytes, logs, out, err);
+    PieceWriter writer(out);
+    writer.Put(CsvStart());
+    bool read = true;
+    try {
+        read = ReadNamedLogs(
+            files, err, [&](const std::string& file, std::size_t line, const LogRecord& record) {
+                writer.Put(CsvRow(record, file, line));
+                if (writer.Failed())
+                    throw OutputFailed();
+            });
+    } catch (const OutputFailed&) {
+    }
+    return Finish(writer, read, err);
 }
 
 int WriteJournalOfLogs(const std::vector<std::string>& files, CountedAttempt counted,
                        std::FILE* out, std::FILE* err) {
-    const LoadedLogs logs = ReadNamedLogs(files, err);
-    std::vector<const LogEntry*> entries;
-    for (const LogEntry& entry : logs.entries)
-        entries.push_back(&entry);
-    const Journal journal = BuildJournal(entries, counted, MarkScale());
-    return Write(JournalCsv(AllRows(journal)), logs, out, err);
+    JournalTally tally(counted);
+    std::optional<RecordsByLine> records;
+    const std::string* recordsOf = nullptr;
+    const bool read = ReadNamedLogs(
+        files, err, [&](const std::string& file, std::size_t line, const LogRecord& record) {
+            if (recordsOf != &file) {
+                records.emplace(file);
+                recordsOf = &file;
+            }
+            tally.Add(record, records->Find(line, record));
+        });
+    PieceWriter writer(out);
+    writer.Put(JournalCsvStart());
+    for (const JournalTally::Row& row : tally.TakeRows(MarkScale()))
+        writer.Put(JournalCsvLine(row.row, row.attempts));
+    return Finish(writer, read, err);
 }

@@ -28,11 +28,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 std::string UsageText();
 
 // Writes the CSV of the logs, merged in the order of the files and their lines,
-// to `out`. A file that can't be read is named on `err` and left out; the others
-// are still written. Returns the exit code: 0, or 1 when a file was left out.
+// to `out` as they are read, so that a log of any size takes little memory. A
+// file that can't be read is named on `err` and left out (the lines it gave
+// before a failure in mid-read stay written); the others are still written.
+// Returns the exit code: 0, or 1 when a file was left out.
 int WriteCsvOfLogs(const std::vector<std::string>& files, std::FILE* out, std::FILE* err);
 
 // Writes the journal of the logs (one row per student, the mark by the default
-// scale, journal_csv.h) to `out`, with the same reading and exit code.
+// scale, journal_csv.h) to `out`, with the same reading and exit code, keeping
+// per student only what the row needs (journal_tally.h).
 int WriteJournalOfLogs(const std::vector<std::string>& files, CountedAttempt counted,
                        std::FILE* out, std::FILE* err);

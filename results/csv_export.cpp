@@ -6,13 +6,19 @@
 #include <string_view>
 
 std::string CsvLine(std::span<const std::string_view> fields) {
+    // Room for the fields as they are: a line of any length is copied once.
+    std::size_t size = fields.size() + 2;
+    for (const std::string_view field : fields)
+        size += field.size();
     std::string row;
+    row.reserve(size);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             row += ';';
         PutCsvField(row, fields[i]);
     }
-    return row + "\r\n";
+    row += "\r\n";
+    return row;
 }
 
 std::string_view FinishedText(const LogRecord& record) {
@@ -32,12 +38,15 @@ std::string CsvStart() {
 }
 
 std::string CsvRow(const LogEntry& entry) {
-    const LogRecord& r = entry.record;
+    return CsvRow(entry.Record(), entry.File(), entry.line);
+}
+
+std::string CsvRow(const LogRecord& r, std::string_view file, std::size_t lineNumber) {
     const bool score = r.outcome == Outcome::Score;
     const std::string correct = score ? std::to_string(r.correct) : "";
-    const std::string line = std::to_string(entry.line);
+    const std::string line = std::to_string(lineNumber);
     const std::string_view fields[] = {
-        r.klass, r.surname, r.name, correct, FinishedText(r), entry.file, line, r.text,
+        r.klass, r.surname, r.name, correct, FinishedText(r), file, line, r.text,
     };
     return CsvLine(fields);
 }

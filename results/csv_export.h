@@ -33,3 +33,5 @@ std::string CsvStart();
 // One entry: class, surname, first name, correct answers, finished ("да"/"нет"),
 // file, line number and the whole line.
 std::string CsvRow(const LogEntry& entry);
+// The same of a line as it is read, named by its file and number.
+std::string CsvRow(const LogRecord& record, std::string_view file, std::size_t line);

@@ -3,43 +3,63 @@
 
 std::vector<std::vector<std::string>> ReadCsvRows(std::string_view text, char separator) {
     std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
-    std::string field;
-    bool quoted = false, any = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
+    CsvRowReader reader(separator);
+    const auto take = [&rows](CsvRowReader::Row& row) { rows.push_back(std::move(row)); };
+    reader.Feed(text, take);
+    reader.Finish(take);
+    return rows;
+}
+
+void CsvRowReader::EndRow(const std::function<void(Row&)>& onRow) {
+    row_.push_back(std::move(field_));
+    field_.clear();
+    onRow(row_);
+    row_.clear();
+    any_ = false;
+}
+
+void CsvRowReader::Feed(std::string_view piece, const std::function<void(Row&)>& onRow) {
+    for (const char c : piece) {
+        if (afterCr_) {
+            afterCr_ = false;
+            if (c == '\n')
+                continue;
+        }
+        if (quoteInQuoted_) {
+            quoteInQuoted_ = false;
+            if (c == '"') {
+                field_ += '"';
+                continue;
             }
+            quoted_ = false; // the quote closed the quoting; c is read as outside it
+        }
+        if (quoted_) {
+            if (c == '"')
+                quoteInQuoted_ = true;
+            else
+                field_ += c;
         } else if (c == '"') {
-            quoted = true;
-            any = true;
-        } else if (c == separator) {
-            row.push_back(std::move(field));
-            field.clear();
-            any = true;
+            quoted_ = true;
+            any_ = true;
+        } else if (c == separator_) {
+            row_.push_back(std::move(field_));
+            field_.clear();
+            any_ = true;
         } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            row.push_back(std::move(field));
-            rows.push_back(std::move(row));
-            row.clear();
-            field.clear();
-            any = false;
+            afterCr_ = c == '\r';
+            EndRow(onRow);
         } else {
-            field += c;
-            any = true;
+            field_ += c;
+            any_ = true;
         }
     }
-    if (any || !field.empty()) {
-        row.push_back(std::move(field));
-        rows.push_back(std::move(row));
+}
+
+void CsvRowReader::Finish(const std::function<void(Row&)>& onRow) {
+    if (quoteInQuoted_) {
+        quoteInQuoted_ = false;
+        quoted_ = false;
     }
-    return rows;
+    if (any_ || !field_.empty())
+        EndRow(onRow);
 }

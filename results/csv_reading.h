@@ -4,8 +4,31 @@
 // what the fields mean are left to the caller.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 std::vector<std::vector<std::string>> ReadCsvRows(std::string_view text, char separator);
+
+// The same rules over text that comes in pieces (a file of any size): each row
+// is handed on once it has ended, the last one at Finish.
+class CsvRowReader {
+public:
+    using Row = std::vector<std::string>;
+
+    explicit CsvRowReader(char separator) : separator_(separator) {}
+    void Feed(std::string_view piece, const std::function<void(Row&)>& onRow);
+    void Finish(const std::function<void(Row&)>& onRow);
+
+private:
+    void EndRow(const std::function<void(Row&)>& onRow);
+
+    char separator_;
+    Row row_;
+    std::string field_;
+    bool quoted_ = false;
+    bool any_ = false;
+    bool quoteInQuoted_ = false; // a quote inside quotes, the next byte to tell what it is
+    bool afterCr_ = false;       // a row ended at a CR; an LF right after belongs to it
+};

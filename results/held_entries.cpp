@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -25,23 +26,23 @@ bool SameLog(const std::string& shown, const std::string& heldFor) {
 
 // The attempt's details as the record beside the log will say them once the
 // line is delivered: the engine's own row, read by the view's own reader.
-std::optional<RecordedAttempt> DetailsOf(const HeldResult& held) {
+std::shared_ptr<const RecordedAttempt> DetailsOf(const HeldResult& held) {
     if (!held.Record)
-        return std::nullopt;
+        return nullptr;
     // The row needs a line number to read; the held line has none yet.
     AttemptRecord record = *held.Record;
     record.LineNumber = 1;
     std::vector<RecordedAttempt> rows =
         ParseAttemptRecords(std::string(AttemptRecordHeader()) + AttemptRecordRow(record));
     if (rows.empty())
-        return std::nullopt;
+        return nullptr;
     rows.front().line = 0;
-    return std::move(rows.front());
+    return std::make_shared<const RecordedAttempt>(std::move(rows.front()));
 }
 
 // One attempt: the same line, ended and begun at the same moments.
 bool SameAttempt(const LogEntry& line, const LogEntry& held) {
-    return line.record.text == held.record.text && line.details && held.details &&
+    return line.Record().text == held.Record().text && line.details && held.details &&
            line.details->endUtc && line.details->endUtc == held.details->endUtc &&
            ParseIsoTime(line.details->start) == ParseIsoTime(held.details->start);
 }
@@ -58,15 +59,13 @@ void AddHeldEntries(LoadedLogs& logs, const std::vector<HeldResult>& held,
         if (source == sources.end())
             continue;
         LogEntry entry;
-        entry.record = SplitLogLine(result.LineText);
-        entry.identity = IdentityOf(entry.record);
-        entry.folded = FoldName(entry.record.text);
-        entry.file = source->file;
+        entry.reading = ReadingOf(SplitLogLine(result.LineText));
+        entry.file = std::make_shared<const std::string>(source->file);
         entry.details = DetailsOf(result);
         const auto first = logs.entries.begin();
         const auto last = first + static_cast<std::ptrdiff_t>(read);
         if (std::none_of(first, last, [&](const LogEntry& line) {
-                return line.file == entry.file && SameAttempt(line, entry);
+                return line.File() == entry.File() && SameAttempt(line, entry);
             }))
             logs.entries.push_back(std::move(entry));
     }

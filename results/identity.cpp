@@ -9,48 +9,54 @@ namespace {
 
 // UTF-8 to code points and back; text that isn't UTF-8 is taken byte for byte
 // (the log's decoder never gives such text, a hand-made record file might).
+// The code point at `i`, which moves past it.
+char32_t NextCodePoint(std::string_view text, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const int length = c < 0x80         ? 1
+                       : (c >> 5) == 6  ? 2
+                       : (c >> 4) == 14 ? 3
+                       : (c >> 3) == 30 ? 4
+                                        : 0;
+    if (length == 0 || i + length > text.size()) {
+        ++i;
+        return c;
+    }
+    char32_t code = length == 1 ? c : c & (0x7F >> length);
+    for (int k = 1; k < length; ++k)
+        code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += length;
+    return code;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 std::u32string Decode(std::string_view text) {
     std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const int length = c < 0x80         ? 1
-                           : (c >> 5) == 6  ? 2
-                           : (c >> 4) == 14 ? 3
-                           : (c >> 3) == 30 ? 4
-                                            : 0;
-        if (length == 0 || i + length > text.size()) {
-            out += c;
-            ++i;
-            continue;
-        }
-        char32_t code = length == 1 ? c : c & (0x7F >> length);
-        for (int k = 1; k < length; ++k)
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        out += code;
-        i += length;
-    }
+    for (std::size_t i = 0; i < text.size();)
+        out += NextCodePoint(text, i);
     return out;
 }
 
 std::string Encode(std::u32string_view text) {
     std::string out;
-    for (const char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (const char32_t c : text)
+        AppendUtf8(out, c);
     return out;
 }
 
@@ -98,17 +104,23 @@ bool IsOneLetter(std::string_view text) {
     return code.size() == 1 && !IsDigit(code[0]) && code[0] != U' ' && code[0] != U'-';
 }
 
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
+// Calls onWord with each run of non-blanks, in order, without a list of them: a
+// damaged log's line may be long.
+template <typename OnWord> void ForEachWord(std::string_view text, OnWord onWord) {
     while (!text.empty()) {
         const std::size_t start = text.find_first_not_of(' ');
         if (start == text.npos)
             break;
         text.remove_prefix(start);
         const std::size_t end = std::min(text.find(' '), text.size());
-        words.push_back(text.substr(0, end));
+        onWord(text.substr(0, end));
         text.remove_prefix(end);
     }
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    ForEachWord(text, [&words](std::string_view word) { words.push_back(word); });
     return words;
 }
 
@@ -129,14 +141,24 @@ int Sign(int value) {
 } // namespace
 
 std::string CollapseBlanks(std::string_view text) {
-    const std::vector<std::string_view> words = Words(text);
-    return Join(words);
+    std::string joined;
+    ForEachWord(text, [&joined](std::string_view word) {
+        if (!joined.empty())
+            joined += ' ';
+        joined += word;
+    });
+    return joined;
 }
 
 std::string FoldName(std::string_view name) {
-    std::u32string code = Decode(CollapseBlanks(name));
-    std::transform(code.begin(), code.end(), code.begin(), Fold);
-    return Encode(code);
+    std::string folded;
+    ForEachWord(name, [&folded](std::string_view word) {
+        if (!folded.empty())
+            folded += ' ';
+        for (std::size_t i = 0; i < word.size();)
+            AppendUtf8(folded, Fold(NextCodePoint(word, i)));
+    });
+    return folded;
 }
 
 std::string NormalClass(std::string_view klass) {

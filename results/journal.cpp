@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
 bool IsFinished(const LogEntry* entry) {
-    return entry->record.outcome == Outcome::Score;
+    return entry->Record().outcome == Outcome::Score;
 }
 
 const LogEntry* CountedOf(const std::vector<const LogEntry*>& attempts, CountedAttempt counted) {
@@ -19,7 +20,7 @@ const LogEntry* CountedOf(const std::vector<const LogEntry*>& attempts, CountedA
         // max_element keeps the first of equal ones: ties go to the earliest.
         return *std::max_element(from.begin(), from.end(),
                                  [](const LogEntry* a, const LogEntry* b) {
-                                     return a->record.correct < b->record.correct;
+                                     return a->Record().correct < b->Record().correct;
                                  });
     case CountedAttempt::First:
         return from.front();
@@ -35,13 +36,19 @@ Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt co
                      const MarkScale& scale, const Roster& roster) {
     Journal journal;
     std::map<std::string, std::vector<const LogEntry*>> byStudent;
+    // The lines of one text name one student: the key is looked up once a text.
+    std::unordered_map<const LineReading*, std::vector<const LogEntry*>*> ofReading;
     for (const LogEntry* entry : entries) {
-        if (entry->record.form == LineForm::Unsplit || entry->record.outcome == Outcome::Other)
+        if (entry->Record().form == LineForm::Unsplit || entry->Record().outcome == Outcome::Other)
             continue;
-        if (entry->identity.Empty())
+        if (entry->Identity().Empty()) {
             ++journal.closedBeforeRegistration;
-        else
-            byStudent[roster.KeyOf(entry->identity.key)].push_back(entry);
+            continue;
+        }
+        auto [known, added] = ofReading.try_emplace(entry->reading.get(), nullptr);
+        if (added)
+            known->second = &byStudent[roster.KeyOf(entry->Identity().key)];
+        known->second->push_back(entry);
     }
     for (auto& [key, attempts] : byStudent) {
         // A linked misspelling brings attempts of another name: all in one order.
@@ -49,9 +56,9 @@ Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt co
         JournalRow row;
         row.attempts = std::move(attempts);
         row.counted = CountedOf(row.attempts, counted);
-        row.klass = row.counted->identity.klass;
-        row.surname = row.counted->identity.surname;
-        row.name = row.counted->identity.name;
+        row.klass = row.counted->Identity().klass;
+        row.surname = row.counted->Identity().surname;
+        row.name = row.counted->Identity().name;
         row.key = key;
         if (const RosterStudent* listed = roster.Find(row.key)) {
             row.klass = listed->klass;
@@ -62,25 +69,29 @@ Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt co
         }
         row.orderKnown = orderKnown;
         if (IsFinished(row.counted))
-            row.mark = scale.MarkFor(row.counted->record.correct);
+            row.mark = scale.MarkFor(row.counted->Record().correct);
         journal.rows.push_back(std::move(row));
     }
     for (const RosterStudent& student : roster.students)
         if (!byStudent.contains(student.key))
             journal.rows.push_back(
                 {student.klass, student.surname, student.name, student.key, {}, nullptr});
-    // By class, surname and name, each row's key made once.
+    SortJournalRows(journal.rows);
+    return journal;
+}
+
+void SortJournalRows(std::vector<JournalRow>& rows) {
+    // Each row's key made once.
     std::vector<std::pair<std::string, JournalRow>> keyed;
-    for (JournalRow& row : journal.rows)
+    for (JournalRow& row : rows)
         keyed.emplace_back(ClassSortKey(row.klass) + '\x01' + NameSortKey(row.surname) + '\x01' +
                                NameSortKey(row.name),
                            std::move(row));
     std::sort(keyed.begin(), keyed.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    journal.rows.clear();
+    rows.clear();
     for (auto& [key, row] : keyed)
-        journal.rows.push_back(std::move(row));
-    return journal;
+        rows.push_back(std::move(row));
 }
 
 std::vector<const JournalRow*> AllRows(const Journal& journal) {
@@ -107,7 +118,7 @@ JournalSummary SummarizeJournal(const std::string& klass, std::span<const Journa
         }
         ++summary.finished;
         ++summary.byMark[static_cast<std::size_t>(row->mark - 2)];
-        ++summary.byCount[static_cast<std::size_t>(row->counted->record.correct)];
+        ++summary.byCount[static_cast<std::size_t>(row->counted->Record().correct)];
         marks += row->mark;
     }
     if (summary.finished > 0)

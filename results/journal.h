@@ -48,6 +48,9 @@ struct Journal {
 Journal BuildJournal(std::span<const LogEntry* const> entries, CountedAttempt counted,
                      const MarkScale& scale, const Roster& roster = Roster());
 
+// Rows in the journal's order: by class, then surname and name.
+void SortJournalRows(std::vector<JournalRow>& rows);
+
 // Every row of the journal, in its order, as the summaries and exports take them.
 std::vector<const JournalRow*> AllRows(const Journal& journal);
 

@@ -18,6 +18,10 @@ std::string CorrectOrNot(const LogRecord& record) {
 } // namespace
 
 std::array<std::string, 7> JournalFields(const JournalRow& row) {
+    return JournalFields(row, row.attempts.size());
+}
+
+std::array<std::string, 7> JournalFields(const JournalRow& row, std::size_t attempts) {
     if (row.counted == nullptr)
         return {row.klass, row.surname, row.name, {}, "нет попыток", "0", {}};
     const LogEntry& counted = *row.counted;
@@ -25,20 +29,20 @@ std::array<std::string, 7> JournalFields(const JournalRow& row) {
             row.surname,
             row.name,
             row.Finished() ? std::to_string(row.mark) : std::string(),
-            CorrectOrNot(counted.record),
-            std::to_string(row.attempts.size()),
+            CorrectOrNot(counted.Record()),
+            std::to_string(attempts),
             counted.details ? counted.details->Date() : std::string()};
 }
 
 std::array<std::string, 13> AttemptFields(const LogEntry& entry, const MarkScale& scale) {
-    const LogRecord& r = entry.record;
+    const LogRecord& r = entry.Record();
     const bool student = entry.IsStudent();
     const bool score = r.outcome == Outcome::Score;
     const RecordedAttempt* details = entry.details ? &*entry.details : nullptr;
     const bool timed = details != nullptr && details->endUtc;
-    return {student ? entry.identity.klass : r.klass,
-            student ? entry.identity.surname : r.surname,
-            student ? entry.identity.name : r.name,
+    return {student ? entry.Identity().klass : r.klass,
+            student ? entry.Identity().surname : r.surname,
+            student ? entry.Identity().name : r.name,
             score                            ? std::to_string(r.correct)
             : r.outcome == Outcome::TestFail ? "не завершён"
                                              : "",
@@ -47,16 +51,24 @@ std::array<std::string, 13> AttemptFields(const LogEntry& entry, const MarkScale
             timed ? details->end.substr(11, 8) : std::string(),
             details && details->seconds ? std::to_string(*details->seconds) : std::string(),
             details ? details->host : std::string(),
-            entry.file,
+            entry.File(),
             std::to_string(entry.line),
             EntryNote(entry),
             r.text};
 }
 
+std::string JournalCsvStart() {
+    return std::string(CsvByteOrderMark) + CsvLine(JournalColumns);
+}
+
+std::string JournalCsvLine(const JournalRow& row, std::size_t attempts) {
+    return Line(JournalFields(row, attempts));
+}
+
 std::string JournalCsv(std::span<const JournalRow* const> rows) {
-    std::string text = std::string(CsvByteOrderMark) + CsvLine(JournalColumns);
+    std::string text = JournalCsvStart();
     for (const JournalRow* row : rows)
-        text += Line(JournalFields(*row));
+        text += JournalCsvLine(*row, row->attempts.size());
     return text;
 }
 

@@ -22,9 +22,16 @@ inline constexpr std::array<std::string_view, 13> AttemptColumns{
 // is the counted attempt's count, "не завершён", or "нет попыток" for a listed
 // student without one; Отметка and Дата may be empty.
 std::array<std::string, 7> JournalFields(const JournalRow& row);
+// The same for a row that counts its attempts without holding them (journal_tally.h).
+std::array<std::string, 7> JournalFields(const JournalRow& row, std::size_t attempts);
 
 // The fields of an attempt in the order of AttemptColumns; the mark by `scale`.
 std::array<std::string, 13> AttemptFields(const LogEntry& entry, const MarkScale& scale);
+
+// The journal's byte-order mark and header, and one row's line, for a writer
+// that writes as it goes.
+std::string JournalCsvStart();
+std::string JournalCsvLine(const JournalRow& row, std::size_t attempts);
 
 // The whole CSV text, byte-order mark and header included.
 std::string JournalCsv(std::span<const JournalRow* const> rows);

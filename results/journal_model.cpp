@@ -31,7 +31,7 @@ template <typename Less> std::vector<int> Ranks(const std::vector<JournalRow>& r
 QString JournalNote(const JournalRow& row) {
     QStringList notes;
     const auto unfinished = std::count_if(row.attempts.begin(), row.attempts.end(), [](auto* e) {
-        return e->record.outcome != Outcome::Score;
+        return e->Record().outcome != Outcome::Score;
     });
     if (unfinished > 0 && row.Finished())
         notes << QStringLiteral("не завершено попыток: %1").arg(unfinished);
@@ -39,10 +39,10 @@ QString JournalNote(const JournalRow& row) {
         notes << QString::fromUtf8(HeldNote.data(), static_cast<qsizetype>(HeldNote.size()));
     if (row.unlisted)
         notes << QStringLiteral("нет в списке класса");
-    if (row.counted != nullptr && row.counted->identity.key != row.key)
+    if (row.counted != nullptr && row.counted->Identity().key != row.key)
         notes << QStringLiteral("в журнале: %1 %2")
-                     .arg(QString::fromStdString(row.counted->identity.surname),
-                          QString::fromStdString(row.counted->identity.name));
+                     .arg(QString::fromStdString(row.counted->Identity().surname),
+                          QString::fromStdString(row.counted->Identity().name));
     if (!row.orderKnown)
         notes << QStringLiteral("порядок попыток неизвестен");
     return notes.join(QStringLiteral("; "));
@@ -95,9 +95,9 @@ QVariant JournalModel::data(const QModelIndex& index, int role) const {
         case Mark:
             return row.mark;
         case Correct:
-            return counted == nullptr                          ? -2
-                   : counted->record.outcome == Outcome::Score ? counted->record.correct
-                                                               : -1;
+            return counted == nullptr                            ? -2
+                   : counted->Record().outcome == Outcome::Score ? counted->Record().correct
+                                                                 : -1;
         case Attempts:
             return static_cast<int>(row.attempts.size());
         case Date:
@@ -111,7 +111,7 @@ QVariant JournalModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
         if (counted == nullptr)
             return QStringLiteral("Из списка класса; попыток нет");
-        return QStringLiteral("Записано: %1").arg(Text(counted->record.text));
+        return QStringLiteral("Записано: %1").arg(Text(counted->Record().text));
     case Qt::TextAlignmentRole:
         if (index.column() >= Mark && index.column() <= Attempts)
             // An int, which the views of Qt 5 read; flags they take for none.

@@ -10,46 +10,125 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
+
+namespace {
+
+// A line of nothing or of blanks alone (a hand edit, a copy's last break) is no
+// test; the lines after it keep their numbers in the file.
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t") == line.npos;
+}
+
+} // namespace
+
+void ReadLogRecords(const std::string& path,
+                    const std::function<void(std::size_t line, LogRecord record)>& onRecord) {
+    bool grown = false;
+    ReadLogLinesFrom(path, LogReadPoint(), grown, [&](std::size_t number, std::string_view line) {
+        if (!IsBlank(line))
+            onRecord(number, SplitLogLine(Cp1251ToUtf8(line)));
+    });
+}
+
+bool RecordFits(const RecordedAttempt& record, std::size_t line, const LogRecord& text) {
+    return record.line == line && record.lineText == text.text;
+}
+
+std::shared_ptr<const LineReading> ReadingOf(LogRecord record) {
+    auto reading = std::make_shared<LineReading>();
+    // A line that doesn't split names nobody.
+    if (record.form != LineForm::Unsplit)
+        reading->identity = IdentityOf(record);
+    reading->folded = FoldName(record.text);
+    reading->record = std::move(record);
+    return reading;
+}
+
+std::shared_ptr<const LineReading> LineReadings::Of(LogRecord record) {
+    const auto known = byText_.find(record.text);
+    if (known != byText_.end())
+        return known->second;
+    std::shared_ptr<const LineReading> reading = ReadingOf(std::move(record));
+    byText_.emplace(reading->record.text, reading);
+    return reading;
+}
+
+void LineReadings::Forget() {
+    std::erase_if(byText_, [](const auto& known) { return known.second.use_count() == 1; });
+}
+
+namespace {
+
+// Attaches the records of the file beside the log to the entries of the log's
+// lines, which are in the order of their numbers.
+void AttachRecords(const std::string& path, std::vector<LogEntry>& entries) {
+    AttemptRecordStream records(AttemptRecordPath(path));
+    while (std::optional<RecordedAttempt> record = records.Next()) {
+        const auto entry =
+            std::lower_bound(entries.begin(), entries.end(), record->line,
+                             [](const LogEntry& e, std::size_t line) { return e.line < line; });
+        if (entry != entries.end() && RecordFits(*record, entry->line, entry->Record())) {
+            // The line's text is the entry's own: not kept twice.
+            record->lineText = std::string();
+            entry->details = std::make_shared<const RecordedAttempt>(std::move(*record));
+        }
+    }
+}
+
+// Reads the log of `source` on from `from` into its entries of the last reading
+// (log_reading.h): they are kept up to that point when it has only grown, else
+// replaced. Where the reading stopped; throws EFOpenError as ReadLogLines.
+LogReadPoint ReadOn(const LogSource& source, const LogReadPoint& from,
+                    std::vector<LogEntry>& entries, LineReadings& readings) {
+    const auto name =
+        entries.empty() ? std::make_shared<const std::string>(source.file) : entries[0].file;
+    std::vector<LogEntry> added;
+    bool grown = false;
+    const LogReadPoint point =
+        ReadLogLinesFrom(source.path, from, grown, [&](std::size_t number, std::string_view line) {
+            // A log read anew needs nothing of its last reading.
+            if (!grown && !entries.empty()) {
+                entries.clear();
+                readings.Forget();
+            }
+            if (IsBlank(line))
+                return;
+            LogEntry& entry = added.emplace_back();
+            entry.reading = readings.Of(SplitLogLine(Cp1251ToUtf8(line)));
+            entry.file = name;
+            entry.line = number;
+        });
+    // The lines after the point were read again.
+    if (grown)
+        std::erase_if(entries, [&from](const LogEntry& e) { return e.line > from.lines; });
+    else
+        entries.clear();
+    entries.insert(entries.end(), std::make_move_iterator(added.begin()),
+                   std::make_move_iterator(added.end()));
+    AttachRecords(source.path, entries);
+    return point;
+}
+
+} // namespace
 
 std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file) {
     std::vector<LogEntry> entries;
-    std::size_t number = 0;
-    ReadLogLines(path, [&](std::string_view line) {
-        ++number;
-        // A line of nothing or of blanks alone (a hand edit, a copy's last break) is
-        // no test; the lines after it keep their numbers in the file.
-        if (line.find_first_not_of(" \t") == line.npos)
-            return;
-        LogEntry entry;
-        entry.record = SplitLogLine(Cp1251ToUtf8(line));
-        entry.identity = IdentityOf(entry.record);
-        entry.folded = FoldName(entry.record.text);
-        entry.file = file;
-        entry.line = number;
-        entries.push_back(std::move(entry));
-    });
-    // A record belongs to the line with its number and text; others are of a log
-    // edited since, and ignored.
-    for (RecordedAttempt& record : ReadAttemptRecords(AttemptRecordPath(path))) {
-        const auto entry =
-            std::lower_bound(entries.begin(), entries.end(), record.line,
-                             [](const LogEntry& e, std::size_t line) { return e.line < line; });
-        if (entry != entries.end() && entry->line == record.line &&
-            entry->record.text == record.lineText)
-            entry->details = std::move(record);
-    }
+    LineReadings readings;
+    ReadOn({path, file}, LogReadPoint(), entries, readings);
     return entries;
 }
 
-std::string EntryNote(const LogEntry& entry) {
-    const LogRecord& r = entry.record;
+std::string EntryNote(const LogEntry& entry, std::size_t lineLength) {
+    const LogRecord& r = entry.Record();
+    const std::string text = r.text.substr(0, lineLength);
     std::vector<std::string> notes;
     if (r.form == LineForm::Unsplit)
-        notes.push_back("строка не разобрана: " + r.text);
+        notes.push_back("строка не разобрана: " + text);
     else if (r.outcome == Outcome::Other)
-        notes.push_back("неизвестный итог: " + r.text);
+        notes.push_back("неизвестный итог: " + text);
     if (r.form == LineForm::Ambiguous)
-        notes.push_back("деление неоднозначно: " + r.text);
+        notes.push_back("деление неоднозначно: " + text);
     if (entry.attempts > 1 && entry.orderKnown)
         notes.push_back("попытка " + std::to_string(entry.attempt) + " из " +
                         std::to_string(entry.attempts));
@@ -64,15 +143,26 @@ std::string EntryNote(const LogEntry& entry) {
     return joined;
 }
 
+bool HasNote(const LogEntry& entry) {
+    const LogRecord& r = entry.Record();
+    return r.form != LineForm::Split || r.outcome == Outcome::Other || entry.attempts > 1;
+}
+
 namespace {
 
 // Numbers the attempts of each student over all the entries. Lines that name
 // nobody stay 1 of 1.
 void CountAttempts(std::vector<LogEntry>& entries) {
     std::map<std::string_view, std::vector<LogEntry*>> byStudent;
-    for (LogEntry& entry : entries)
-        if (entry.IsStudent())
-            byStudent[entry.identity.key].push_back(&entry);
+    // The lines of one text name one student: the key is looked up once a text.
+    std::unordered_map<const LineReading*, std::vector<LogEntry*>*> ofReading;
+    for (LogEntry& entry : entries) {
+        auto [known, added] = ofReading.try_emplace(entry.reading.get(), nullptr);
+        if (added && entry.IsStudent())
+            known->second = &byStudent[entry.Identity().key];
+        if (known->second != nullptr)
+            known->second->push_back(&entry);
+    }
     for (auto& [key, attempts] : byStudent) {
         const bool known = OrderAttempts(attempts);
         for (std::size_t i = 0; i < attempts.size(); ++i) {
@@ -85,19 +175,57 @@ void CountAttempts(std::vector<LogEntry>& entries) {
 
 } // namespace
 
-LoadedLogs ReadLogs(const std::vector<LogSource>& sources) {
+LoadedLogs LogReader::Read(const std::vector<LogSource>& sources, std::vector<LogEntry> previous) {
+    // The entries of the last reading, each log's apart, as they were handed out.
+    std::map<std::pair<std::string, std::string>, std::pair<LogReadPoint, std::vector<LogEntry>>>
+        held;
+    std::size_t at = 0;
+    for (const Place& place : places_) {
+        if (previous.size() - at < place.entries)
+            break;
+        const auto first = previous.begin() + static_cast<std::ptrdiff_t>(at);
+        held[{place.source.path, place.source.file}] = {
+            place.point,
+            std::vector<LogEntry>(
+                std::make_move_iterator(first),
+                std::make_move_iterator(first + static_cast<std::ptrdiff_t>(place.entries)))};
+        at += place.entries;
+    }
+    if (at != previous.size())
+        held.clear();
+    previous = {};
+
     LoadedLogs logs;
+    std::vector<Place> places;
     for (const LogSource& source : sources) {
+        Place place{source, {}, 0};
+        LogReadPoint from;
+        std::vector<LogEntry> entries;
+        if (const auto it = held.find({source.path, source.file}); it != held.end()) {
+            from = it->second.first;
+            entries = std::move(it->second.second);
+            held.erase(it);
+        }
         try {
-            std::vector<LogEntry> entries = ReadLogEntries(source.path, source.file);
-            logs.entries.insert(logs.entries.end(), std::make_move_iterator(entries.begin()),
-                                std::make_move_iterator(entries.end()));
+            place.point = ReadOn(source, from, entries, readings_);
         } catch (const Exception& e) {
             logs.errors.emplace_back(e.what());
+            entries.clear();
+            place.point = {};
         }
+        place.entries = entries.size();
+        places.push_back(std::move(place));
+        logs.entries.insert(logs.entries.end(), std::make_move_iterator(entries.begin()),
+                            std::make_move_iterator(entries.end()));
     }
+    places_ = std::move(places);
+    readings_.Forget();
     CountAttempts(logs.entries);
     return logs;
+}
+
+LoadedLogs ReadLogs(const std::vector<LogSource>& sources) {
+    return LogReader().Read(sources, {});
 }
 
 bool LogNotMadeYet(const std::string& path) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/log_record.h"
 
+#include <algorithm>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -14,16 +14,6 @@ bool IsCount(std::string_view outcome) {
     return outcome.size() == 1 && outcome[0] >= '0' && outcome[0] <= '7';
 }
 
-std::vector<std::string_view> SplitOnBlanks(std::string_view identity) {
-    std::vector<std::string_view> parts;
-    for (std::string_view::size_type blank; (blank = identity.find(' ')) != identity.npos;) {
-        parts.push_back(identity.substr(0, blank));
-        identity.remove_prefix(blank + 1);
-    }
-    parts.push_back(identity);
-    return parts;
-}
-
 } // namespace
 
 LogRecord SplitLogLine(std::string text) {
@@ -31,7 +21,7 @@ LogRecord SplitLogLine(std::string text) {
     record.text = std::move(text);
     const std::string_view line = record.text;
     const std::string_view::size_type separator = line.rfind(Separator);
-    if (separator == line.npos)
+    if (separator == line.npos || line.size() > LongestSplitLine)
         return record;
 
     const std::string_view outcome = line.substr(separator + Separator.size());
@@ -42,14 +32,20 @@ LogRecord SplitLogLine(std::string text) {
         record.outcome = Outcome::TestFail;
     }
 
-    const std::vector<std::string_view> parts = SplitOnBlanks(line.substr(0, separator));
-    if (parts.size() < 3)
+    // Split on single blanks: the first part is the surname, the last the class,
+    // and only how many parts there are matters beside them, so a line of any
+    // length costs no more than its text.
+    const std::string_view identity = line.substr(0, separator);
+    const std::size_t parts =
+        static_cast<std::size_t>(std::count(identity.begin(), identity.end(), ' ')) + 1;
+    if (parts < 3)
         return record;
-    record.form = parts.size() == 3 ? LineForm::Split : LineForm::Ambiguous;
-    record.surname = parts.front();
-    record.klass = parts.back();
+    record.form = parts == 3 ? LineForm::Split : LineForm::Ambiguous;
+    const std::string_view::size_type first = identity.find(' ');
+    const std::string_view::size_type last = identity.rfind(' ');
+    record.surname = identity.substr(0, first);
+    record.klass = identity.substr(last + 1);
     // The first name is everything between, blanks and all.
-    const std::string_view::size_type nameStart = parts.front().size() + 1;
-    record.name = line.substr(nameStart, separator - parts.back().size() - 1 - nameStart);
+    record.name = identity.substr(first + 1, last - first - 1);
     return record;
 }

@@ -7,6 +7,7 @@
 // C++ on UTF-8 text; reading files and decoding their bytes are left to the caller.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 enum class Outcome {
@@ -30,5 +31,10 @@ struct LogRecord {
     Outcome outcome = Outcome::Other;
     int correct = 0; // for Outcome::Score
 };
+
+// The test writes lines of at most a few hundred bytes (each field takes 50
+// characters); a longer line is of a damaged log, and one of megabytes would
+// cost many times its size split and read as a student. It stays unsplit.
+inline constexpr std::size_t LongestSplitLine = 64 * 1024;
 
 LogRecord SplitLogLine(std::string text);

@@ -15,21 +15,15 @@ bool ResultsFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
 }
 
 bool ResultsFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    // The chosen column first, then class, surname and first name, then a
-    // student's attempts in their order (by the records' times where known),
-    // then the order the lines were read in.
-    static constexpr int tieBreak[] = {ResultsModel::Klass, ResultsModel::Surname,
-                                       ResultsModel::Name};
+    // The chosen column first, then the model's ties (class, surname and first
+    // name, a student's attempts, the order of reading).
     const auto* model = static_cast<const ResultsModel*>(sourceModel());
-    auto compare = [&](int column) { return model->Compare(left.row(), right.row(), column); };
-    if (const int order = compare(left.column()))
-        return order < 0;
-    for (const int column : tieBreak)
-        if (const int order = compare(column))
+    const int a = left.row(), b = right.row();
+    if (a == b)
+        return false;
+    // The ties begin with the class: sorting by it needs nothing else.
+    if (left.column() != ResultsModel::Klass)
+        if (const int order = model->Compare(a, b, left.column()))
             return order < 0;
-    const LogEntry& a = model->EntryAt(left.row());
-    const LogEntry& b = model->EntryAt(right.row());
-    if (a.IsStudent() && b.IsStudent() && a.identity.key == b.identity.key)
-        return a.attempt < b.attempt;
-    return left.row() < right.row();
+    return model->CompareTies(a, b) < 0;
 }

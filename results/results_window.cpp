@@ -108,6 +108,7 @@ QString ResultsWindow::ClassName(const std::string& klass) {
 
 void ResultsWindow::OpenLogs(std::vector<LogSource> sources) {
     sources_ = std::move(sources);
+    reader_ = LogReader();
     QStringList paths;
     for (const LogSource& source : sources_)
         paths << PathOf(source);
@@ -126,7 +127,7 @@ void ResultsWindow::Reload() {
     const QModelIndex current = filter_.mapToSource(ui_->resultsTable->currentIndex());
     std::optional<std::pair<std::string, std::size_t>> kept;
     if (current.isValid())
-        kept.emplace(model_.EntryAt(current.row()).file, model_.EntryAt(current.row()).line);
+        kept.emplace(model_.EntryAt(current.row()).File(), model_.EntryAt(current.row()).line);
 
     // What this machine holds is read before the logs: a line delivered in
     // between is then in the log, where its held copy is known for it.
@@ -143,14 +144,18 @@ void ResultsWindow::Reload() {
             names << Text(source.file);
         }
     }
-    LoadedLogs logs = ReadLogs(present);
+    // The reader reads on from what it read before; the held rows are not a
+    // log's and are made anew.
+    std::vector<LogEntry> before = model_.TakeEntries();
+    std::erase_if(before, [](const LogEntry& entry) { return entry.line == 0; });
+    LoadedLogs logs = reader_.Read(present, std::move(before));
     AddHeldEntries(logs, held, sources_);
     model_.SetEntries(std::move(logs.entries));
     ShowClasses();
     ApplyFilter();
     for (int row = 0; kept && row < model_.rowCount(); ++row) {
         const LogEntry& entry = model_.EntryAt(row);
-        if (entry.file == kept->first && entry.line == kept->second) {
+        if (entry.line == kept->second && entry.File() == kept->first) {
             ui_->resultsTable->setCurrentIndex(
                 filter_.mapFromSource(model_.index(row, current.column())));
             break;
@@ -306,8 +311,8 @@ void ResultsWindow::ShowClasses() {
     std::vector<std::string> classes;
     for (const LogEntry& entry : model_.Entries())
         if (entry.IsStudent() &&
-            std::find(classes.begin(), classes.end(), entry.identity.klass) == classes.end())
-            classes.push_back(entry.identity.klass);
+            std::find(classes.begin(), classes.end(), entry.Identity().klass) == classes.end())
+            classes.push_back(entry.Identity().klass);
     for (const RosterStudent& student : roster_.students)
         if (std::find(classes.begin(), classes.end(), student.klass) == classes.end())
             classes.push_back(student.klass);

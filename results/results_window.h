@@ -96,6 +96,7 @@ private:
 
     std::unique_ptr<Ui::ResultsWindow> ui_;
     std::vector<LogSource> sources_;
+    LogReader reader_; // a log that only grew is read on from where it stopped
     ResultsModel model_;
     ResultsFilter filter_;
     JournalModel journal_;

@@ -135,8 +135,8 @@ void ResultsWindow::LinkStudent() {
         return;
     const std::string listKey = choices[static_cast<std::size_t>(items.indexOf(item))]->key;
     for (const LogEntry* attempt : row->attempts)
-        if (attempt->identity.key != listKey)
-            roster_.links[attempt->identity.key] = listKey;
+        if (attempt->Identity().key != listKey)
+            roster_.links[attempt->Identity().key] = listKey;
     KeepLinks();
     ApplyFilter();
 }

@@ -3,6 +3,7 @@
 
 #include "platform/sysutils/e_convert_error.h"
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -145,7 +146,27 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
     Converters& converters = OpenConverters();
     const std::lock_guard<std::mutex> hold(converters.inUse);
     Converter& decoder = converters.cp1251ToUtf8;
-    std::string utf8(cp1251.size() * 3, '\0'); // no Windows-1251 character needs more
+    // The text's exact UTF-8 length, byte by byte, so that a long line is not
+    // given three times its room first.
+    static const std::array<unsigned char, 256> utf8Length = [&decoder] {
+        std::array<unsigned char, 256> lengths{};
+        for (int byte = 0; byte < 256; ++byte) {
+            const char one = static_cast<char>(byte);
+            const char* in = &one;
+            std::size_t inLeft = 1;
+            char bytes[8];
+            char* out = bytes;
+            std::size_t outLeft = sizeof bytes;
+            // The one undefined byte becomes U+FFFD, three bytes.
+            lengths[static_cast<std::size_t>(byte)] = static_cast<unsigned char>(
+                decoder.Run(in, inLeft, out, outLeft) == 0 ? out - bytes : 3);
+        }
+        return lengths;
+    }();
+    std::size_t size = 0;
+    for (const char byte : cp1251)
+        size += utf8Length[static_cast<unsigned char>(byte)];
+    std::string utf8(size, '\0');
     const char* in = cp1251.data();
     std::size_t inLeft = cp1251.size();
     char* out = utf8.data();

@@ -103,3 +103,89 @@ TEST_F(LogReading, WaitsForAnAppendInProgressAndSeesItsLine) {
 }
 
 } // namespace
+
+// A reading that goes on from where the last stopped: only a log that has only
+// grown (same file, its bytes up to the point unchanged) is read from there, with
+// its lines numbered on; the lines after the point are read again.
+TEST(LogReadingOn, OnlyALogThatGrewIsReadFromWhereItStopped) {
+    using Lines = std::vector<std::pair<std::size_t, std::string>>;
+    const std::string piece(LogPieceSize - 3, 'x');
+    const struct {
+        const char* name;
+        std::string before, after;
+        bool replaced; // a new file renamed over the log
+        bool grown;
+        Lines lines;
+    } cases[] = {
+        {"lines appended", "a\r\nb\r\n", "a\r\nb\r\nc\r\n", false, true, {{3, "c"}}},
+        {"nothing new", "a\r\nb\r\n", "a\r\nb\r\n", false, true, {}},
+        {"a last line without a break is read again",
+         "a\r\nb",
+         "a\r\nb\r\nc\r\n",
+         false,
+         true,
+         {{2, "b"}, {3, "c"}}},
+        // Past a CR an LF may follow: the point stays before the line it ended.
+        {"a CR at the end", "x\r\na\r", "x\r\na\r\nb\r\n", false, true, {{2, "a"}, {3, "b"}}},
+        {"the bytes after a NUL rewritten",
+         "a\r\nb\0zz"s,
+         "a\r\nb\r\nc\r\n",
+         false,
+         true,
+         {{2, "b"}, {3, "c"}}},
+        {"across pieces",
+         piece + "\r\nbb\r\nc",
+         piece + "\r\nbb\r\nc\r\nd\r\n",
+         false,
+         true,
+         {{3, "c"}, {4, "d"}}},
+        {"an edit before the point",
+         "a\r\nb\r\n",
+         "A\r\nb\r\nc\r\n",
+         false,
+         false,
+         {{1, "A"}, {2, "b"}, {3, "c"}}},
+        {"shrunk", "a\r\nb\r\n", "a\r\n", false, false, {{1, "a"}}},
+        {"replaced by a file that begins the same",
+         "a\r\nb\r\n",
+         "a\r\nb\r\nc\r\n",
+         true,
+         false,
+         {{1, "a"}, {2, "b"}, {3, "c"}}},
+    };
+    const fs::path dir =
+        fs::temp_directory_path() / ("log_reading_on." + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string log = dir / "res.txt";
+    auto write = [](const fs::path& path, const std::string& bytes) {
+        FILE* file = std::fopen(path.c_str(), "r+b");
+        if (file == nullptr)
+            file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+        ASSERT_EQ(::ftruncate(fileno(file), static_cast<off_t>(bytes.size())), 0);
+        std::fclose(file);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(log);
+        write(log, c.before);
+        bool grown = true;
+        const LogReadPoint point =
+            ReadLogLinesFrom(log, LogReadPoint(), grown, [](std::size_t, std::string_view) {});
+        EXPECT_FALSE(grown);
+        if (c.replaced) {
+            write(dir / "copy", c.after);
+            fs::rename(dir / "copy", log);
+        } else {
+            write(log, c.after);
+        }
+        Lines lines;
+        ReadLogLinesFrom(log, point, grown, [&lines](std::size_t number, std::string_view line) {
+            lines.emplace_back(number, line.size() > 8 ? "long" : std::string(line));
+        });
+        EXPECT_EQ(grown, c.grown);
+        EXPECT_EQ(lines, c.lines);
+    }
+    fs::remove_all(dir);
+}

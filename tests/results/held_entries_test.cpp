@@ -81,13 +81,13 @@ TEST_F(HeldEntriesTest, AddsWhatTheShownLogLacksMarkedAndCounted) {
             continue;
         const LogEntry& held = logs.entries.back();
         EXPECT_TRUE(IsHeld(held));
-        EXPECT_EQ(held.file, "pc7");
+        EXPECT_EQ(held.File(), "pc7");
         EXPECT_EQ(held.line, 0u);
-        EXPECT_EQ(held.identity.surname, "Иванов");
-        EXPECT_EQ(held.record.correct, 6);
+        EXPECT_EQ(held.Identity().surname, "Иванов");
+        EXPECT_EQ(held.Record().correct, 6);
         EXPECT_EQ(held.attempt, 2);
         EXPECT_EQ(EntryNote(held), "попытка 2 из 2; " + std::string(HeldNote));
-        ASSERT_EQ(held.details.has_value(), c.held.Record.has_value());
+        ASSERT_EQ(held.details != nullptr, c.held.Record.has_value());
         if (held.details) {
             EXPECT_EQ(held.details->host, "pc7");
             EXPECT_EQ(held.details->endUtc,

@@ -3,6 +3,7 @@
 // the order of attempts across machines by the records' times (and where it
 // can't be known), the mark from the scale, the summary per class, the record
 // file's reading and matching, and the CSV's quoting and formula guard.
+#include "results/command_line.h"
 #include "results/csv_export.h"
 #include "results/journal.h"
 #include "results/journal_csv.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -311,3 +313,56 @@ TEST(Csv, QuotesAndGuardsEveryField) {
 }
 
 } // namespace
+
+// What a FILE* received, read back.
+std::string Written(std::FILE* file) {
+    std::rewind(file);
+    std::string bytes;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, n);
+    std::fclose(file);
+    return bytes;
+}
+
+// The command line writes as it reads, keeping per student only what the row
+// needs; its journal and CSV are those of the logs held whole, byte for byte:
+// ties, attempts given up, records fitting some lines, timed and untimed
+// students across two files, and a file that can't be read.
+TEST_F(Logs, StreamedExportsEqualTheHeldOnes) {
+    const std::string pc1 = Write(
+        "pc1",
+        {"Ёлкин Иван 8А -- 4", "Смирнов Олег 8 а -- test fail", "Смирнов Олег 8А -- 6",
+         "  -- test fail", "Орлова Анна 9Б -- 5", "Орлова  Анна 9Б -- 7", "строка без итога",
+         "Жуков Пётр 7В -- test fail", "Жуков Пётр 7В -- test fail", "ёлкин иван 8а -- 4"},
+        // In the order of their lines, as the test writes them; of those for one
+        // line the last that fits counts.
+        Record(1, "Ёлкин Иван 8А -- 4", "09:30:00") + Record(5, "Орлова Анна 9Б -- 5", "09:50:00") +
+            Record(5, "Орлова Анна 9Б -- 5", "09:42:00") + Record(5, "другая строка", "09:01:00") +
+            Record(6, "Орлова  Анна 9Б -- 7", "09:40:00") +
+            Record(10, "ёлкин иван 8а -- 4", "09:05:00"));
+    // Out of the order of their lines: a log edited since.
+    const std::string pc2 = Write(
+        "pc2", {"Ёлкин Иван 8А -- 2", "Смирнов Олег 8А -- 6", "Орлова Анна 9Б -- 7"},
+        Record(3, "Орлова Анна 9Б -- 7", "09:45:00") + Record(1, "Ёлкин Иван 8А -- 2", "09:20:00"));
+    const std::string missing = (root_ / "none" / "res.txt").string();
+    const std::vector<const LogEntry*>& entries = Read({pc1, missing, pc2});
+    const std::vector<std::string> files{pc1, missing, pc2};
+    for (const CountedAttempt counted :
+         {CountedAttempt::Best, CountedAttempt::First, CountedAttempt::Last}) {
+        SCOPED_TRACE(CountedAttemptText(counted));
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        EXPECT_EQ(WriteJournalOfLogs(files, counted, out, err), 1);
+        EXPECT_EQ(Written(out), JournalCsv(AllRows(BuildJournal(entries, counted, MarkScale()))));
+        EXPECT_NE(Written(err).find(missing), std::string::npos);
+    }
+    std::string held = CsvStart();
+    for (const LogEntry* entry : entries)
+        held += CsvRow(*entry);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(WriteCsvOfLogs(files, out, err), 1);
+    EXPECT_EQ(Written(out), held);
+    std::fclose(err);
+}

@@ -62,6 +62,19 @@ TEST(SplitLogLine, TakesTheLineApart) {
     }
 }
 
+// A line longer than the test ever writes is of a damaged log: kept whole, not
+// read as a student, whatever it holds.
+TEST(SplitLogLine, ALineLongerThanTheTestWritesStaysWhole) {
+    const std::string name(LongestSplitLine, 'x');
+    const std::string longest = "a " + name.substr(0, LongestSplitLine - 11) + " 7А -- 5";
+    ASSERT_EQ(longest.size(), LongestSplitLine);
+    EXPECT_EQ(SplitLogLine(longest).form, LineForm::Split);
+    const LogRecord longer = SplitLogLine("a " + name + " 7А -- 5");
+    EXPECT_EQ(longer.form, LineForm::Unsplit);
+    EXPECT_EQ(longer.outcome, Outcome::Other);
+    EXPECT_EQ(longer.text.size(), LongestSplitLine + 11);
+}
+
 class LogEntriesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,8 +116,8 @@ TEST_F(LogEntriesTest, ReadsEveryBreakFormAndDecodesWindows1251) {
         const std::vector<LogEntry> entries = ReadLogEntries(Write("res.txt", c.bytes), "pc1");
         ASSERT_EQ(entries.size(), c.lines.size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            EXPECT_EQ(entries[i].record.text, c.lines[i].second);
-            EXPECT_EQ(entries[i].file, "pc1");
+            EXPECT_EQ(entries[i].Record().text, c.lines[i].second);
+            EXPECT_EQ(entries[i].File(), "pc1");
             EXPECT_EQ(entries[i].line, c.lines[i].first);
         }
     }
@@ -134,11 +147,44 @@ TEST_F(LogEntriesTest, MergesFilesInOrderCountsAttemptsAndNamesWhatItCannotRead)
     ASSERT_EQ(logs.entries.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(logs.entries[i].file, expected[i].file);
+        EXPECT_EQ(logs.entries[i].File(), expected[i].file);
         EXPECT_EQ(logs.entries[i].line, expected[i].line);
         EXPECT_EQ(logs.entries[i].attempt, expected[i].attempt);
         EXPECT_EQ(logs.entries[i].attempts, expected[i].attempts);
     }
+}
+
+// The window's reader keeps the entries of a log that only grew and reads the
+// rest; a log changed otherwise is read anew. Either way the entries, attempts
+// counted over both files, are those of a reading from scratch.
+TEST_F(LogEntriesTest, AReaderGoesOnWhereALogOnlyGrew) {
+    const std::string pc1 = Write("pc1.txt", Utf8ToCp1251("Иванов Пётр 7А -- 5\r\n"
+                                                          "Петрова Анна 7А -- 6"));
+    const std::string pc2 = Write("pc2.txt", Utf8ToCp1251("Иванов Пётр 7А -- 2\r\n"));
+    const std::vector<LogSource> sources{{pc1, "pc1.txt"}, {pc2, "pc2.txt"}};
+    LogReader reader;
+    LoadedLogs first = reader.Read(sources, {});
+    ASSERT_EQ(first.entries.size(), 3u);
+    const LineReading* kept = first.entries[0].reading.get();
+
+    Write("pc1.txt", Utf8ToCp1251("Иванов Пётр 7А -- 5\r\n"
+                                  "Петрова Анна 7А -- 6\r\n"
+                                  "Иванов Пётр 7А -- 7\r\n"));
+    Write("pc2.txt", Utf8ToCp1251("Иванов Пётр 7А -- 3\r\n"));
+    const LoadedLogs again = reader.Read(sources, std::move(first.entries));
+    const LoadedLogs fresh = ReadLogs(sources);
+    ASSERT_EQ(again.entries.size(), fresh.entries.size());
+    for (std::size_t i = 0; i < fresh.entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(again.entries[i].Record().text, fresh.entries[i].Record().text);
+        EXPECT_EQ(again.entries[i].File(), fresh.entries[i].File());
+        EXPECT_EQ(again.entries[i].line, fresh.entries[i].line);
+        EXPECT_EQ(again.entries[i].attempt, fresh.entries[i].attempt);
+        EXPECT_EQ(again.entries[i].attempts, fresh.entries[i].attempts);
+    }
+    // The first line was not read again.
+    EXPECT_EQ(again.entries[0].reading.get(), kept);
+    EXPECT_EQ(again.entries[3].Record().text, "Иванов Пётр 7А -- 3");
 }
 
 } // namespace

@@ -107,6 +107,7 @@ private slots:
     void keepsTheTeachersChoicesAndFiltersByDate();
     void showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling();
     void showsResultsHeldOnThisMachineUntilTheyAreInTheLog();
+    void showsALongLineCutShort();
 
 private:
     QAction* Action(const char* name) const { return window_->findChild<QAction*>(name); }
@@ -563,6 +564,17 @@ void ResultsWindowTest::showsResultsHeldOnThisMachineUntilTheyAreInTheLog() {
     QCOMPARE(Column(Table(), ResultsModel::Note), QStringList({"", "", ""}));
     QCOMPARE(Column(Table(), ResultsModel::Host).at(1), "pc7");
     QVERIFY(!window_->findChild<QLabel*>("statusLabel")->text().contains("ещё не в журнале"));
+}
+
+// A line of a damaged log may run to megabytes: a cell and a tooltip show its
+// first 2000 characters and "…", the export the whole line.
+void ResultsWindowTest::showsALongLineCutShort() {
+    const QString line = QString(3000, QChar(u'ж')) + " -- 5";
+    WriteFile(pc1_, line + "\r\n");
+    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}});
+    const QModelIndex row = Table()->model()->index(0, ResultsModel::Note);
+    QCOMPARE(row.data().toString(), "строка не разобрана: " + line.left(2000 - 21) + "…");
+    QCOMPARE(row.data(Qt::ToolTipRole).toString(), line.left(2000) + "…");
 }
 
 QTEST_MAIN(ResultsWindowTest)
