@@ -24,6 +24,21 @@ QtCommandLine qtCommandLine;
 // Qt and X11 window managers show the application's name for an empty title.
 const QString kBlankCaption = QStringLiteral(" ");
 
+QString TitleFromPath(const QString& executablePath) {
+    const QString name = QFileInfo(executablePath).fileName().section(u'.', 0, 0);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString ErrorReportText(const QString& message) {
+    if (!message.isEmpty()) {
+        const char32_t last = message.toUcs4().back();
+        if (last > U'.') {
+            return message + u'.';
+        }
+    }
+    return message;
+}
+
 } // namespace
 
 FiztestApplication::FiztestApplication(int argc, char** argv)
@@ -46,12 +61,6 @@ FiztestApplication* FiztestApplication::instance() {
     return qobject_cast<FiztestApplication*>(QCoreApplication::instance());
 }
 
-QString FiztestApplication::TitleFromPath(const QString& executablePath) {
-    QString name = QFileInfo(executablePath).fileName();
-    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
-    return name.left(1) + name.mid(1).toLower();
-}
-
 void FiztestApplication::ShowMessage(const QString& text, const QString& caption,
                                      QMessageBox::Icon icon) {
     EnsureQtTranslation();
@@ -70,16 +79,6 @@ void FiztestApplication::ShowMessage(const QString& text, const QString& caption
             focus->setFocus(Qt::ActiveWindowFocusReason);
         }
     }
-}
-
-QString FiztestApplication::ErrorReportText(const QString& message) {
-    if (!message.isEmpty()) {
-        const char32_t last = message.toUcs4().back();
-        if (last > U'.') {
-            return message + u'.';
-        }
-    }
-    return message;
 }
 
 void FiztestApplication::ReportError(const std::exception& error) {

@@ -54,8 +54,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    static QString TitleFromPath(const QString& executablePath);
-    static QString ErrorReportText(const QString& message);
     // SessionEnding, then the end SessionEnd::Finish gives; nothing waits for
     // the user on the way.
     [[noreturn]] void EndSession();

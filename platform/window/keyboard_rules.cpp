@@ -91,14 +91,8 @@ bool KeyboardRules::IsTabStop(const QWidget* control) const {
 }
 
 void KeyboardRules::FocusFirstTabStop() {
-    const QList<QWidget*> order = TabOrder();
-    const auto first =
-        std::find_if(order.begin(), order.end(), [this](QWidget* w) { return IsTabStop(w); });
-    if (first != order.end()) {
-        (*first)->setFocus(Qt::ActiveWindowFocusReason);
-    } else {
-        window_->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    QWidget* first = Step(TabOrder(), nullptr, true, [this](QWidget* w) { return IsTabStop(w); });
+    (first ? first : window_)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool KeyboardRules::FocusNextPrevChild(bool next) {
