@@ -14,9 +14,8 @@
 
 namespace {
 
-// libjpeg is opened at the first decode, not at start: the window opens before
-// any picture is decoded, and a library loaded at start costs every start its
-// relocation and lengthens the search for every other library's symbols.
+// Opened at the first decode: loaded at start, it would cost every start its
+// relocation and lengthen every other library's symbol search.
 struct Libjpeg {
     decltype(&jpeg_std_error) std_error;
     decltype(&jpeg_CreateDecompress) create_decompress;
@@ -59,15 +58,14 @@ struct ErrorManager {
     std::jmp_buf jump;
 };
 
-// Fatal errors jump back into DecodeJpeg, which reads the message number from
-// pub.msg_code; libjpeg must not go on after error_exit.
+// Back into DecodeJpeg, which reads pub.msg_code.
 [[noreturn]] void OnFatalError(j_common_ptr cinfo) {
     ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     std::longjmp(err->jump, 1);
 }
 
-// Warnings (a file that breaks off, corrupt data) and trace messages are not
-// reported: the picture shows whatever could be decoded.
+// Warnings (a file that breaks off, corrupt data) go unreported: the picture
+// shows what could be decoded.
 void DropMessage(j_common_ptr, int) {}
 void DropOutput(j_common_ptr) {}
 
@@ -77,15 +75,14 @@ void DropOutput(j_common_ptr) {}
     std::abort(); // error_exit above never returns
 }
 
-// Called by libjpeg while it absorbs a multi-scan file; stops scan bombs.
+// Called while libjpeg absorbs a multi-scan file.
 void WatchScans(j_common_ptr cinfo) {
     const j_decompress_ptr dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (dinfo->input_scan_number > kMaxJpegScans)
         Fail(cinfo, JERR_OUT_OF_MEMORY);
 }
 
-// CMYK as libjpeg hands it over; Adobe's files store the inks inverted, which is
-// how nearly every CMYK JPEG is written.
+// Adobe's files, nearly every CMYK JPEG, store the inks inverted.
 void CmykRowToRgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width, bool inverted) {
     for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
         const int k = inverted ? cmyk[3] : 255 - cmyk[3];
@@ -100,10 +97,9 @@ std::uint64_t RoundUp(std::uint64_t value, std::uint64_t step) {
     return (value + step - 1) / step * step;
 }
 
-// What the decode will hold at its peak, from the header alone: the output rows
-// and, when the components don't all arrive in one scan, libjpeg's whole-image
-// coefficient arrays, one block of DCT coefficients per 8 x 8 pixels of each
-// component, padded to whole units of its sampling factors as libjpeg pads them.
+// The decode's peak, from the header: the output rows and, when the components
+// don't all come in one scan, libjpeg's whole-image coefficient arrays (a DCT
+// block per 8 x 8 pixels of each component, padded as libjpeg pads them).
 std::uint64_t DecodeMemory(const jpeg_decompress_struct& cinfo, std::size_t stride) {
     std::uint64_t bytes = std::uint64_t{stride} * cinfo.output_height;
     if (cinfo.progressive_mode || cinfo.comps_in_scan < cinfo.num_components) {
@@ -123,9 +119,8 @@ int JpegOutOfMemoryCode() {
     return JERR_OUT_OF_MEMORY;
 }
 
-int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegRead what, JpegPixels* out) {
-    // Everything that must survive a longjmp lives behind pointers or in these
-    // plain structs, none of them changed as a local variable after setjmp.
+int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegPixels* out) {
+    // What must survive a longjmp: plain structs, no local changed after setjmp.
     jpeg_decompress_struct cinfo{};
     ErrorManager err;
     jpeg_progress_mgr progress;
@@ -171,10 +166,6 @@ int DecodeJpeg(const std::uint8_t* bytes, std::size_t size, JpegRead what, JpegP
         (static_cast<std::size_t>(cinfo.output_width) * out->channels + 3) & ~std::size_t{3};
     if (DecodeMemory(cinfo, out->stride) > kMaxJpegDecodeMemory)
         Fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_OUT_OF_MEMORY);
-    if (what == JpegRead::HeaderOnly) {
-        lib->destroy_decompress(&cinfo);
-        return 0;
-    }
     out->data = static_cast<unsigned char*>(std::malloc(out->stride * cinfo.output_height));
     if (out->data == nullptr)
         Fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_OUT_OF_MEMORY);

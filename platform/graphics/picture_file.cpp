@@ -8,50 +8,32 @@
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/file_system.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
 enum class Format { Bitmap, Jpeg };
 
-// Extensions are compared in ASCII only: the known ones are all ASCII, and a
-// byte outside it must match exactly.
-char FoldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
+// In ASCII only: the known extensions are ASCII, and other bytes match exactly.
 bool SameExtension(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    }
-    return true;
+    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; };
+    return std::ranges::equal(a, b, [&fold](char x, char y) { return fold(x) == fold(y); });
 }
 
 Format FormatFor(std::string_view extension) {
-    struct Known {
-        std::string_view extension; // without the dot
-        Format format;
-    };
-    constexpr Known kKnown[] = {
-        {"bmp", Format::Bitmap},
-        {"jpeg", Format::Jpeg},
-        {"jpg", Format::Jpeg},
-    };
-    for (const Known& known : kKnown) {
-        if (SameExtension(known.extension, extension))
-            return known.format;
-    }
+    if (SameExtension(extension, "bmp"))
+        return Format::Bitmap;
+    if (SameExtension(extension, "jpg") || SameExtension(extension, "jpeg"))
+        return Format::Jpeg;
     throw EInvalidGraphic("Unknown picture file extension (." + std::string(extension) + ")");
 }
 
 QImage DecodeJpegImage(std::span<const std::uint8_t> bytes) {
     JpegPixels pixels{};
-    if (const int code = DecodeJpeg(bytes.data(), bytes.size(), JpegRead::Pixels, &pixels))
+    if (const int code = DecodeJpeg(bytes.data(), bytes.size(), &pixels))
         throw EJPEG(code);
-    // The image takes over the decoder's buffer and frees it with the last copy.
+    // The image frees the decoder's buffer with its last copy.
     const QImage::Format format =
         pixels.channels == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
     QImage decoded(pixels.data, pixels.width, pixels.height, static_cast<qsizetype>(pixels.stride),
@@ -65,8 +47,7 @@ QImage DecodeJpegImage(std::span<const std::uint8_t> bytes) {
 
 QImage DecodeBitmap(std::span<const std::uint8_t> bytes) {
     QImage decoded;
-    // Qt's reader keeps its own allocation limit, so a lying header can't make it
-    // claim unbounded memory.
+    // Qt's reader keeps its own allocation limit against a lying header.
     if (!decoded.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP"))
         throw EInvalidGraphic("Bitmap image is not valid");
     return decoded;
@@ -81,8 +62,7 @@ QImage Decode(Format format, std::span<const std::uint8_t> bytes) {
 QImage LoadPictureFile(const std::string& path) {
     const Format format = FormatFor(FileExtension(path));
     std::string bytes;
-    // Every failure to read the file, at the open or later, is reported as the
-    // file not opening, with the path as the user should see it.
+    // Any failure to read is the file not opening, with the path the user sees.
     try {
         bytes = ReadFileBytes(path);
     } catch (const EOSError& error) {

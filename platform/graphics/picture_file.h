@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Pictures read from files: the format is chosen by the file name's extension,
-// letter case ignored (JPEG for "jpeg" and "jpg", through libjpeg, see
-// jpeg_decode.h; the platform's bitmaps for "bmp", through Qt's own reader),
-// the file is read whole and decoded at once, so that data damaged past the
-// header is reported by the load. Showing the picture is the window's.
+// Pictures read from files, the format chosen by the extension in any letter
+// case: "jpeg" and "jpg" through libjpeg (jpeg_decode.h), "bmp" through Qt's
+// reader. The file is read and decoded whole, so damage past the header is
+// reported by the load. Showing the picture is the window's.
 #pragma once
 
 #include <QImage>
@@ -13,16 +12,14 @@
 #include <string>
 #include <string_view>
 
-// The picture in the file; a relative path is taken against the current
-// directory. Throws EInvalidGraphic "Unknown picture file extension (.<ext>)"
-// (the extension as written, before the file is touched), EFOpenError for a
-// file that can't be opened or read, EJPEG "JPEG error #<n>" with libjpeg's
-// message number, or EInvalidGraphic "Bitmap image is not valid".
+// A relative path is taken against the current directory. Throws
+// EInvalidGraphic "Unknown picture file extension (.<ext>)" before the file is
+// touched, EFOpenError when it can't be opened or read, EJPEG "JPEG error #<n>",
+// or EInvalidGraphic "Bitmap image is not valid".
 QImage LoadPictureFile(const std::string& path);
 
 // The same for bytes already read, the format named by its extension ("jpg").
 QImage DecodePicture(std::string_view extension, std::span<const std::uint8_t> bytes);
 
-// The characters after the last "." of the path's file name, without the dot;
-// empty when the file name has no dot.
+// What follows the last "." of the path's file name; empty without a dot.
 std::string FileExtension(std::string_view path);

@@ -9,22 +9,19 @@ namespace {
 
 const QString kAnnouncement = QStringLiteral("Announcement");
 
-// Qt asks for every class of a widget's ancestry, most derived first, and takes
-// the first interface a factory gives; others fall back to Qt's own. A label
+// Qt asks for each class of a widget's ancestry, most derived first: a label
 // (a frame too) is Qt's before its frame class comes up.
 QAccessibleInterface* WindowInterface(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) {
         return nullptr;
     }
     auto* widget = static_cast<QWidget*>(object);
-    // Qt would call a panel a frame's border, which a reader skips as decoration.
+    // Not a border, which a reader skips as decoration.
     if (className == QLatin1String("QFrame")) {
         return new QAccessibleWidget(widget, QAccessible::Grouping);
     }
     if (className == QLatin1String("QWidget")) {
-        // A plain widget would be a client area; a window made straight on
-        // QWidget (the program's, not a dialog of Qt's) is the window a reader
-        // announces by its caption.
+        // Not a client area: the program's window, made straight on QWidget.
         if (widget->isWindow() &&
             widget->metaObject()->superClass() == &QWidget::staticMetaObject) {
             return new QAccessibleWidget(widget, QAccessible::Window);
@@ -39,8 +36,7 @@ QAccessibleInterface* WindowInterface(const QString& className, QObject* object)
 } // namespace
 
 void InstallAccessibleRoles() {
-    // Qt drops its factories with each application object, and ignores one
-    // installed twice: a program started again at another scale installs anew.
+    // Qt drops factories with each application object and ignores duplicates.
     QAccessible::installFactory(WindowInterface);
 }
 
@@ -48,8 +44,7 @@ void Announce(QWidget& window, const QString& text) {
     if (!QAccessible::isActive()) {
         return;
     }
-    // Never drawn (it has no size), the notification shows only to tell a screen
-    // reader its name; readers speak a notification that shows.
+    // Readers speak a notification that shows; without a size it isn't drawn.
     auto* announcement = window.findChild<QWidget*>(kAnnouncement, Qt::FindDirectChildrenOnly);
     if (!announcement) {
         announcement = new QWidget(&window);
@@ -66,8 +61,7 @@ void Announce(QWidget& window, const QString& text) {
 void FocusAnew(QWidget& control) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (QAccessible::isActive()) {
-        // The reader drops the old object from the parent's children; Qt makes
-        // the control's next interface, under another id, when it is asked for.
+        // Qt makes the next interface, under another id, when asked for.
         if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(&control)) {
             QAccessibleEvent destroyed(&control, QAccessible::ObjectDestroyed);
             QAccessible::updateAccessibility(&destroyed);

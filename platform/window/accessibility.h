@@ -1,29 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What assistive technology is told about the controls beyond Qt's defaults:
-// the window is a window and a panel (a QFrame) a grouping of controls.
-// Names come from the window description (accessibleName, a label's buddy,
-// the window's handlers) or, for buttons and texts, from the captions
-// themselves. Announce speaks news that belongs to no control; FocusAnew moves
-// the focus to a control whose description has just changed.
+// What assistive technology is told beyond Qt's defaults: the window is a
+// window and a panel (a QFrame) a grouping. Names come from the window
+// description or the captions. Announce speaks news that belongs to no control;
+// FocusAnew has a control's changed description read.
 #pragma once
 
 #include <QString>
 
 class QWidget;
 
-// Registers the roles with Qt's accessibility, for each application object;
-// FiztestApplication calls it.
+// For each application object; FiztestApplication calls it.
 void InstallAccessibleRoles();
 
-// Has a screen reader say text at once, as a notification of the window: Qt
-// 6.4 has no announcement event of its own. Nothing is drawn, and nothing
-// happens while no assistive technology listens.
+// Has a screen reader say text at once, as the window's notification (Qt 6.4
+// has no announcement event). Nothing is drawn; nothing happens without a reader.
 void Announce(QWidget& window, const QString& text);
 
-// Gives control the focus so that a screen reader reads its description as it
-// is now. Orca 48 (Debian 13, beside Qt 6.8) keeps the description it last spoke
-// of a control for up to two seconds and speaks that one again when the focus
-// comes back within them, so from Qt 6.8 on the control is shown to the reader
-// as a new object, of which it has kept nothing. Orca 43 (Debian 12, Qt 6.4)
-// reads the description anew at each focus: there the focus just moves.
+// Focuses control so that a reader reads its description as it is now. Orca 48
+// (beside Qt 6.8) repeats a description it spoke less than two seconds before,
+// so from Qt 6.8 on the control is shown to it as a new object; Orca 43 reads
+// anew at each focus.
 void FocusAnew(QWidget& control);

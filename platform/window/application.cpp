@@ -4,7 +4,7 @@
 #include "platform/sysutils/halt.h"
 #include "platform/window/accessibility.h"
 #include "platform/window/app_icon.h"
-#include "platform/window/lock_wait.h"
+#include "platform/window/blocking_call.h"
 #include "platform/window/pixel_fonts.h"
 #include "platform/window/qt_start.h"
 #include "platform/window/session_end.h"
@@ -21,9 +21,23 @@ namespace {
 // What Qt is given as the command line, for the application object's life.
 QtCommandLine qtCommandLine;
 
-// X11 window managers show the application's name in a title bar whose title is
-// empty, and Qt itself falls back to it; a single blank keeps the bar blank.
+// Qt and X11 window managers show the application's name for an empty title.
 const QString kBlankCaption = QStringLiteral(" ");
+
+QString TitleFromPath(const QString& executablePath) {
+    const QString name = QFileInfo(executablePath).fileName().section(u'.', 0, 0);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString ErrorReportText(const QString& message) {
+    if (!message.isEmpty()) {
+        const char32_t last = message.toUcs4().back();
+        if (last > U'.') {
+            return message + u'.';
+        }
+    }
+    return message;
+}
 
 } // namespace
 
@@ -47,12 +61,6 @@ FiztestApplication* FiztestApplication::instance() {
     return qobject_cast<FiztestApplication*>(QCoreApplication::instance());
 }
 
-QString FiztestApplication::TitleFromPath(const QString& executablePath) {
-    QString name = QFileInfo(executablePath).fileName();
-    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
-    return name.left(1) + name.mid(1).toLower();
-}
-
 void FiztestApplication::ShowMessage(const QString& text, const QString& caption,
                                      QMessageBox::Icon icon) {
     EnsureQtTranslation();
@@ -64,8 +72,6 @@ void FiztestApplication::ShowMessage(const QString& text, const QString& caption
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 
-    // The window the box interrupted takes the input again, with the focus where
-    // it was, even the window itself with no control focused.
     if (window && window->isVisible()) {
         if (CanActivateWindows())
             window->activateWindow();
@@ -75,24 +81,12 @@ void FiztestApplication::ShowMessage(const QString& text, const QString& caption
     }
 }
 
-QString FiztestApplication::ErrorReportText(const QString& message) {
-    if (!message.isEmpty()) {
-        const char32_t last = message.toUcs4().back();
-        if (last > U'.') {
-            return message + u'.';
-        }
-    }
-    return message;
-}
-
 void FiztestApplication::ReportError(const std::exception& error) {
     const QString text = ErrorReportText(QString::fromUtf8(error.what()));
     if (!endingSession_ && !isSavingSession()) {
         ShowMessage(text, title_, QMessageBox::Critical);
         return;
     }
-    // Named by the program, since the line may end up among the session's other
-    // messages.
     std::fprintf(stderr, "%s: %s\n", title_.toLocal8Bit().constData(),
                  text.toLocal8Bit().constData());
     std::fflush(stderr);
@@ -109,7 +103,7 @@ void FiztestApplication::ReportStartupError(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text,
                     QMessageBox::Ok);
     box.exec();
-    // Ends without tearing down Qt under the window that failed half-built.
+    // Qt isn't torn down under the half-built window.
     ::Halt(1);
 }
 

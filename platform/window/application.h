@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The application object: Qt's application plus what the program expects of its
-// platform: the default title, the application icon, font substitutes, the
-// application's message box, the default error report, the start-up error
-// report, the halt and the end of the desktop session (a signal, the display
-// lost or the session manager's quit; see SessionEnd), which lets every window
-// run its close handling and then ends the process. The window and its handlers
-// are the program's.
+// The application object: Qt's application with the program's title, icon,
+// font substitutes, message box, error reports, halt and the end of the desktop
+// session (session_end.h), on which every window runs its close handling before
+// the process ends. The windows and their handlers are the program's.
 #pragma once
 
 #include <QApplication>
@@ -19,56 +16,46 @@ class SessionEnd;
 class FiztestApplication : public QApplication {
     Q_OBJECT
 public:
-    // Installs what the program expects of its platform: the icon, font
-    // substitutes, accessible roles, the busy wait and the watch on the
-    // session's end.
     // Qt sees the program's name alone: the program reads no command line.
     FiztestApplication(int argc, char** argv);
 
     // The application object, or nullptr when there is none (or another kind).
     static FiztestApplication* instance();
 
-    // A box with one OK button, modal for the whole application. An empty
-    // caption leaves the title bar blank. When the box closes, the window that
-    // was active is activated again and the control that had the focus gets it
-    // back.
+    // An application-modal box with one OK button (an empty caption leaves the
+    // title bar blank); afterwards the window and control that had the input
+    // get it back.
     void ShowMessage(const QString& text, const QString& caption,
                      QMessageBox::Icon icon = QMessageBox::NoIcon);
 
-    // The default error report: the error's text, with "." added when the text
-    // isn't empty and its last character is above ".", the application title as
-    // caption, one OK button, the stop icon. The title is the executable's file
-    // name without folder, cut at its first ".", first character kept and the
-    // rest lower-cased ("fiztest"). While the session ends nobody may be left to
-    // close a box: the same words go to standard error, after the title.
+    // The default error report: the error's text, with "." added when its last
+    // character is above ".", under the title ("fiztest": the executable's name
+    // up to its first ".", capitalised as a name) with the stop icon. While the
+    // session ends it goes to standard error instead, after the title.
     void ReportError(const std::exception& error);
 
-    // Multiplies the scale of the next application object by factor (Qt reads
-    // QT_SCALE_FACTOR when its platform starts); none may exist at the call.
+    // Multiplies the scale of the next application object by factor; none may
+    // exist at the call (Qt reads QT_SCALE_FACTOR as its platform starts).
     static void ScaleBy(double factor);
 
-    // A stop box titled "Application Error" naming the error, then exit code 1.
+    // A stop box "Application Error" with the text, then exit code 1.
     [[noreturn]] void ReportStartupError(const QString& text);
 
     // Ends the process at once with exit code 0, without close handling.
     [[noreturn]] static void Halt();
 
 signals:
-    // Raised by EndSession; a window answers with its close handling (window_events.h).
+    // The session ends; each window answers with its close handling.
     void SessionEnding();
 
 protected:
-    // The session manager's quit arrives as a Quit event; it ends the session
-    // here before Qt would try to close the windows the normal way, where a
-    // failed close could keep the window open and the logout waiting.
+    // The session manager's quit ends the session here, before Qt closes the
+    // windows, where a refused close could keep the logout waiting.
     bool event(QEvent* event) override;
 
 private:
-    static QString TitleFromPath(const QString& executablePath);
-    static QString ErrorReportText(const QString& message);
-    // The desktop session ends: SessionEnding goes to every window, then the
-    // process ends as its cause asks (SessionEnd::Finish). Nothing waits for the
-    // user on the way, modal box or not.
+    // SessionEnding, then the end SessionEnd::Finish gives; nothing waits for
+    // the user on the way.
     [[noreturn]] void EndSession();
 
     QString title_;

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/window/blocking_call.h"
 
+#include "platform/sysutils/lock_wait_observer.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -16,6 +19,13 @@ namespace {
 // takes far more.
 constexpr qint64 CursorAfterMs = 200;
 constexpr qint64 NoteAfterMs = 2000;
+
+// Input and socket notifiers (which bring the session's end) stay queued, so
+// that no handler runs inside the work.
+void HandleAllButInput(int ms) {
+    QCoreApplication::processEvents(
+        QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers, ms);
+}
 
 // The note, over the middle of the window that is active.
 std::unique_ptr<QLabel> ShowNote() {
@@ -35,6 +45,40 @@ std::unique_ptr<QLabel> ShowNote() {
     return note;
 }
 
+// Only the window's thread touches the window; an append on a thread of its own
+// just sleeps through the lock's pauses.
+bool OnWindowThread() {
+    return QCoreApplication::instance() != nullptr &&
+           QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+class BusyLockWait : public LockWaitObserver {
+public:
+    void WaitBegins() override {
+        if (OnWindowThread())
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+
+    void Pause(std::chrono::microseconds span) override {
+        if (!OnWindowThread()) {
+            std::this_thread::sleep_for(span);
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        HandleAllButInput(
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(span).count()));
+        const auto left = span - std::chrono::microseconds(clock.nsecsElapsed() / 1000);
+        if (left > std::chrono::microseconds::zero())
+            std::this_thread::sleep_for(left);
+    }
+
+    void WaitEnds() override {
+        if (OnWindowThread())
+            QGuiApplication::restoreOverrideCursor();
+    }
+};
+
 } // namespace
 
 void WaitWithoutFreezing(const std::function<bool(std::chrono::milliseconds)>& ready) {
@@ -42,9 +86,6 @@ void WaitWithoutFreezing(const std::function<bool(std::chrono::milliseconds)>& r
     clock.start();
     bool busy = false;
     std::unique_ptr<QLabel> note;
-    // Input and socket notifiers (which bring the session's end) stay queued,
-    // so that no handler runs while the work is under way.
-    const auto flags = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
     while (!ready(std::chrono::milliseconds(20))) {
         if (!busy && clock.elapsed() >= CursorAfterMs) {
             QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -52,9 +93,14 @@ void WaitWithoutFreezing(const std::function<bool(std::chrono::milliseconds)>& r
         }
         if (!note && clock.elapsed() >= NoteAfterMs)
             note = ShowNote();
-        QCoreApplication::processEvents(flags, 20);
+        HandleAllButInput(20);
     }
     note.reset();
     if (busy)
         QApplication::restoreOverrideCursor();
+}
+
+void InstallBusyLockWait() {
+    static BusyLockWait wait;
+    SetLockWaitObserver(&wait);
 }

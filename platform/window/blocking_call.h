@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Work that may block in the kernel, as the result log's append does on a
-// share whose server is away, run on a thread of its own while the window's
-// thread keeps it painted: after a moment the busy cursor shows, a little
-// later a note in Russian says that the program waits for the log's server,
-// and input waits until the work is done, as during a wait for the log's lock
-// (lock_wait.h). What the work does is the caller's; its exception is thrown
+// The window's waits, which keep it painted while input waits until the work is
+// done: work that may block in the kernel (the log's append on a share whose
+// server is away) runs on a thread of its own, with the busy cursor after a
+// moment and later a note in Russian that the program waits for the log's
+// server; a wait for another copy's lock on the log (record_lock.h) shows the
+// busy cursor. What the work does is the caller's; its exception is thrown
 // again on the window's thread.
 #pragma once
 
@@ -31,3 +31,6 @@ template <typename Work> auto RunWithoutFreezing(Work work) {
     });
     return result.get();
 }
+
+// For every later lock wait of the process; the application object calls it.
+void InstallBusyLockWait();

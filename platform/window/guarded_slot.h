@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one way a handler of the window runs: an error escaping it never passes
-// through Qt's signal or event code; it ends that handler only, goes to the
-// application's default error report (application.h), and the event loop goes
-// on. What the handlers do is the window's.
+// through Qt's signal or event code; it ends that handler, goes to the default
+// error report (application.h), and the event loop goes on.
 #pragma once
 
 #include <functional>
 
-// Runs the handler; false when it raised (the error has been reported then).
+// false when the handler raised (the error has been reported then).
 bool RunGuarded(const std::function<void()>& handler);
 
-// A functor for connect() that runs the object's handler method guarded:
-//     connect(button, &QPushButton::clicked, this, GuardedSlot(this, &Form::Click));
+// connect(button, &QPushButton::clicked, this, GuardedSlot(this, &Form::Click));
 template <class Object> auto GuardedSlot(Object* object, void (Object::*handler)()) {
     return [object, handler] { RunGuarded([object, handler] { (object->*handler)(); }); };
 }

@@ -26,8 +26,7 @@ bool IsArrowTarget(const QWidget* w) {
     return qobject_cast<const QRadioButton*>(w) || qobject_cast<const QPushButton*>(w);
 }
 
-// The entry after (or before) from in order that passes test, wrapping round;
-// from itself need not be in order.
+// The entry after (or before) from that passes test, wrapping round.
 QWidget* Step(const QList<QWidget*>& order, QWidget* from, bool forward,
               const std::function<bool(QWidget*)>& test) {
     const qsizetype n = order.size();
@@ -47,8 +46,7 @@ QWidget* Step(const QList<QWidget*>& order, QWidget* from, bool forward,
 } // namespace
 
 KeyboardRules::KeyboardRules(QWidget* window) : QObject(window), window_(window) {
-    // Keys reach the focused control before its own handling; an application
-    // filter sees them first.
+    // An application filter sees keys before the focused control does.
     qApp->installEventFilter(this);
 }
 
@@ -72,8 +70,6 @@ QList<QWidget*> KeyboardRules::TabOrder() const {
             chain.append(w);
         }
     }
-    // The window's order groups the controls by the panel they sit on, the
-    // panels in their own focus-chain order.
     auto rank = [this, &chain](QWidget* w) { return chain.indexOf(TopControl(window_, w)); };
     std::stable_sort(chain.begin(), chain.end(),
                      [&rank](QWidget* a, QWidget* b) { return rank(a) < rank(b); });
@@ -95,14 +91,8 @@ bool KeyboardRules::IsTabStop(const QWidget* control) const {
 }
 
 void KeyboardRules::FocusFirstTabStop() {
-    const QList<QWidget*> order = TabOrder();
-    const auto first =
-        std::find_if(order.begin(), order.end(), [this](QWidget* w) { return IsTabStop(w); });
-    if (first != order.end()) {
-        (*first)->setFocus(Qt::ActiveWindowFocusReason);
-    } else {
-        window_->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    QWidget* first = Step(TabOrder(), nullptr, true, [this](QWidget* w) { return IsTabStop(w); });
+    (first ? first : window_)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool KeyboardRules::FocusNextPrevChild(bool next) {
@@ -130,8 +120,6 @@ bool KeyboardRules::MoveByArrow(QWidget* from, bool forward) {
     });
     if (target && target != from) {
         target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        // A radio button reached by the arrows reports a click and so becomes
-        // the checked one.
         auto* radio = qobject_cast<QRadioButton*>(target);
         if (radio && !radio->isChecked()) {
             radio->click();
@@ -180,7 +168,6 @@ bool KeyboardRules::HandleKey(QWidget* receiver, QKeyEvent* key) {
         PressDefaultButton();
         return true;
     case Qt::Key_Escape:
-        // No button has the cancel role.
         return true;
     default:
         return false;
@@ -197,8 +184,7 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::WindowActivate:
-        // The first activation alone: Qt reports another one after every message
-        // box, switch of program or restore, where the focus stays where it was.
+        // Later activations (after a box, a restore) keep the focus where it was.
         if (watched == window_ && !activated_) {
             activated_ = true;
             FocusFirstTabStop();

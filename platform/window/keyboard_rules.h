@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The keyboard rules of the program's window, as an event filter: the focus
-// enters at the first tab stop when the window first becomes active; Tab and
-// Shift+Tab go round the tab stops panel by panel, and a radio button is a tab
-// stop only while it is checked; an arrow key on a radio button or a push button
-// moves to the next one of its panel, and a radio button it reaches becomes the
-// checked one; Enter presses the focused push button, else the first visible
-// default button (each screen has one, its OK button); Escape does nothing. Qt's own texts
-// of an edit's context menu come in Russian. What the buttons do is the window's.
+// The window's keyboard rules, as an event filter: the focus enters at the first
+// tab stop on the first activation; Tab and Shift+Tab go round the tab stops
+// panel by panel, a radio button being one only while checked; an arrow on a
+// radio or push button moves to the next of its panel, checking a radio button
+// it reaches; Enter presses the focused push button, else the first visible
+// default button; Escape does nothing. What the buttons do is the window's.
 #pragma once
 
 #include <QList>
@@ -18,32 +16,26 @@ class QWidget;
 
 class KeyboardRules : public QObject {
 public:
-    // Applies the rules to window from now on, for the life of this object.
     explicit KeyboardRules(QWidget* window);
     ~KeyboardRules() override;
 
-    // A button that Enter presses while it is visible, wherever the focus is
-    // (but on another push button). Not drawn as a default button: the OK
-    // buttons look like any other.
+    // Enter presses it while visible, unless the focus is on another push
+    // button. It isn't drawn as a default button.
     void AddDefaultButton(QPushButton* button);
 
-    // The focus to the next (or previous) tab stop; when the focused control has
-    // been hidden or disabled, to the window itself instead. For the window's
-    // QWidget::focusNextPrevChild, which Qt calls as it hides a focused control.
+    // For the window's QWidget::focusNextPrevChild, which Qt also calls as it
+    // hides a focused control: then the window itself takes the focus.
     bool FocusNextPrevChild(bool next);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The window's tab order: panels in focus-chain order, each panel's controls
-    // in the order QWidget::setTabOrder gave them.
+    // Panels in focus-chain order, each panel's controls in its own.
     QList<QWidget*> TabOrder() const;
-    // A control that is visible, enabled and takes the focus at all.
     bool CanFocus(const QWidget* control) const;
-    // CanFocus and reached by Tab; a radio button only while checked.
     bool IsTabStop(const QWidget* control) const;
-    // The control that has the focus, or nullptr when the window itself has it.
+    // nullptr when the window itself has the focus.
     QWidget* FocusedControl() const;
 
     void FocusFirstTabStop();

@@ -35,9 +35,8 @@ QStringList InstalledList(const Substitute& substitute) {
             QString::fromLatin1(substitute.installed[1])};
 }
 
-// The face that stands in for each face missing here, keyed by the face in lower
-// case: the first of its substitutes the machine has. The fonts of the machine
-// don't change while the program runs, so one look at them does.
+// The stand-in for each face missing here, keyed in lower case; the machine's
+// fonts don't change while the program runs.
 const QHash<QString, QString>& MissingFaces() {
     static const QHash<QString, QString> missing = [] {
         const QStringList families = InstalledFamilies();
@@ -86,8 +85,7 @@ QFont WithInstalledFaces(const QFont& font) {
     const QHash<QString, QString>& missing = MissingFaces();
     QStringList families;
     bool replaced = false;
-    // Qt 6 holds every face in the list; Qt 5 a face set alone apart from it,
-    // and first in it once the list comes from the parent's font.
+    // Qt 5 keeps a face set alone apart from the list.
     const QStringList named =
         font.families().isEmpty() ? QStringList{font.family()} : font.families();
     for (const QString& family : named) {
@@ -117,7 +115,6 @@ public:
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::FontChange) {
-            // The widget hears of its new font before it measures anything in it.
             const QFont installed = WithInstalledFaces(widget->font());
             if (installed.families() != widget->font().families())
                 widget->setFont(installed);

@@ -48,8 +48,8 @@ QList<HeldMessage>& HeldMessages() {
 
 QtMessageHandler previousHandler = nullptr;
 
-// Qt's platform plugin reports a failure to start as a fatal message, and
-// aborts after it. The message says why first; Qt's own lines follow.
+// A failed platform start is a fatal message, then Qt's abort: say why first,
+// then Qt's own lines.
 void HoldDuringStart(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type != QtFatalMsg) {
         HeldMessages().append({type, context.file ? context.file : "",
@@ -63,8 +63,7 @@ void HoldDuringStart(QtMsgType type, const QMessageLogContext& context, const QS
     Halt(1);
 }
 
-// A screen reader names a control's actions in Qt's words: they are Russian
-// from the moment one turns accessibility on.
+// A screen reader names a control's actions in Qt's words, so Russian ones.
 class TranslateForScreenReaders : public QAccessible::ActivationObserver {
 public:
     void accessibilityActiveChanged(bool active) override {
@@ -76,16 +75,12 @@ public:
 } // namespace
 
 int& BeginQtStart(QtCommandLine& line, char* programName) {
-    // Without a platform of its own choosing, Qt looks for an X or a Wayland
-    // display; with neither there is nothing to show the window on.
     if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "%s: программа работает только в графическом сеансе.\n", kNoSession);
         Halt(1);
     }
-    // A Wayland compositor places windows itself and frames them its own way:
-    // where it runs XWayland the window goes there, keeping its place and frame
-    // (and Qt tries no Wayland plugin, which may be missing, with a warning);
-    // natively where there is no X display.
+    // Under XWayland the window keeps its place and frame, and Qt tries no
+    // Wayland plugin that may be missing.
     if (!IsSet("QT_QPA_PLATFORM")) {
         if (IsSet("DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "xcb");
@@ -114,10 +109,8 @@ void EndQtStart() {
         qt_message_output(held.type, context, held.text);
     }
     HeldMessages().clear();
-    // The translation costs memory and a search of the disk at start, and no
-    // text of Qt's shows on the first screen; it is installed when first needed.
-    // Qt drops its observers with each application object, and ignores one
-    // installed twice.
+    // No text of Qt's shows on the first screen: the translation waits. Qt
+    // drops observers with each application object and ignores duplicates.
     static TranslateForScreenReaders observer;
     QAccessible::installActivationObserver(&observer);
     if (QAccessible::isActive())
@@ -129,7 +122,6 @@ bool CanActivateWindows() {
 }
 
 void EnsureQtTranslation() {
-    // Once for each application object, which owns the translator.
     static QPointer<QCoreApplication> triedFor;
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr || triedFor == app)

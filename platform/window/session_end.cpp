@@ -23,14 +23,11 @@ constexpr std::size_t kSignalCount = std::size(kSignals);
 // [0] is written by the handler, [1] read by the notifier.
 int signalSockets[2] = {-1, -1};
 
-// The actions the signals had before, given back when the object goes; a signal
-// that was ignored then is not caught at all.
+// The actions given back when the object goes; an ignored signal isn't caught.
 struct sigaction previousActions[kSignalCount];
 bool caught[kSignalCount] = {};
 
-// The object that exit() goes to, with the process and thread it was made on: a
-// child forked from this process, or another thread, that calls exit() ends on
-// its own.
+// The object exit() goes to, on the process and thread that made it only.
 SessionEnd* watching = nullptr;
 pid_t watchingProcess = 0;
 pthread_t watchingThread;
@@ -39,8 +36,7 @@ bool exitHooksRegistered = false;
 extern "C" void OnSessionSignal(int signal) {
     const int saved = errno;
     const char byte = static_cast<char>(signal);
-    // The write end never blocks: when the socket is full, bytes are already
-    // waiting and one more would tell nothing new.
+    // Never blocks: a full socket already holds news.
     if (::write(signalSockets[0], &byte, 1) < 0) {
     }
     errno = saved;
@@ -50,7 +46,6 @@ void CatchSignals() {
     struct sigaction action = {};
     action.sa_handler = OnSessionSignal;
     sigemptyset(&action.sa_mask);
-    // Restarted system calls spare Qt and the log's file code a stray EINTR.
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kSignalCount; ++i) {
         ::sigaction(kSignals[i], nullptr, &previousActions[i]);
@@ -68,8 +63,7 @@ void ReleaseSignals() {
     }
 }
 
-// Dies by the signal with its default action, so that the parent sees what it
-// would have seen without the handler (a shell cooperating on Ctrl+C relies on it).
+// Dies by the signal, as the parent expects (a shell cooperating on Ctrl+C).
 [[noreturn]] void DieBy(int signal) {
     std::fflush(nullptr);
     struct sigaction action = {};
@@ -84,7 +78,6 @@ void ReleaseSignals() {
     ::_exit(128 + signal); // not reached: the signal ends the process
 }
 
-// The object, when the process ends on the thread that made it.
 SessionEnd* Watcher() {
     const bool here =
         ::getpid() == watchingProcess && ::pthread_equal(::pthread_self(), watchingThread);
@@ -100,16 +93,13 @@ SessionEnd::SessionEnd(QObject* parent) : QObject(parent) {
     watching = this;
     watchingProcess = ::getpid();
     watchingThread = ::pthread_self();
-    // exit() handlers can't be taken back, so there is one of each for the
-    // process, acting only while an object exists.
+    // exit() handlers can't be taken back: one of each, acting while an object lives.
     if (!exitHooksRegistered) {
         ::on_exit(&SessionEnd::OnExit, nullptr);
         std::at_quick_exit(&SessionEnd::OnHalt);
         exitHooksRegistered = true;
     }
 
-    // Close-on-exec keeps the sockets out of child processes, which must not
-    // hold the signal path of this one.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalSockets) != 0) {
         std::fprintf(stderr, "The end of the session can't be caught: %s\n",
                      SysErrorMessage(errno).c_str());
@@ -173,8 +163,7 @@ bool SessionEnd::ExitUnderWay() {
 }
 
 void SessionEnd::OnHalt() {
-    // A halt while the session ends (the close handling found no log, say) ends
-    // the process as the session's end asks, not with the halt's own exit code.
+    // A halt inside the close handling ends as the session's end asks.
     SessionEnd* self = Watcher();
     // Also on the thread that the close handling's append runs on.
     if (self == nullptr && ::getpid() == watchingProcess)

@@ -12,11 +12,8 @@
 
 namespace {
 
-// Qt asks for a window-menu button whenever a window has a close button, and a
-// window manager that honours the Motif hints (xfwm4, for one) draws it as the
-// program's icon at the left of the caption. This takes the request back from
-// the native window, which exists but isn't mapped yet when the window shows:
-// the window manager reads the hints when it frames the window.
+// Qt asks for a window-menu button with every close button, which xfwm4 draws
+// as the icon left of the caption; the native window isn't mapped yet at Show.
 void DropWindowMenuButton(QWidget* window) {
     QWindow* handle = window->windowHandle();
     if (handle && (handle->flags() & Qt::WindowSystemMenuHint))
@@ -64,21 +61,18 @@ bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowEvents::Shown() {
-    // A window shown again after a close is open again for the end of the session.
     closed_ = false;
     DropWindowMenuButton(window_);
     if (!sizeLocked_) {
         sizeLocked_ = true;
         window_->setFixedSize(window_->size());
-        // Also where no window manager hands the input over.
         if (CanActivateWindows())
             window_->activateWindow();
     }
 }
 
 bool WindowEvents::Close() {
-    // A close asked for while the session manager saves the session is part of
-    // the logout: it must go through (its error goes to standard error then).
+    // A close while the session manager saves the session is the logout's.
     const bool sessionEnding = qApp->isSavingSession();
     // One close at a time: the handler's append may wait for the log's server.
     if (closing_)
@@ -86,7 +80,6 @@ bool WindowEvents::Close() {
     closing_ = true;
     const bool done = RunGuarded(onClose_);
     closing_ = false;
-    // A handler that raised has had its error shown; the next close runs it again.
     if (done || sessionEnding) {
         closed_ = true;
         return true;

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The life of the program's window, as an event filter on it: a dialog frame
-// (a caption with the close button alone and no window-menu button, no
-// resizing once shown); the window
-// takes the input when it first shows; the activation handler runs the first
-// time the window becomes active and never again in the run; the close handler
-// runs on each close attempt and a close whose handler raised is refused; and
-// when the desktop session ends without a close (application.h) the close
-// handler runs once more, unless a close went through already or is under way.
-// The handlers run guarded (guarded_slot.h); what they do is the window's.
+// The life of the program's window, as an event filter: a caption with the
+// close button alone, no resizing once shown, the input taken at the first
+// show; the activation handler runs at the first activation only; the close
+// handler runs at each close attempt, and one that raised refuses the close;
+// at the session's end it runs once more unless a close went through or is
+// under way. The handlers run guarded; what they do is the window's.
 #pragma once
 
 #include <QObject>
@@ -26,8 +23,7 @@ protected:
 
 private:
     void Shown();
-    // false when the close is refused.
-    bool Close();
+    bool Close(); // false when refused
     void EndSession();
 
     QWidget* window_;
@@ -35,6 +31,6 @@ private:
     std::function<void()> onClose_;
     bool activated_ = false;
     bool sizeLocked_ = false;
-    bool closing_ = false; // the close handler is running
-    bool closed_ = false;  // a close went through
+    bool closing_ = false;
+    bool closed_ = false;
 };
