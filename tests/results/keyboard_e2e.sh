@@ -142,7 +142,7 @@ contrast)
     # The journal's text in the scheme's white, and the charts' bars too, not in
     # the navy of the selection, dark on the black.
     client_shot "$E2E_TMP/contrast.png"
-    [ -z "$shots" ] || cp "$E2E_TMP/contrast.png" "$shots/results-contrast.png"
+    [ -z "$shots" ] || { mkdir -p "$shots" && cp "$E2E_TMP/contrast.png" "$shots/results-contrast.png"; }
     read -r w h < <(client_size "$E2E_WIN")
     text=$(count_colour "$E2E_TMP/contrast.png" 0 $((h / 4)) $((w / 2)) $((h / 5)) 255,255,255)
     bars=$(count_colour "$E2E_TMP/contrast.png" $((w / 2)) $((h * 3 / 4)) $((w / 2)) $((h / 4)) \
