@@ -57,9 +57,12 @@ expect_other() {
         [ "$name" = "" ] || [ "$name" = fiztest-results ] || fail "«$name» opened, not a menu"
     fi
 }
+# close_other: Escape closes it, and the main window takes the keys again (a
+# key sent before that would go nowhere).
 close_other() {
     keys Escape
     wait_for 10 "the window to close" no_other_window
+    wait_for 10 "the window to take the input again" is_active "$E2E_WIN"
 }
 
 # table_rows FILE: "ROWS HEIGHT", the rows the table shows whole and the pixels
