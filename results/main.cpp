@@ -2,6 +2,7 @@
 // fiztest-results: the teacher's view of fiztest's result logs. With --csv it
 // writes the logs as CSV and needs no display; otherwise it opens the window on
 // the files named, or on this account's own log.
+#include "results/combo_box_reading.h"
 #include "results/command_line.h"
 #include "results/results_window.h"
 #include "results/screen_fit.h"
@@ -107,6 +108,7 @@ int main(int argc, char* argv[]) {
     if (sources.empty())
         sources.push_back({ResultLogPath(), ResultLogPath()});
 
+    InstallComboBoxReading();
     ResultsWindow window;
     window.OpenLogs(std::move(sources));
     window.show();

@@ -422,10 +422,12 @@ pixel() {
 }
 
 # count_colour FILE X Y W H R,G,B: how many pixels of the rectangle have the colour.
+# The shot is taken in sRGB first: ImageMagick 7 keeps a grey PNG grey, and the
+# colour laid over its copy would come out grey too (navy as black).
 count_colour() {
     local total differ
     total=$(($4 * $5))
-    differ=$("$IM_CONVERT" "$1" -crop "${4}x${5}+${2}+${3}" +repage \
+    differ=$("$IM_CONVERT" "$1" -colorspace sRGB -crop "${4}x${5}+${2}+${3}" +repage \
         \( +clone -fill "rgb($6)" -colorize 100 \) \
         -compose difference -composite -threshold 0 -format '%[fx:round(mean*w*h)]' info:)
     echo $((total - differ))

@@ -67,14 +67,33 @@ EOF
     wait_for 60 "Orca to listen" orca_listens
 }
 
+# keep_orca_log: Orca's whole debug log beside the failure's screenshot.
+keep_orca_log() {
+    [ -n "${E2E_ARTIFACTS:-}" ] || return 0
+    mkdir -p "$E2E_ARTIFACTS" && cp "$E2E_ORCA_LOG" "$E2E_ARTIFACTS/$E2E_NAME-orca.log" &&
+        echo "Orca's debug log: $E2E_ARTIFACTS/$E2E_NAME-orca.log" >&2
+}
+
 # said TEXT: Orca has said TEXT, alone or within a longer utterance.
 said() { grep -F -- "SPEECH OUTPUT: " "$E2E_ORCA_LOG" | grep -qF -- "$1"; }
+# utterances: how many Orca has made; said_since COUNT: Orca has said more than
+# COUNT, and more than the key it echoes, and has been quiet for half a second
+# since, so that all it says of a focus change is in its log.
+utterances() { grep -cF -- "SPEECH OUTPUT: " "$E2E_ORCA_LOG" || true; }
+said_since() {
+    grep -F -- "SPEECH OUTPUT: " "$E2E_ORCA_LOG" | tail -n +"$(($1 + 1))" |
+        grep -qvE "SPEECH OUTPUT: '[a-z]+'" || return 1
+    [ "$(($(date +%s%N) - $(stat -c %.9Y "$E2E_ORCA_LOG" | tr -d .)))" -ge 500000000 ]
+}
 # expect_said TEXT: waits up to 20 s for Orca to say TEXT.
 expect_said() {
     local end=$((SECONDS + 20))
     until said "$1"; do
-        [ "$SECONDS" -lt "$end" ] || fail "Orca never said \"$1\"; it said:
+        if [ "$SECONDS" -ge "$end" ]; then
+            keep_orca_log
+            fail "Orca never said \"$1\"; it said:
 $(sed -n "s/^.*SPEECH OUTPUT: '\(.*\)'.*$/\1/p" "$E2E_ORCA_LOG")"
+        fi
         sleep 0.1
     done
 }

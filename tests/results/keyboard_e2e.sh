@@ -57,9 +57,12 @@ expect_other() {
         [ "$name" = "" ] || [ "$name" = fiztest-results ] || fail "«$name» opened, not a menu"
     fi
 }
+# close_other: Escape closes it, and the main window takes the keys again (a
+# key sent before that would go nowhere).
 close_other() {
     keys Escape
     wait_for 10 "the window to close" no_other_window
+    wait_for 10 "the window to take the input again" is_active "$E2E_WIN"
 }
 
 # table_rows FILE: "ROWS HEIGHT", the rows the table shows whole and the pixels
@@ -142,7 +145,7 @@ contrast)
     # The journal's text in the scheme's white, and the charts' bars too, not in
     # the navy of the selection, dark on the black.
     client_shot "$E2E_TMP/contrast.png"
-    [ -z "$shots" ] || cp "$E2E_TMP/contrast.png" "$shots/results-contrast.png"
+    [ -z "$shots" ] || { mkdir -p "$shots" && cp "$E2E_TMP/contrast.png" "$shots/results-contrast.png"; }
     read -r w h < <(client_size "$E2E_WIN")
     text=$(count_colour "$E2E_TMP/contrast.png" 0 $((h / 4)) $((w / 2)) $((h / 5)) 255,255,255)
     bars=$(count_colour "$E2E_TMP/contrast.png" $((w / 2)) $((h * 3 / 4)) $((w / 2)) $((h / 4)) \

@@ -3,6 +3,7 @@
 // two logs opened, sorted and filtered, the view exported, and the log watched
 // while fiztest's own append adds a line. File dialogs are answered from a timer.
 #include "results/bar_chart.h"
+#include "results/combo_box_reading.h"
 #include "results/exports.h"
 #include "results/journal_model.h"
 #include "results/results_model.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -102,6 +104,7 @@ private slots:
     void opensTheLogsOfAFolderAndItsSubfoldersOnly();
     void saysOfAMissingLogThatItHasNoResultsYet();
     void everyControlIsNamedForScreenReaders();
+    void aComboBoxIsReadByItsNameWithItsItemAsValue();
     void showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt();
     void figuresStandAtTheRightOfTheirColumns();
     void keepsTheTeachersChoicesAndFiltersByDate();
@@ -137,6 +140,7 @@ void ResultsWindowTest::init() {
     WriteFile(pc2_, "Абрамов Лев 7А -- 2\n"
                     "Иванов Пётр 7А -- 6\n"
                     "Яковлева Ия 5В -- 4\n");
+    InstallComboBoxReading(); // as the program does, before its window
     window_ = std::make_unique<ResultsWindow>();
     window_->show();
 }
@@ -323,6 +327,30 @@ void ResultsWindowTest::everyControlIsNamedForScreenReaders() {
         QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
     }
     QVERIFY(Table()->focusPolicy() & Qt::TabFocus);
+}
+
+void ResultsWindowTest::aComboBoxIsReadByItsNameWithItsItemAsValue() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt before 6.8 keeps its own reading of a combo box");
+#else
+    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}});
+    QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(KlassCombo());
+    QVERIFY(combo && combo->selectionInterface() && combo->attributesInterface());
+    for (int index : {0, 2}) {
+        KlassCombo()->setCurrentIndex(index);
+        const QString item = KlassCombo()->currentText();
+        QCOMPARE(combo->text(QAccessible::Name), QStringLiteral("Класс"));
+        QCOMPARE(combo->text(QAccessible::Value), item);
+        const auto attributes = combo->attributesInterface()
+                                    ->attributeValue(QAccessible::Attribute::Custom)
+                                    .value<QHash<QString, QString>>();
+        QCOMPARE(attributes.value(QStringLiteral("valuetext")), item);
+        QCOMPARE(combo->selectionInterface()->selectedItemCount(), 1);
+        QCOMPARE(combo->selectionInterface()->selectedItem(0)->text(QAccessible::Name), item);
+    }
+    QCOMPARE(combo->role(), QAccessible::ComboBox);
+    QCOMPARE(combo->childCount(), 1);
+#endif
 }
 
 // The column of the journal as shown, top to bottom.

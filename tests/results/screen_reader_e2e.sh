@@ -23,20 +23,32 @@ done >"$drive/result/res.txt"
 start_results "$drive"
 expect_said "Класс: combo box"
 
-# tab_to NAME: Tab, as often as it takes for Orca to name the control.
+# tab_to NAME: Tab, as often as it takes for Orca to name the control; after
+# each, Orca has spoken of the control the focus reached before the next.
 tab_to() {
-    local i
+    local i before
     for i in $(seq 10); do
+        before=$(utterances)
         keys Tab
-        sleep 0.3
+        wait_for 20 "Orca to speak of the next control" said_since "$before"
         ! said "$1" || return 0
     done
     expect_said "$1"
 }
 
+# Orca 48 speaks a table cell that takes the focus without the table around it:
+# its speech for a cell builds the table's name and size, then drops them. There
+# the journal is known by its first row.
+orca_drops_table=false
+dpkg --compare-versions "$(dpkg-query -W -f '${Version}' orca)" ge 48 && orca_drops_table=true
+
 # The journal: its name and size, then the next student's row.
-tab_to "Журнал: ученики"
-expect_said "table with 3 rows"
+if $orca_drops_table; then
+    tab_to "not selected Иванов"
+else
+    tab_to "Журнал: ученики"
+    expect_said "table with 3 rows"
+fi
 keys Down
 expect_said "Петрова"
 expect_said "Анна"
