@@ -18,8 +18,8 @@
 //         nothing beside the log but the attempt record and the verified state,
 //         and a record whose rows are whole, each naming its line of the log,
 //         no line twice, the new line's row among them. SEEN is then rewritten
-//         with the lines now in the log. Prints "m copy-left" (whether a
-//         rewrite's copy was beside the log after the kill) and exits 0, or
+//         with the lines now in the log. Prints "<m> <left>" (left 1 when a
+//         rewrite's file was beside the log after the kill, else 0) and exits 0, or
 //         prints what is wrong and exits 1.
 #include "engine/log/log_place.h"
 #include "engine/log/log_reading.h"

@@ -70,7 +70,7 @@ for round in $(seq "$rounds"); do
         kill -KILL "$copy"
         wait "$copy" 2>/dev/null || true
     fi
-    result=$(WINE_RUN_SECONDS=90 timeout -k 5 100 wine "$driver" check "$windows_drive" "r$round" \
+    result=$(timeout -k 5 100 wine "$driver" check "$windows_drive" "r$round" \
         "$(printf 'Z:%s' "${work//\//\\}")\\seen" 2>&1 | head -c 4000) ||
         fail "round $round: $result"
     # Wine's console ends the line in CR LF.
@@ -82,5 +82,6 @@ for round in $(seq "$rounds"); do
 done
 [ "$SECONDS" -lt 170 ] || fail "$rounds rounds took $((SECONDS - started)) s"
 echo "ok: $rounds appending copies killed in $((SECONDS - started)) s, $killed_lines lines" \
-    "appended before the kills, a rewrite's copy left by $copies_left kills, $nul_rounds" \
-    "rounds on a log with a NUL's tail; every line once, the log in its form"
+    "appended before the kills, a rewrite's file left beside the log by $copies_left" \
+    "kills, $nul_rounds rounds on a log with a NUL's tail; every line once, the log in" \
+    "its form"
