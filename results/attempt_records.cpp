@@ -3,8 +3,8 @@
 
 #include "results/csv_reading.h"
 
+#include "platform/sysutils/file_facts.h"
 #include "platform/sysutils/file_open.h"
-#include "platform/sysutils/open_file.h"
 #include "platform/sysutils/positional_io.h"
 #include "platform/sysutils/unique_fd.h"
 

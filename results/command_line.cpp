@@ -260,3 +260,28 @@ int WriteJournalOfLogs(const std::vector<std::string>& files, CountedAttempt cou
         writer.Put(JournalCsvLine(row.row, row.attempts));
     return Finish(writer, read, err);
 }
+
+std::optional<int> RunWithoutWindow(const CommandLine& line, std::string_view version,
+                                    bool toolkitFollows, std::FILE* out, std::FILE* err) {
+    switch (line.mode) {
+    case CommandLine::Csv:
+        return WriteCsvOfLogs(line.files, out, err);
+    case CommandLine::Journal:
+        return WriteJournalOfLogs(line.files, line.counted, out, err);
+    case CommandLine::Help:
+        std::fputs(UsageText().c_str(), out);
+        return 0;
+    case CommandLine::Version:
+        std::fprintf(out, "fiztest-results %.*s\n", static_cast<int>(version.size()),
+                     version.data());
+        return 0;
+    case CommandLine::Error:
+        if (toolkitFollows && line.toolkitMayTake)
+            return std::nullopt;
+        std::fprintf(err, "fiztest-results: %s\n", line.error.c_str());
+        return 1;
+    case CommandLine::Window:
+        break;
+    }
+    return std::nullopt;
+}

@@ -9,7 +9,9 @@
 #include "results/journal.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CommandLine {
@@ -39,3 +41,11 @@ int WriteCsvOfLogs(const std::vector<std::string>& files, std::FILE* out, std::F
 // per student only what the row needs (journal_tally.h).
 int WriteJournalOfLogs(const std::vector<std::string>& files, CountedAttempt counted,
                        std::FILE* out, std::FILE* err);
+
+// Carries out a command line that needs no window: --csv and --journal as
+// above, --help, --version ("fiztest-results <version>"), and a wrong command
+// line said on `err` as "fiztest-results: <error>", unless a toolkit follows
+// (`toolkitFollows`) and may still take the option. Returns the exit code, or
+// nothing when the window is to open.
+std::optional<int> RunWithoutWindow(const CommandLine& line, std::string_view version,
+                                    bool toolkitFollows, std::FILE* out, std::FILE* err);

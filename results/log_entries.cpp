@@ -229,8 +229,11 @@ LoadedLogs ReadLogs(const std::vector<LogSource>& sources) {
 }
 
 bool LogNotMadeYet(const std::string& path) {
+    // The path is UTF-8: taken as char8_t, so that Windows reads it as such and
+    // not in the ANSI code page.
+    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
     std::error_code error;
-    return std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found &&
+    return std::filesystem::status(name, error).type() == std::filesystem::file_type::not_found &&
            error == std::errc::no_such_file_or_directory;
 }
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -34,26 +35,9 @@ QString QtTranslationsPath() {
 int main(int argc, char* argv[]) {
     // The administrator's forms come first, before Qt looks for a display.
     CommandLine line = ParseCommandLine({argv + 1, argv + argc});
-    switch (line.mode) {
-    case CommandLine::Csv:
-        return WriteCsvOfLogs(line.files, stdout, stderr);
-    case CommandLine::Journal:
-        return WriteJournalOfLogs(line.files, line.counted, stdout, stderr);
-    case CommandLine::Help:
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
-    case CommandLine::Version:
-        std::puts("fiztest-results " FIZTEST_VERSION);
-        return 0;
-    case CommandLine::Error:
-        if (!line.toolkitMayTake) {
-            std::fprintf(stderr, "fiztest-results: %s\n", line.error.c_str());
-            return 1;
-        }
-        break;
-    case CommandLine::Window:
-        break;
-    }
+    if (const std::optional<int> code =
+            RunWithoutWindow(line, FIZTEST_VERSION, /*toolkitFollows=*/true, stdout, stderr))
+        return *code;
 
     // Without a display Qt would abort with a message of its own.
     auto isSet = [](const char* name) {

@@ -8,6 +8,7 @@
 #include "platform/win32/wide_text.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,23 +22,9 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i)
         arguments.push_back(WideToUtf8(argv[i]));
     const CommandLine line = ParseCommandLine(arguments);
-    switch (line.mode) {
-    case CommandLine::Csv:
-        return WriteCsvOfLogs(line.files, stdout, stderr);
-    case CommandLine::Journal:
-        return WriteJournalOfLogs(line.files, line.counted, stdout, stderr);
-    case CommandLine::Help:
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
-    case CommandLine::Version:
-        std::fputs("fiztest-results " FIZTEST_VERSION "\n", stdout);
-        return 0;
-    case CommandLine::Error:
-        std::fprintf(stderr, "fiztest-results: %s\n", line.error.c_str());
-        return 1;
-    case CommandLine::Window:
-        break;
-    }
+    if (const std::optional<int> code =
+            RunWithoutWindow(line, FIZTEST_VERSION, /*toolkitFollows=*/false, stdout, stderr))
+        return *code;
     std::fputs("fiztest-results: this build has no window; --csv and --journal write the logs\n",
                stderr);
     return 1;

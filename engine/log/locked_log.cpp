@@ -7,8 +7,9 @@
 #include "platform/sysutils/e_f_open_error.h"
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/e_write_error.h"
+#include "platform/sysutils/file_facts.h"
 #include "platform/sysutils/halt.h"
-#include "platform/sysutils/open_file.h"
+#include "platform/sysutils/lock_wait.h"
 #include "platform/sysutils/positional_io.h"
 #include "platform/sysutils/record_lock.h"
 #include "platform/sysutils/trusted_open.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -24,6 +26,15 @@ const std::string FileName(LogFileName);
 
 bool MeansMissing(int errorCode) {
     return errorCode == ENOENT || errorCode == ENOTDIR;
+}
+
+// An open refused for a sharing violation: on a share, another machine (a
+// Windows copy of the program) holds the log open and refuses other writers
+// while it appends. The Linux SMB client reports the server's
+// STATUS_SHARING_VIOLATION, and SMB1's ERRbadshare, as EBUSY; ETXTBSY is the
+// value proposed for it since. Like another copy's lock, it passes.
+bool MeansSharingRefused(int errorCode) {
+    return errorCode == EBUSY || errorCode == ETXTBSY;
 }
 
 // No log, no line: the designed way out, as for a close before any press.
@@ -40,7 +51,8 @@ UniqueFd OpenDirectory(const std::string& drive, const std::string& path) {
     return directory;
 }
 
-// The log opened for reading and writing. When that is refused, an open for
+// The log opened for reading and writing, or none (-1) for a sharing violation,
+// which the caller waits out. When the open is refused otherwise, an open for
 // reading tells a log that can't be read from one that can't be written; only
 // the first is the open error that a reader of the log would get too.
 UniqueFd OpenForAppend(int directory, const std::string& path, FileFacts& info) {
@@ -50,8 +62,9 @@ UniqueFd OpenForAppend(int directory, const std::string& path, FileFacts& info) 
         const int writeError = errno;
         if (MeansMissing(writeError))
             HaltForMissingLog();
-        if (writeError == EACCES || writeError == EPERM || writeError == EROFS ||
-            writeError == ETXTBSY) {
+        if (MeansSharingRefused(writeError))
+            return file;
+        if (writeError == EACCES || writeError == EPERM || writeError == EROFS) {
             const UniqueFd reading(OpenTrusted(directory, FileName, O_RDONLY | Flags));
             FileFacts facts;
             if (reading.Get() >= 0 && ReadFileFacts(reading.Get(), facts) && facts.links > 1)
@@ -113,10 +126,23 @@ bool StillInPlace(const std::string& drive, int directory, const FileFacts& lock
 LockedLog::LockedLog(const std::string& drive, const std::string& path,
                      std::chrono::steady_clock::time_point deadline)
     : path_(path) {
+    // The pauses between opens refused for a sharing violation, spent as a wait
+    // for the lock is.
+    std::optional<LockWait> sharingWait;
     for (;;) {
         directory_ = OpenDirectory(drive, path);
         FileFacts opened;
         file_ = OpenForAppend(directory_.Get(), path, opened);
+        if (file_.Get() < 0) {
+            // Refused for the whole wait, as a lock kept past it: the share's
+            // failure, for which the line is held.
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw EFOpenError(path, EAGAIN);
+            if (!sharingWait)
+                sharingWait.emplace();
+            sharingWait->Pause();
+            continue;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         try {

@@ -19,8 +19,11 @@ public:
     // show it. Halts the process when the log or its directory is missing. Throws
     // EFOpenError when a link on the way is refused, the log can't be read, isn't
     // a regular file or stays locked by another for the whole wait, and
-    // EFCreateError when it can be read but not written. The wait for the lock
-    // ends at `deadline`.
+    // EFCreateError when it can be read but not written. An open refused for a
+    // sharing violation (another machine holds the log open, refusing writers)
+    // is tried again with the lock's pauses; refused until `deadline`, it throws
+    // EFOpenError with EAGAIN, as a share that is away. The wait for the lock
+    // ends at `deadline` too.
     LockedLog(const std::string& drive, const std::string& path,
               std::chrono::steady_clock::time_point deadline);
 

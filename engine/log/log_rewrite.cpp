@@ -15,8 +15,8 @@
 #include "platform/sysutils/e_write_error.h"
 #include "platform/sysutils/errno_values.h"
 #include "platform/sysutils/exception.h"
+#include "platform/sysutils/file_facts.h"
 #include "platform/sysutils/file_rights.h"
-#include "platform/sysutils/open_file.h"
 #include "platform/sysutils/positional_io.h"
 #include "platform/sysutils/unique_fd.h"
 

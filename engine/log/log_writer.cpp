@@ -5,7 +5,7 @@
 #include "engine/log/log_form.h"
 #include "engine/log/new_contents.h"
 #include "platform/sysutils/e_write_error.h"
-#include "platform/sysutils/open_file.h"
+#include "platform/sysutils/file_facts.h"
 #include "platform/sysutils/positional_io.h"
 
 #include <algorithm>

@@ -19,10 +19,10 @@
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/e_write_error.h"
 #include "platform/sysutils/errno_values.h"
+#include "platform/sysutils/file_facts.h"
 #include "platform/sysutils/file_open.h"
 #include "platform/sysutils/file_system.h"
 #include "platform/sysutils/lock_wait.h"
-#include "platform/sysutils/open_file.h"
 #include "platform/sysutils/this_machine.h"
 #include "platform/sysutils/unique_fd.h"
 

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "engine/log/new_contents.h"
-#include "platform/sysutils/open_file.h"
+#include "platform/sysutils/file_facts.h"
 #include "platform/sysutils/unique_fd.h"
 
 #include <optional>

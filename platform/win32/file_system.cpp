@@ -5,8 +5,8 @@
 #include "platform/sysutils/file_system.h"
 
 #include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/file_facts.h"
 #include "platform/sysutils/file_open.h"
-#include "platform/sysutils/open_file.h"
 #include "platform/sysutils/positional_io.h"
 #include "platform/sysutils/unique_fd.h"
 #include "platform/win32/system_error.h"

@@ -140,6 +140,9 @@ extern "C" int openat(int dir, const char* path, int flags, ...) {
     if ((flags & O_CREAT) != 0 && std::strstr(path, ".tmp.") != nullptr &&
         Fails(Fault::TempFileCreate))
         return -1;
+    if (armed == Fault::LogWriterOpen && (flags & O_ACCMODE) == O_RDWR &&
+        std::strcmp(path, "res.txt") == 0 && Fails(Fault::LogWriterOpen))
+        return -1;
     if ((flags & O_EXCL) != 0 && std::strcmp(path, "res.txt") == 0 &&
         armed == Fault::LogMadeMeanwhile) {
         const int other = real(dir, path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
@@ -147,6 +150,11 @@ extern "C" int openat(int dir, const char* path, int flags, ...) {
         ::close(other);
     }
     return real(dir, path, flags, mode);
+}
+
+// An openat without a mode, as _FORTIFY_SOURCE compiles it.
+extern "C" int __openat_2(int dir, const char* path, int flags) {
+    return openat(dir, path, flags, 0);
 }
 
 extern "C" int fcntl(int fd, int command, ...) {

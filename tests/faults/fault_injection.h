@@ -20,6 +20,8 @@ enum class Fault {
     Rename,         // renameat
     TempFileCreate, // the creation of a rewrite's temporary file beside the log
     RecordLock,     // a try for a record lock, as on a mount without lock service
+    LogWriterOpen,  // an open of res.txt for reading and writing, as a share refuses
+                    // it for another machine's open (a sharing violation)
     // Not a failure: another copy makes res.txt, with a line in it, just before
     // this one's exclusive creation of it.
     LogMadeMeanwhile,

@@ -11,7 +11,9 @@
 // writes refused with EACCES, as an SMB server refuses them while another
 // machine holds the lock: once, at every N, the append starts over and gets its
 // line in; lasting, it gives up at the end of its wait with the message of the
-// failure and the log untouched. Last, the kill sweep: an append that rewrites
+// failure and the log untouched. An open for writing refused for a sharing
+// violation (EBUSY, ETXTBSY) is tried again, and held for the whole wait.
+// Last, the kill sweep: an append that rewrites
 // is killed at every call it makes, on a log of some 20 KB and on one over
 // 1 MiB, and with the directory refusing the copy; what a reader sees, and what
 // the next append leaves, must be what the append's protocol promises. Beside
@@ -484,6 +486,28 @@ int main(int argc, char** argv) {
             ++cases;
             CheckFailedCleanly(log, c, EACCES, 0, got, want);
             Check(got.calls > 2, log, c, EACCES, 0, "the append did not start over");
+        }
+    }
+
+    // The log's open for writing refused for a sharing violation, as the SMB
+    // client reports it while a Windows copy holds the log open: once, the
+    // append tries again and gets its line in; for the whole wait, it holds
+    // the line as for a share that is away.
+    const Case sharing{Fault::LogWriterOpen, "open for writing"};
+    for (const int error : {EBUSY, ETXTBSY}) {
+        for (const Logs& log : logs) {
+            for (long n = 1; n <= 3; ++n) {
+                const Outcome got = AppendWithFault(log, sharing, Once(n), error);
+                ++cases;
+                Check(!got.threw && !got.held, log, sharing, error, n,
+                      "the line is not in: " + got.message);
+                CheckGotThrough(log, sharing, error, n);
+            }
+            const Outcome got = AppendWithFault(log, sharing, Lasting, error);
+            ++cases;
+            Check(got.held, log, sharing, error, 0, "not held: " + got.message);
+            Check(got.calls > 2, log, sharing, error, 0, "the open was not tried again");
+            CheckHeld(log, sharing, error, 0);
         }
     }
 

@@ -5,7 +5,7 @@
 // goes to the file system (the SMB client answers it from the server, under
 // the lock), so the fresh facts are the facts; and the write time is set
 // after every write, since a share's server sets it only at the close.
-#include "platform/sysutils/open_file.h"
+#include "platform/sysutils/file_facts.h"
 
 #include "platform/sysutils/unique_fd.h"
 #include "platform/win32/file_handle.h"

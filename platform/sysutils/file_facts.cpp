@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/sysutils/open_file.h"
+#include "platform/sysutils/file_facts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
