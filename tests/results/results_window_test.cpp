@@ -123,11 +123,13 @@ private:
 };
 
 void ResultsWindowTest::init() {
-    // The teacher's settings in a place of the test's own.
+    // The teacher's settings in a place of this run's own: another build tree
+    // may run the same test at the same moment.
     QStandardPaths::setTestModeEnabled(true);
-    QSettings().clear();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_->filePath("settings"));
+    QSettings().clear();
     qputenv("FIZTEST_DRIVE_C", dir_->path().toUtf8());
     // No results held on this machine but the test's own.
     qputenv("FIZTEST_SPOOL", dir_->filePath("spool").toUtf8());

@@ -104,11 +104,13 @@ void WindowKeysTest::initTestCase() {
 }
 
 void WindowKeysTest::init() {
-    // The teacher's settings in a place of the test's own.
+    // The teacher's settings in a place of this run's own: another build tree
+    // may run the same test at the same moment.
     QStandardPaths::setTestModeEnabled(true);
-    QSettings().clear();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_->filePath("settings"));
+    QSettings().clear();
     // Two classes of 60 tests each, more than the table shows at once.
     std::string log;
     for (int i = 1; i <= 60; ++i) {
