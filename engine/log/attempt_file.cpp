@@ -113,10 +113,10 @@ off_t WhereTheRowGoes(int fd, off_t size) {
     }
 }
 
-void AddRow(int directory, std::string_view row) {
-    const UniqueFd file = OpenRecord(directory);
+void AddRow(const LockedLog& log, std::string_view row) {
+    const UniqueFd file = OpenRecord(log.Directory());
     try {
-        LockWholeFile(file.Get(), LockKind::Exclusive, AttemptRecordLockWait);
+        LockWholeFile(file.Get(), LockKind::Exclusive, AttemptRecordLockWait, log.FileSystem());
     } catch (const EOSError& e) {
         if (e.Code() == EWOULDBLOCK)
             throw Refusal{"another kept it locked for the whole wait"};
@@ -145,12 +145,12 @@ void AddRow(int directory, std::string_view row) {
 
 // The row, tried again while the lock turns out not to be held, within the
 // record's wait.
-void AddRowOnceHeld(int directory, std::string_view row) {
+void AddRowOnceHeld(const LockedLog& log, std::string_view row) {
     const auto deadline = std::chrono::steady_clock::now() + AttemptRecordLockWait;
     std::optional<LockWait> wait;
     for (;;) {
         try {
-            AddRow(directory, row);
+            AddRow(log, row);
             return;
         } catch (const LockNotHeld&) {
             if (std::chrono::steady_clock::now() >= deadline)
@@ -177,7 +177,7 @@ bool AttemptRecordKept() {
 void AddAttemptRecord(const LockedLog& log, const AttemptRecord& record) noexcept {
     std::string reason;
     try {
-        AddRowOnceHeld(log.Directory(), AttemptRecordRow(record));
+        AddRowOnceHeld(log, AttemptRecordRow(record));
         return;
     } catch (const Refusal& refusal) {
         reason = refusal.reason;
