@@ -123,8 +123,7 @@ LockedLog::LockedLog(const std::string& drive, const std::string& path,
         try {
             locked_ = LockWholeFile(file_.Get(), LockKind::Exclusive,
                                     std::max(left, std::chrono::milliseconds::zero()),
-                                    fileSystem_) ==
-                      LockOutcome::Taken;
+                                    fileSystem_) == LockOutcome::Taken;
         } catch (const EOSError& e) {
             throw EFOpenError(path, e.Code());
         }
