@@ -111,16 +111,13 @@ bool StillInPlace(const std::string& drive, int directory, const FileFacts& lock
 } // namespace
 
 LockedLog::LockedLog(const std::string& drive, const std::string& path,
-                     std::chrono::steady_clock::time_point deadline,
-                     const std::function<void(int directory, const FileFacts& log)>& beforeLock)
+                     std::chrono::steady_clock::time_point deadline)
     : path_(path) {
     for (;;) {
         directory_ = OpenDirectory(drive, path);
         FileFacts opened;
         file_ = OpenForAppend(directory_.Get(), path, opened);
         fileSystem_ = FileSystemKindOf(file_.Get());
-        if (beforeLock)
-            beforeLock(directory_.Get(), opened);
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         try {

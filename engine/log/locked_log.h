@@ -12,7 +12,6 @@
 #include "platform/sysutils/unique_fd.h"
 
 #include <chrono>
-#include <functional>
 #include <string>
 
 class LockedLog {
@@ -23,13 +22,8 @@ public:
     // a regular file or stays locked by another for the whole wait, and
     // EFCreateError when it can be read but not written. The wait for the lock
     // ends at `deadline`.
-    // `beforeLock`, where given, is called with the log's directory and the
-    // log's facts each time the log has been opened and before its lock is
-    // waited for: what the append opens beside the log, which needs no lock to
-    // open, is opened there rather than in the locked section.
     LockedLog(const std::string& drive, const std::string& path,
-              std::chrono::steady_clock::time_point deadline,
-              const std::function<void(int directory, const FileFacts& log)>& beforeLock = {});
+              std::chrono::steady_clock::time_point deadline);
 
     int File() const { return file_.Get(); }
     // The log's directory, opened as a place (O_PATH) for the *at calls.

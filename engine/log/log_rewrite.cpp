@@ -341,9 +341,8 @@ bool FinishInterruptedRewrite(const LockedLog& log) {
     return search.found.has_value();
 }
 
-std::int64_t AddLine(const LockedLog& log, std::string_view line, std::int64_t* linesBefore,
-                     VerifiedStateFile opened) {
-    VerifiedLogState state(log, std::move(opened));
+std::int64_t AddLine(const LockedLog& log, std::string_view line, std::int64_t* linesBefore) {
+    VerifiedLogState state(log);
     std::optional<CheckedLog> checked = state.Recall();
     // A log in written form to its end, just as this account left it, has given
     // no append since a reason to rewrite it: no copy of it can be waiting, and

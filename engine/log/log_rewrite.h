@@ -12,7 +12,6 @@
 #pragma once
 
 #include "engine/log/locked_log.h"
-#include "engine/log/verified_state.h"
 
 #include <cstdint>
 #include <string_view>
@@ -33,6 +32,5 @@ bool FinishInterruptedRewrite(const LockedLog& log);
 // gets the log's count of lines before this one as soon as it is known, before
 // anything is written: after a failure it tells whether the line went in after
 // all (a write the server took though its answer was lost).
-// `state` is this account's verified state where it was opened before the lock.
 std::int64_t AddLine(const LockedLog& log, std::string_view line,
-                     std::int64_t* linesBefore = nullptr, VerifiedStateFile state = {});
+                     std::int64_t* linesBefore = nullptr);

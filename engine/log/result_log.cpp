@@ -10,7 +10,6 @@
 #include "engine/log/log_place.h"
 #include "engine/log/log_rewrite.h"
 #include "engine/log/shared_directory.h"
-#include "engine/log/verified_state.h"
 #include "engine/state.h"
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/drive_c.h"
@@ -174,18 +173,14 @@ void AddUnderLock(const std::string& line, std::optional<AttemptRecord>& record,
             // Declared before the log, so closed after it: the record's unlock
             // and close don't keep the next copy waiting for the log.
             UniqueFd recordAfterLog;
-            VerifiedStateFile state;
-            const LockedLog log(DriveDirectory(), ResultLogPath(), deadline,
-                                [&state](int directory, const FileFacts& opened) {
-                                    state = OpenVerifiedState(directory, opened);
-                                });
+            const LockedLog log(DriveDirectory(), ResultLogPath(), deadline);
             DeliverHeldResults(log, EncodeLine);
             // The log's lines before this one, once known: a line held after
             // a failed write may be in after all, and its delivery looks there.
             std::int64_t before = -1;
             std::int64_t number = 0;
             try {
-                number = AddLine(log, line, &before, std::move(state));
+                number = AddLine(log, line, &before);
             } catch (...) {
                 if (before >= 0)
                     linesBefore = before;

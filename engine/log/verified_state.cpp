@@ -168,37 +168,27 @@ bool EndsAsChecked(int fd, const CheckedLog& checked) {
 
 } // namespace
 
-VerifiedStateFile OpenVerifiedState(int directory, const FileFacts& log) {
-    // Its reads leave its access time alone; a file system that refuses that
-    // for the owner gets the plain open.
-    const std::string name = StateName();
-    constexpr int Flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-    VerifiedStateFile state;
-    state.fd = UniqueFd(OpenAt(directory, name, Flags | O_NOATIME));
-    if (state.fd.Get() < 0 && errno == EPERM)
-        state.fd = UniqueFd(OpenAt(directory, name, Flags));
-    if (state.fd.Get() >= 0 && !Trusted(state.fd.Get(), log, state.size))
-        state.fd = UniqueFd();
-    return state;
-}
-
 std::optional<CheckedLog> VerifiedLogState::Recall() {
     FileFacts now;
     if (!log_.Locked() || !FreshStatus(log_.File(), now))
         return std::nullopt;
-    // Kept for Remember, which writes the same file.
-    if (file_.Get() < 0) {
-        VerifiedStateFile opened = OpenVerifiedState(log_.Directory(), now);
-        file_ = std::move(opened.fd);
-        size_ = opened.size;
-    }
-    if (file_.Get() < 0)
+    // Its reads leave its access time alone; a file system that refuses that
+    // for the owner gets the plain open.
+    const std::string name = StateName();
+    constexpr int Flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    UniqueFd fd(OpenAt(log_.Directory(), name, Flags | O_NOATIME));
+    if (fd.Get() < 0 && errno == EPERM)
+        fd = UniqueFd(OpenAt(log_.Directory(), name, Flags));
+    off_t size = 0;
+    if (fd.Get() < 0 || !Trusted(fd.Get(), now, size))
         return std::nullopt;
-    // One read of its size when opened (a share is asked for no more than its
-    // bytes; every state has the same length): a state read short doesn't
-    // parse, and costs a full check.
+    // Kept for Remember, which writes the same file.
+    file_ = std::move(fd);
+    size_ = size;
+    // One read of its known size (a share is asked for no more than its
+    // bytes): a state read short doesn't parse, and costs a full check.
     char text[MostStateSize];
-    const ssize_t got = ReadAt(file_.Get(), text, static_cast<std::size_t>(size_), 0);
+    const ssize_t got = ReadAt(file_.Get(), text, static_cast<std::size_t>(size), 0);
     if (got <= 0)
         return std::nullopt;
     const std::optional<Fields> state =

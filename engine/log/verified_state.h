@@ -14,7 +14,6 @@
 #include "platform/sysutils/unique_fd.h"
 
 #include <optional>
-#include <utility>
 
 #include <sys/types.h>
 
@@ -29,25 +28,11 @@ struct CheckedLog {
     long long lines = 0;
 };
 
-// This account's state file, opened and found trusted beside the log before
-// the log's lock is waited for: the open needs no lock, and on a share it is a
-// round trip that the holder of the lock would otherwise spend.
-struct VerifiedStateFile {
-    UniqueFd fd{}; // none when there is no trusted state
-    off_t size = 0;
-};
-
-// Opens this account's state in the directory open at `directory`, beside the
-// log whose facts are `log`. Never throws.
-VerifiedStateFile OpenVerifiedState(int directory, const FileFacts& log);
-
 // This account's state of the log open and locked as `log`, read and written
-// under its lock, its file opened once for both (by OpenVerifiedState before
-// the lock, where `opened` holds it). Never throws.
+// under its lock, its file opened once for both. Never throws.
 class VerifiedLogState {
 public:
-    explicit VerifiedLogState(const LockedLog& log, VerifiedStateFile opened = {})
-        : log_(log), file_(std::move(opened.fd)), size_(opened.size) {}
+    explicit VerifiedLogState(const LockedLog& log) : log_(log) {}
 
     // The state this account left, if it still describes the log (its status
     // asked of the file's server, not of a cache), and the bytes where the text
