@@ -113,10 +113,10 @@ off_t WhereTheRowGoes(int fd, off_t size) {
     }
 }
 
-void AddRow(int directory, std::string_view row) {
-    const UniqueFd file = OpenRecord(directory);
+UniqueFd AddRow(const LockedLog& log, std::string_view row) {
+    UniqueFd file = OpenRecord(log.Directory());
     try {
-        LockWholeFile(file.Get(), LockKind::Exclusive, AttemptRecordLockWait);
+        LockWholeFile(file.Get(), LockKind::Exclusive, AttemptRecordLockWait, log.FileSystem());
     } catch (const EOSError& e) {
         if (e.Code() == EWOULDBLOCK)
             throw Refusal{"another kept it locked for the whole wait"};
@@ -141,17 +141,17 @@ void AddRow(int directory, std::string_view row) {
     // No flush of its own: the line is on the disk already, and a second
     // flush would double the append's cost. A kill loses nothing the kernel
     // holds; a power cut may cost the rows of the last half-minute, never a line.
+    return file;
 }
 
 // The row, tried again while the lock turns out not to be held, within the
 // record's wait.
-void AddRowOnceHeld(int directory, std::string_view row) {
+UniqueFd AddRowOnceHeld(const LockedLog& log, std::string_view row) {
     const auto deadline = std::chrono::steady_clock::now() + AttemptRecordLockWait;
     std::optional<LockWait> wait;
     for (;;) {
         try {
-            AddRow(directory, row);
-            return;
+            return AddRow(log, row);
         } catch (const LockNotHeld&) {
             if (std::chrono::steady_clock::now() >= deadline)
                 Refuse(EACCES);
@@ -174,20 +174,19 @@ bool AttemptRecordKept() {
     return off == nullptr || *off == '\0';
 }
 
-void AddAttemptRecord(const LockedLog& log, const AttemptRecord& record) noexcept {
+UniqueFd AddAttemptRecord(const LockedLog& log, const AttemptRecord& record) noexcept {
     std::string reason;
     try {
-        AddRowOnceHeld(log.Directory(), AttemptRecordRow(record));
-        return;
+        return AddRowOnceHeld(log, AttemptRecordRow(record));
     } catch (const Refusal& refusal) {
         reason = refusal.reason;
     } catch (const std::exception& e) {
         reason = e.what();
     }
     static bool told = false;
-    if (told)
-        return;
+    if (!told)
+        std::fprintf(stderr, "fiztest: no attempt record written to \"%s\": %s\n",
+                     RecordPath(log).c_str(), reason.c_str());
     told = true;
-    std::fprintf(stderr, "fiztest: no attempt record written to \"%s\": %s\n",
-                 RecordPath(log).c_str(), reason.c_str());
+    return UniqueFd();
 }

@@ -15,6 +15,8 @@
 // (result_log.cpp).
 #pragma once
 
+#include "platform/sysutils/unique_fd.h"
+
 #include <chrono>
 
 class LockedLog;
@@ -30,6 +32,10 @@ constexpr std::chrono::milliseconds AttemptRecordLockWait{10'000};
 bool AttemptRecordKept();
 
 // Adds the row of `record` to the record file beside the log locked by `log`,
-// making the file with its header where there is none. Never throws; a failure
-// goes to standard error, once in a process.
-void AddAttemptRecord(const LockedLog& log, const AttemptRecord& record) noexcept;
+// making the file with its header where there is none. Returns the record's
+// file, still locked, for the caller to close once it has let the log go (on a
+// share its unlock and close are round trips that the next holder of the log
+// need not wait for; the record's own lock still keeps the rows in order), or
+// none when no row went in. Never throws; a failure goes to standard error,
+// once in a process.
+UniqueFd AddAttemptRecord(const LockedLog& log, const AttemptRecord& record) noexcept;

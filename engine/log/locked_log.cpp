@@ -143,12 +143,13 @@ LockedLog::LockedLog(const std::string& drive, const std::string& path,
             sharingWait->Pause();
             continue;
         }
+        fileSystem_ = FileSystemKindOf(file_.Get());
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         try {
             locked_ = LockWholeFile(file_.Get(), LockKind::Exclusive,
-                                    std::max(left, std::chrono::milliseconds::zero())) ==
-                      LockOutcome::Taken;
+                                    std::max(left, std::chrono::milliseconds::zero()),
+                                    fileSystem_) == LockOutcome::Taken;
         } catch (const EOSError& e) {
             throw EFOpenError(path, e.Code());
         }

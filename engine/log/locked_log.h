@@ -8,6 +8,7 @@
 // failures, so that a refusal for another's lock (lock_not_held.h) is told apart.
 #pragma once
 
+#include "platform/sysutils/file_facts.h"
 #include "platform/sysutils/unique_fd.h"
 
 #include <chrono>
@@ -34,6 +35,8 @@ public:
     // False where the file system has no lock service and the append goes on
     // without one; nothing may then be removed that another copy could be using.
     bool Locked() const { return locked_; }
+    // The log's file system, asked once: the files beside it are on the same.
+    const FileSystemKind& FileSystem() const { return fileSystem_; }
 
     // Throw for a read or a write of the log that failed with `error`:
     // ELockNotHeld for EACCES, else EFOpenError or EWriteError.
@@ -44,5 +47,6 @@ private:
     std::string path_;
     UniqueFd directory_;
     UniqueFd file_;
+    FileSystemKind fileSystem_;
     bool locked_ = false;
 };

@@ -67,7 +67,9 @@
 //
 // After every path that leaves the log in written form (its text, at least),
 // the state is kept for the next append; a crash before that leaves the old
-// state, which no longer fits the log.
+// state, which no longer fits the log. A state that fits a log in written form to
+// its end spares the look for an interrupted rewrite: only a log that needs a
+// rewrite gets a copy, and a copy made before the state no longer fits the log.
 
 namespace {
 
@@ -340,12 +342,13 @@ bool FinishInterruptedRewrite(const LockedLog& log) {
 }
 
 std::int64_t AddLine(const LockedLog& log, std::string_view line, std::int64_t* linesBefore) {
-    const bool copyApplied = FinishInterruptedRewrite(log);
-
     VerifiedLogState state(log);
-    std::optional<CheckedLog> checked;
-    if (!copyApplied)
-        checked = state.Recall();
+    std::optional<CheckedLog> checked = state.Recall();
+    // A log in written form to its end, just as this account left it, has given
+    // no append since a reason to rewrite it: no copy of it can be waiting, and
+    // the directory is not listed for one. Any other log is looked at first.
+    if ((!checked || checked->textEnd != checked->size) && FinishInterruptedRewrite(log))
+        checked.reset();
     if (!checked)
         checked = CheckWholeLog(log);
     bool whole = true;

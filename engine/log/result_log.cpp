@@ -170,6 +170,9 @@ void AddUnderLock(const std::string& line, std::optional<AttemptRecord>& record,
     std::optional<LockWait> wait;
     for (;;) {
         try {
+            // Declared before the log, so closed after it: the record's unlock
+            // and close don't keep the next copy waiting for the log.
+            UniqueFd recordAfterLog;
             const LockedLog log(DriveDirectory(), ResultLogPath(), deadline);
             DeliverHeldResults(log, EncodeLine);
             // The log's lines before this one, once known: a line held after
@@ -188,7 +191,7 @@ void AddUnderLock(const std::string& line, std::optional<AttemptRecord>& record,
             if (record) {
                 record->LineNumber = number;
                 record->Ended = std::chrono::system_clock::now();
-                AddAttemptRecord(log, *record);
+                recordAfterLog = AddAttemptRecord(log, *record);
             }
             return;
         } catch (const ELockNotHeld& refused) {

@@ -156,14 +156,14 @@ bool EndsAsChecked(int fd, const CheckedLog& checked) {
     const auto before = static_cast<std::size_t>(checked.textEnd - from);
     // A read of one byte more than is there: short by one at the file's end. A
     // read cut short for another reason costs no more than a full check.
-    const ssize_t got = ReadAt(fd, bytes, before + 1, from);
+    const ssize_t got = ReadOnceAt(fd, bytes, before + 1, from);
     if (got < 0 || std::string_view(bytes, std::min(before, static_cast<std::size_t>(got))) !=
                        std::string_view("\r\n", before))
         return false;
     if (checked.textEnd == checked.size)
         return static_cast<std::size_t>(got) == before;
     return static_cast<std::size_t>(got) == before + 1 && bytes[before] == '\0' &&
-           ReadAt(fd, bytes, 1, checked.size) == 0;
+           ReadOnceAt(fd, bytes, 1, checked.size) == 0;
 }
 
 } // namespace
@@ -211,7 +211,7 @@ std::optional<CheckedLog> VerifiedLogState::Recall() {
 void VerifiedLogState::Remember(const CheckedLog& checked) {
     if (!log_.Locked())
         return;
-    if (!StampWriteTime(log_.File()))
+    if (!StampWriteTime(log_.File(), log_.FileSystem()))
         return;
     FileFacts now;
     if (!FreshStatus(log_.File(), now) || now.size != checked.size)

@@ -2,6 +2,7 @@
 #include "platform/sysutils/file_facts.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
@@ -72,11 +73,18 @@ int ReserveFileSpace(int fd, off_t from, off_t to) {
     return to > from ? ::fallocate(fd, FALLOC_FL_KEEP_SIZE, from, to - from) : 0;
 }
 
-bool StampWriteTime(int fd) {
+FileSystemKind FileSystemKindOf(int fd) {
     constexpr long CifsMagic = 0xFF534D42; // CIFS_SUPER_MAGIC
     constexpr long Smb2Magic = 0xFE534D42; // SMB2_SUPER_MAGIC
     struct statfs where;
-    if (::fstatfs(fd, &where) != 0 || (where.f_type != CifsMagic && where.f_type != Smb2Magic))
+    if (::fstatfs(fd, &where) != 0)
+        return {};
+    return {where.f_type == NFS_SUPER_MAGIC,
+            where.f_type == CifsMagic || where.f_type == Smb2Magic};
+}
+
+bool StampWriteTime(int fd, const FileSystemKind& kind) {
+    if (!kind.smb)
         return true;
     const timespec times[] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
     return ::futimens(fd, times) == 0;

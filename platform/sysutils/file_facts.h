@@ -59,11 +59,20 @@ int SetFileLength(int fd, off_t length);
 // that can't hold them; other errnos where the file system reserves nothing.
 int ReserveFileSpace(int fd, off_t from, off_t to);
 
+// The share clients whose ways the lock (record_lock.h) and the times below
+// work around, asked of the system once for each file an append opens: on a
+// share every question is a round trip to the server. Both false on Windows.
+struct FileSystemKind {
+    bool nfs = false;
+    bool smb = false; // CIFS or SMB2/3
+};
+FileSystemKind FileSystemKindOf(int fd);
+
 // Where a file server sets a file's write time at the close rather than at the
-// write (an SMB share), sets it to now, so that the times read after the write
-// are the ones the next machine sees; elsewhere nothing. False when the setting
-// failed.
-bool StampWriteTime(int fd);
+// write (an SMB share, as `kind` says; on Windows every file), sets it to now,
+// so that the times read after the write are the ones the next machine sees;
+// elsewhere nothing. False when the setting failed.
+bool StampWriteTime(int fd, const FileSystemKind& kind);
 
 // Puts the file's data and length on the disk. Returns 0, or -1 with errno.
 int SyncFile(int fd);

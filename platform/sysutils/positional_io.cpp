@@ -27,6 +27,14 @@ ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
     return static_cast<ssize_t>(have);
 }
 
+ssize_t ReadOnceAt(int fd, char* buffer, std::size_t size, off_t offset) {
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer, size, offset);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
 int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     while (!bytes.empty()) {
         const ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), offset);

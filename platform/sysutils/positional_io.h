@@ -13,6 +13,12 @@
 // file. Returns the count, or -1 with errno.
 ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset);
 
+// One read of up to `size` bytes at `offset` (a signal's interruption aside),
+// for a caller to whom a short count is answer enough, as at the file's end: on
+// a share, ReadAt's going on after it is one more round trip to the server.
+// Returns the count, or -1 with errno.
+ssize_t ReadOnceAt(int fd, char* buffer, std::size_t size, off_t offset);
+
 // Reads through `fd` leave the file's access time alone, where the file is this
 // account's own (the system allows no one else; on Windows nothing is done): a
 // file written since it was last read would otherwise take a journalled

@@ -2,14 +2,13 @@
 #include "platform/sysutils/record_lock.h"
 
 #include "platform/sysutils/e_os_error.h"
+#include "platform/sysutils/file_facts.h"
 #include "platform/sysutils/lock_wait.h"
 
 #include <atomic>
 #include <cerrno>
 
 #include <fcntl.h>
-#include <linux/magic.h>
-#include <sys/vfs.h>
 
 // NFS and SMB clients revalidate a file's cached data when a lock on it is taken
 // and flush their writes before it is released; on NFS the lock also drops the
@@ -42,21 +41,6 @@ int TryLock(int fd, LockKind kind) {
         }
         return error == EACCES || error == EAGAIN ? EWOULDBLOCK : error;
     }
-}
-
-struct FileSystem {
-    bool nfs = false;
-    bool smb = false;
-};
-
-FileSystem FileSystemOf(int fd) {
-    constexpr long CifsMagic = 0xFF534D42; // CIFS_SUPER_MAGIC
-    constexpr long Smb2Magic = 0xFE534D42; // SMB2_SUPER_MAGIC
-    struct statfs where;
-    if (::fstatfs(fd, &where) != 0)
-        return {};
-    return {where.f_type == NFS_SUPER_MAGIC,
-            where.f_type == CifsMagic || where.f_type == Smb2Magic};
 }
 
 // The Linux SMB client (6.1) lets two processes that open a file with the same
@@ -96,7 +80,11 @@ void ForgetCachedData(int fd) {
 } // namespace
 
 LockOutcome LockWholeFile(int fd, LockKind kind, std::chrono::milliseconds wait) {
-    const FileSystem fileSystem = FileSystemOf(fd);
+    return LockWholeFile(fd, kind, wait, FileSystemKindOf(fd));
+}
+
+LockOutcome LockWholeFile(int fd, LockKind kind, std::chrono::milliseconds wait,
+                          const FileSystemKind& fileSystem) {
     auto tryLock = [&] {
         const int error = TryLock(fd, kind);
         if (error == EWOULDBLOCK && fileSystem.smb)

@@ -9,6 +9,8 @@
 
 #include <chrono>
 
+struct FileSystemKind;
+
 enum class LockKind { Shared, Exclusive };
 
 enum class LockOutcome {
@@ -26,3 +28,7 @@ enum class LockOutcome {
 // holder kept the lock for the whole wait, any other errno as the system gave it.
 // The lock is released when the descriptor is closed.
 LockOutcome LockWholeFile(int fd, LockKind kind, std::chrono::milliseconds wait);
+// The same for a file whose file system's kind is known (file_facts.h), which
+// spares the question of it.
+LockOutcome LockWholeFile(int fd, LockKind kind, std::chrono::milliseconds wait,
+                          const FileSystemKind& fileSystem);

@@ -121,7 +121,11 @@ int ReserveFileSpace(int fd, off_t from, off_t to) {
     return 0;
 }
 
-bool StampWriteTime(int fd) {
+FileSystemKind FileSystemKindOf(int) {
+    return {};
+}
+
+bool StampWriteTime(int fd, const FileSystemKind&) {
     const HANDLE file = HandleOf(fd);
     FILETIME now;
     ::GetSystemTimeAsFileTime(&now);

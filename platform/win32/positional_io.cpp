@@ -46,6 +46,21 @@ ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
     return static_cast<ssize_t>(have);
 }
 
+ssize_t ReadOnceAt(int fd, char* buffer, std::size_t size, off_t offset) {
+    const HANDLE file = HandleOf(fd);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    OVERLAPPED at = At(offset);
+    DWORD got = 0;
+    if (!::ReadFile(file, buffer, static_cast<DWORD>(std::min(size, MostAtOnce)), &got, &at)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
+        ErrnoFromLastError();
+        return -1;
+    }
+    return static_cast<ssize_t>(got);
+}
+
 int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     const HANDLE file = HandleOf(fd);
     if (file == INVALID_HANDLE_VALUE)

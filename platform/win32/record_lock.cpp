@@ -34,6 +34,11 @@ int TryLock(HANDLE file, LockKind kind) {
 
 } // namespace
 
+LockOutcome LockWholeFile(int fd, LockKind kind, std::chrono::milliseconds wait,
+                          const FileSystemKind&) {
+    return LockWholeFile(fd, kind, wait);
+}
+
 LockOutcome LockWholeFile(int fd, LockKind kind, std::chrono::milliseconds wait) {
     const HANDLE file = HandleOf(fd);
     if (file == INVALID_HANDLE_VALUE)

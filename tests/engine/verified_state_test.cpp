@@ -197,3 +197,21 @@ TEST_F(VerifiedState, AStateWithoutLeadingZerosStillFits) {
 }
 
 } // namespace
+
+// A state that fits spares the look for a rewrite cut short only where the log
+// is in written form to its end. A log with more bytes after a NUL than the line
+// can go in front of is rewritten through a copy at every append; a copy that a
+// crash left after its rename, the log not yet written over, is still applied
+// though this account's state fits the log.
+TEST_F(VerifiedState, ACopyLeftBesideALogWithATailIsAppliedThoughTheStateFits) {
+    const std::string tail = "\0"s + std::string(std::size_t{70} << 10, 'x');
+    WriteLog("a\r\n" + tail);
+    AppendLogLine("first");
+    const std::string before = ReadLog();
+    ASSERT_EQ(before, "a\r\nfirst\r\n" + tail);
+    const auto number = static_cast<unsigned long long>(StatusOf(Log()).st_ino);
+    WriteCopy(Dir() + "/.res.txt." + std::to_string(number) + ".AbCdEf.copy", number, before,
+              "crashed", before.size() + 9);
+    AppendLogLine("new");
+    EXPECT_EQ(ReadLog(), "a\r\nfirst\r\ncrashed\r\nnew\r\n" + tail);
+}
