@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     RecordNames names;
     for (const RecordedAttempt& record : ParseAttemptRecords(bytes))
-        Require(record.line > 0 && (!record.endUtc || AttemptDetails(record, names).Date().size() == 10),
+        Require(record.line > 0 &&
+                    (!record.endUtc || AttemptDetails(record, names).Date().size() == 10),
                 "a record without a line, or a time without a date");
     for (const RosterStudent& student : RosterFromRows(RosterCsvRows(bytes)))
         Require(student.key == IdentityKey(student.klass, student.surname, student.name) &&

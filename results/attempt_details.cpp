@@ -33,9 +33,9 @@ AttemptDetails::AttemptDetails(const RecordedAttempt& record, RecordNames& names
         seconds_ = *record.seconds;
     }
     for (std::size_t task = 0; task < 7; ++task)
-        answers_ |= (static_cast<std::uint32_t>(record.chosen[task]) |
-                     (record.right[task] ? 8U : 0U))
-                    << (4 * task);
+        answers_ |=
+            (static_cast<std::uint32_t>(record.chosen[task]) | (record.right[task] ? 8U : 0U))
+            << (4 * task);
 }
 
 std::string AttemptDetails::Date() const {

@@ -58,7 +58,7 @@ private:
     std::shared_ptr<const std::string> host_, account_;
     std::int64_t endUtc_ = 0, startUtc_ = 0;
     long seconds_ = 0;
-    std::uint32_t answers_ = 0; // per task four bits: the option chosen, then whether right
+    std::uint32_t answers_ = 0;  // per task four bits: the option chosen, then whether right
     std::array<char, 25> end_{}; // a time that reads is 20 or 25 characters
     std::uint8_t endSize_ = 0;   // 0: Конец doesn't read
     bool timed_ = false, started_ = false, hasSeconds_ = false;

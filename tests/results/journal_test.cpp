@@ -5,8 +5,8 @@
 // file's reading and matching, and the CSV's quoting and formula guard.
 #include "results/attempt_details.h"
 #include "results/command_line.h"
-#include "results/csv_reading.h"
 #include "results/csv_export.h"
+#include "results/csv_reading.h"
 #include "results/journal.h"
 #include "results/journal_csv.h"
 #include "results/task_figures.h"
