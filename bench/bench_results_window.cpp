@@ -10,6 +10,7 @@
 #include "results/results_window.h"
 
 #include <QApplication>
+#include <QEventLoop>
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +43,13 @@ long ResidentKb() {
     return 0;
 }
 
+// Waits till the window shows the reading it is doing.
+void WaitTillShown(ResultsWindow& window) {
+    QEventLoop loop;
+    QObject::connect(&window, &ResultsWindow::LogsShown, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -61,6 +69,7 @@ int main(int argc, char** argv) {
     ResultsWindow window;
     window.OpenLogs({{log, log}});
     window.show();
+    WaitTillShown(window);
     QApplication::processEvents();
     const double openMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -73,7 +82,7 @@ int main(int argc, char** argv) {
             << "\xC8\xE2\xE0\xED\xEE\xE2 \xC8\xE2\xE0\xED 7\xC0 -- 5\r\n";
         double before = CpuMs();
         window.Reload();
-        QApplication::processEvents();
+        WaitTillShown(window);
         grown.push_back(CpuMs() - before);
 
         const std::string copy = log + ".copy";
@@ -81,7 +90,7 @@ int main(int argc, char** argv) {
         std::filesystem::rename(copy, log);
         before = CpuMs();
         window.Reload();
-        QApplication::processEvents();
+        WaitTillShown(window);
         anew.push_back(CpuMs() - before);
     }
     std::printf("open_ms %.1f\nrss_kb %ld\ngrown_cpu_ms %.1f\nanew_cpu_ms %.1f\n", openMs, rss,

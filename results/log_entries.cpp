@@ -217,10 +217,14 @@ LoadedLogs LogReader::Read(const std::vector<LogSource>& sources, std::vector<Lo
                             std::make_move_iterator(entries.end()));
     }
     places_ = std::move(places);
-    readings_.Forget();
-    names_.Forget();
+    Forget();
     CountAttempts(logs.entries);
     return logs;
+}
+
+void LogReader::Forget() {
+    readings_.Forget();
+    names_.Forget();
 }
 
 LoadedLogs ReadLogs(const std::vector<LogSource>& sources) {

@@ -135,6 +135,9 @@ public:
     // `previous` is what the last call returned, entries unchanged and in their
     // order; anything else (nothing, say) has every log read anew.
     LoadedLogs Read(const std::vector<LogSource>& sources, std::vector<LogEntry> previous);
+    // Lets go of what only entries no longer held shared: for a caller that
+    // still held the last reading's entries while reading.
+    void Forget();
 
 private:
     struct Place {

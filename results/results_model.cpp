@@ -78,14 +78,6 @@ void ResultsModel::SetEntries(std::vector<LogEntry> entries) {
     endResetModel();
 }
 
-std::vector<LogEntry> ResultsModel::TakeEntries() {
-    beginResetModel();
-    std::vector<LogEntry> entries = std::exchange(entries_, {});
-    ForgetOrders();
-    endResetModel();
-    return entries;
-}
-
 void ResultsModel::ForgetOrders() {
     for (std::vector<int>& ranks : ranks_)
         ranks = {};

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
@@ -101,6 +102,7 @@ private slots:
     void followsTheLogWhileFiztestAppends();
     void opensTheLogsOfAFolderAndItsSubfoldersOnly();
     void saysOfAMissingLogThatItHasNoResultsYet();
+    void readsOffItsThreadAndShowsOnlyTheLogsOpenedLast();
     void everyControlIsNamedForScreenReaders();
     void showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt();
     void figuresStandAtTheRightOfTheirColumns();
@@ -110,6 +112,12 @@ private slots:
     void showsALongLineCutShort();
 
 private:
+    // Opens the logs and waits till they are shown.
+    void Open(std::vector<LogSource> sources) {
+        QSignalSpy shown(window_.get(), &ResultsWindow::LogsShown);
+        window_->OpenLogs(std::move(sources));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 10000);
+    }
     QAction* Action(const char* name) const { return window_->findChild<QAction*>(name); }
     QTableView* Table() const { return window_->findChild<QTableView*>("resultsTable"); }
     QComboBox* KlassCombo() const { return window_->findChild<QComboBox*>("klassCombo"); }
@@ -150,7 +158,7 @@ void ResultsWindowTest::cleanup() {
 }
 
 void ResultsWindowTest::opensTwoLogsSortedByClassThenSurname() {
-    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
+    Open({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
     QCOMPARE(Column(Table(), ResultsModel::Klass),
              QStringList({"5В", "7А", "7А", "7А", "7А", "10Б"}));
     QCOMPARE(Column(Table(), ResultsModel::Surname),
@@ -166,7 +174,7 @@ void ResultsWindowTest::opensTwoLogsSortedByClassThenSurname() {
 }
 
 void ResultsWindowTest::sortsAndFiltersAndSumsUpWhatItShows() {
-    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
+    Open({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
     Table()->sortByColumn(ResultsModel::Correct, Qt::DescendingOrder);
     QCOMPARE(Column(Table(), ResultsModel::Surname),
              QStringList({"Сидоров", "Иванов", "Иванов", "Яковлева", "Абрамов", "Петрова"}));
@@ -197,7 +205,7 @@ void ResultsWindowTest::sortsAndFiltersAndSumsUpWhatItShows() {
 }
 
 void ResultsWindowTest::exportsWhatTheViewShows() {
-    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
+    Open({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
     KlassCombo()->setCurrentIndex(KlassCombo()->findText("10Б"));
 
     // The journal in front: its CSV, named by the class and the day, the path confirmed.
@@ -251,7 +259,7 @@ void ResultsWindowTest::exportsThatCannotBeWrittenSayWhy() {
 
 void ResultsWindowTest::followsTheLogWhileFiztestAppends() {
     // The account's own log, not there yet when the window opens.
-    window_->OpenLogs({{ResultLogPath(), ResultLogPath()}});
+    Open({{ResultLogPath(), ResultLogPath()}});
     QCOMPARE(Table()->model()->rowCount(), 0);
     EnsureResultLog();
     AppendLogLine("Иванов Пётр 7А -- 3");
@@ -285,7 +293,9 @@ void ResultsWindowTest::opensTheLogsOfAFolderAndItsSubfoldersOnly() {
     WriteFile(drive.filePath("usb/pc10/res.txt"), "Иванов Пётр 7А -- 7\r\n\r\n");
     WriteFile(drive.filePath("usb/readme.txt"), "Журналы -- 5 кабинетов\r\n");
     WriteFile(drive.filePath("usb/pc2/notes.txt"), "Иванов Пётр 7А -- 2\r\n");
+    QSignalSpy shown(window_.get(), &ResultsWindow::LogsShown);
     AnsweringFileDialog(drive.filePath("usb"), [this] { Action("actionOpenFolder")->trigger(); });
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 10000);
     Table()->sortByColumn(ResultsModel::Line, Qt::AscendingOrder);
     Table()->sortByColumn(ResultsModel::File, Qt::AscendingOrder);
     QCOMPARE(
@@ -299,9 +309,9 @@ void ResultsWindowTest::saysOfAMissingLogThatItHasNoResultsYet() {
     const QString missing = QString::fromStdString(ResultLogPath());
     QVERIFY(QDir(dir_->path()).mkdir("folder.txt"));
     const QString folder = dir_->filePath("folder.txt");
-    window_->OpenLogs({{missing.toStdString(), "res.txt"},
-                       {pc1_.toStdString(), "pc1.txt"},
-                       {folder.toStdString(), "folder.txt"}});
+    Open({{missing.toStdString(), "res.txt"},
+          {pc1_.toStdString(), "pc1.txt"},
+          {folder.toStdString(), "folder.txt"}});
     QCOMPARE(Table()->model()->rowCount(), 3);
     const QString status = window_->findChild<QLabel*>("statusLabel")->text();
     QVERIFY2(status.startsWith("Открыто: res.txt (результатов пока нет), pc1.txt, folder.txt — "
@@ -310,8 +320,26 @@ void ResultsWindowTest::saysOfAMissingLogThatItHasNoResultsYet() {
     QVERIFY2(!status.contains(missing), qPrintable(status));
 }
 
+void ResultsWindowTest::readsOffItsThreadAndShowsOnlyTheLogsOpenedLast() {
+    Open({{pc1_.toStdString(), "pc1.txt"}});
+    QLabel* status = window_->findChild<QLabel*>("statusLabel");
+    QSignalSpy shown(window_.get(), &ResultsWindow::LogsShown);
+    // What was shown stays while the logs are read; the reading of logs opened
+    // before others is never shown, and the change asked for meanwhile is read
+    // with the logs opened last.
+    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
+    QCOMPARE(status->text(), "Чтение журналов…");
+    QCOMPARE(Table()->model()->rowCount(), 3);
+    window_->OpenLogs({{pc2_.toStdString(), "pc2.txt"}});
+    window_->Reload();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), "Открыто: pc2.txt", 10000);
+    QCOMPARE(Column(Table(), ResultsModel::File), QStringList({"pc2.txt", "pc2.txt", "pc2.txt"}));
+    QCOMPARE(shown.count(), 1);
+}
+
 void ResultsWindowTest::everyControlIsNamedForScreenReaders() {
-    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}});
+    Open({{pc1_.toStdString(), "pc1.txt"}});
     for (QWidget* widget : window_->findChildren<QWidget*>()) {
         if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible() ||
             qobject_cast<QLineEdit*>(widget->parentWidget()) ||
@@ -335,7 +363,7 @@ static QString Fixture(const char* name) {
 }
 
 void ResultsWindowTest::figuresStandAtTheRightOfTheirColumns() {
-    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}});
+    Open({{pc1_.toStdString(), "pc1.txt"}});
     const auto* journal = window_->findChild<QTableView*>("journalTable");
     const Qt::Alignment figure = Qt::AlignRight, text = Qt::AlignLeft;
     const struct {
@@ -354,8 +382,8 @@ void ResultsWindowTest::figuresStandAtTheRightOfTheirColumns() {
 
 void ResultsWindowTest::showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt() {
     // pc2's log first: Ёлкин's attempts still in the order of their times.
-    window_->OpenLogs({{Fixture("pc2/res.txt").toStdString(), "pc2"},
-                       {Fixture("pc1/res.txt").toStdString(), "pc1"}});
+    Open({{Fixture("pc2/res.txt").toStdString(), "pc2"},
+          {Fixture("pc1/res.txt").toStdString(), "pc1"}});
     QCOMPARE(
         JournalColumn(window_.get(), JournalModel::Surname),
         QStringList({"Ёлкин", "Кузнецова", "Смирнов", "Петров", "=1+1", "Иванова", "Сидоров"}));
@@ -409,7 +437,7 @@ void ResultsWindowTest::showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt() 
 void ResultsWindowTest::keepsTheTeachersChoicesAndFiltersByDate() {
     const std::vector<LogSource> logs = {{Fixture("pc2/res.txt").toStdString(), "pc2"},
                                          {Fixture("pc1/res.txt").toStdString(), "pc1"}};
-    window_->OpenLogs(logs);
+    Open(logs);
     window_->findChild<QComboBox*>("countedCombo")->setCurrentIndex(2); // the last
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -424,7 +452,7 @@ void ResultsWindowTest::keepsTheTeachersChoicesAndFiltersByDate() {
     // A new window, as the next day: the last attempt and the scale 7, 6, 3 kept.
     window_ = std::make_unique<ResultsWindow>();
     window_->show();
-    window_->OpenLogs(logs);
+    Open(logs);
     QCOMPARE(window_->findChild<QComboBox*>("countedCombo")->currentIndex(), 2);
     QCOMPARE(JournalColumn(window_.get(), JournalModel::Correct),
              QStringList({"2", "7", "6", "5", "7", "3", "5"}));
@@ -465,7 +493,7 @@ void ResultsWindowTest::showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling()
                                          {Fixture("pc1/res.txt").toStdString(), "pc1"}};
     window_ = std::make_unique<ResultsWindow>();
     window_->show();
-    window_->OpenLogs(logs);
+    Open(logs);
     KlassCombo()->setCurrentIndex(KlassCombo()->findText("8А"));
     QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname),
              QStringList({"Елкин", "Жуков", "Кузнецова", "Смирнов"}));
@@ -491,7 +519,7 @@ void ResultsWindowTest::showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling()
     // Kept for the next window: Жуков has Петров's attempts, Петров no row of his own.
     window_ = std::make_unique<ResultsWindow>();
     window_->show();
-    window_->OpenLogs(logs);
+    Open(logs);
     QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname).mid(0, 5),
              QStringList({"Елкин", "Жуков", "Кузнецова", "Смирнов", "=1+1"}));
     QCOMPARE(JournalColumn(window_.get(), JournalModel::Mark)[1], "4");
@@ -508,7 +536,7 @@ void ResultsWindowTest::showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling()
     // journal export with its 8А sheet moved first): that sheet is the list.
     QSettings().setValue("roster/path", QStringLiteral(FIXTURES "/reordered_sheets.xlsx"));
     window_ = std::make_unique<ResultsWindow>();
-    window_->OpenLogs(logs);
+    Open(logs);
     QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname).mid(0, 3),
              QStringList({"Ёлкин", "Кузнецова", "Смирнов"}));
     QCOMPARE(JournalColumn(window_.get(), JournalModel::Note).mid(0, 3),
@@ -535,7 +563,7 @@ void ResultsWindowTest::showsResultsHeldOnThisMachineUntilTheyAreInTheLog() {
     record.Klass = "7А";
     record.Result = "6";
     HoldResult(ResultLogPath(), record.LineText, record);
-    window_->OpenLogs({{ResultLogPath(), "res.txt"}});
+    Open({{ResultLogPath(), "res.txt"}});
 
     QCOMPARE(Column(Table(), ResultsModel::Surname), QStringList({"Иванов", "Сидоров"}));
     QCOMPARE(Column(Table(), ResultsModel::Note),
@@ -571,7 +599,7 @@ void ResultsWindowTest::showsResultsHeldOnThisMachineUntilTheyAreInTheLog() {
 void ResultsWindowTest::showsALongLineCutShort() {
     const QString line = QString(3000, QChar(u'ж')) + " -- 5";
     WriteFile(pc1_, line + "\r\n");
-    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}});
+    Open({{pc1_.toStdString(), "pc1.txt"}});
     const QModelIndex row = Table()->model()->index(0, ResultsModel::Note);
     QCOMPARE(row.data().toString(), "строка не разобрана: " + line.left(2000 - 21) + "…");
     QCOMPARE(row.data(Qt::ToolTipRole).toString(), line.left(2000) + "…");
