@@ -3,13 +3,16 @@
 // the time to open it and have its first frame's work done, its resident memory
 // then, and the CPU time of the window's reloading after one line is appended
 // (the log only grew: read on from where it stopped) against after the log is
-// replaced by a copy of itself (read anew), each the median of ROUNDS.
+// replaced by a copy of itself (read anew), each the median of ROUNDS; and the
+// longest the window's thread took no events while opening it.
 //
 //     bench_results_window LOG [ROUNDS]
-// prints "open_ms", "rss_kb", "grown_cpu_ms" and "anew_cpu_ms".
+// prints "open_ms", "stall_ms", "rss_kb", "grown_cpu_ms" and "anew_cpu_ms".
 #include "results/results_window.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +45,13 @@ long ResidentKb() {
     return 0;
 }
 
+// Waits till the window shows the reading it is doing.
+void WaitTillShown(ResultsWindow& window) {
+    QEventLoop loop;
+    QObject::connect(&window, &ResultsWindow::LogsShown, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -61,7 +71,20 @@ int main(int argc, char** argv) {
     ResultsWindow window;
     window.OpenLogs({{log, log}});
     window.show();
+    // The longest the window's thread went without taking its events while the
+    // logs were read and shown.
+    auto tick = std::chrono::steady_clock::now();
+    double stallMs = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const auto now = std::chrono::steady_clock::now();
+        stallMs = std::max(stallMs, std::chrono::duration<double, std::milli>(now - tick).count());
+        tick = now;
+    });
+    ticker.start(5);
+    WaitTillShown(window);
     QApplication::processEvents();
+    ticker.stop();
     const double openMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const long rss = ResidentKb();
@@ -73,7 +96,7 @@ int main(int argc, char** argv) {
             << "\xC8\xE2\xE0\xED\xEE\xE2 \xC8\xE2\xE0\xED 7\xC0 -- 5\r\n";
         double before = CpuMs();
         window.Reload();
-        QApplication::processEvents();
+        WaitTillShown(window);
         grown.push_back(CpuMs() - before);
 
         const std::string copy = log + ".copy";
@@ -81,10 +104,10 @@ int main(int argc, char** argv) {
         std::filesystem::rename(copy, log);
         before = CpuMs();
         window.Reload();
-        QApplication::processEvents();
+        WaitTillShown(window);
         anew.push_back(CpuMs() - before);
     }
-    std::printf("open_ms %.1f\nrss_kb %ld\ngrown_cpu_ms %.1f\nanew_cpu_ms %.1f\n", openMs, rss,
-                Median(grown), Median(anew));
+    std::printf("open_ms %.1f\nstall_ms %.1f\nrss_kb %ld\ngrown_cpu_ms %.1f\nanew_cpu_ms %.1f\n",
+                openMs, stallMs, rss, Median(grown), Median(anew));
     return 0;
 }

@@ -5,6 +5,7 @@
 // teacher leans on hold: normalising a class or folding a name twice changes
 // nothing more, every text orders equal to itself, and a class list's student
 // has the key its own log line would have.
+#include "results/attempt_details.h"
 #include "results/attempt_records.h"
 #include "results/identity.h"
 #include "results/log_record.h"
@@ -29,8 +30,10 @@ void Require(bool holds, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    RecordNames names;
     for (const RecordedAttempt& record : ParseAttemptRecords(bytes))
-        Require(record.line > 0 && (!record.endUtc || record.Date().size() == 10),
+        Require(record.line > 0 &&
+                    (!record.endUtc || AttemptDetails(record, names).Date().size() == 10),
                 "a record without a line, or a time without a date");
     for (const RosterStudent& student : RosterFromRows(RosterCsvRows(bytes)))
         Require(student.key == IdentityKey(student.klass, student.surname, student.name) &&

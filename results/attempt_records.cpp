@@ -76,10 +76,6 @@ std::optional<std::int64_t> ParseIsoTime(std::string_view text) {
            *hour * 3600 + *minute * 60 + *second - offset;
 }
 
-std::string RecordedAttempt::Date() const {
-    return endUtc ? end.substr(0, 10) : std::string();
-}
-
 namespace {
 
 // The record of a row of fields, or nothing for a row without a line number.

@@ -35,9 +35,6 @@ struct RecordedAttempt {
     // The option chosen for each task, 1 to 4, or 0 for none; and whether it was right.
     std::array<int, 7> chosen{};
     std::array<bool, 7> right{};
-
-    // The date of Конец, "YYYY-MM-DD", or empty.
-    std::string Date() const;
 };
 
 // The records in a record file's bytes. A file without the agreed header gives

@@ -22,10 +22,14 @@ public:
     void Finish(const std::function<void(Row&)>& onRow);
 
 private:
+    void EndField();
     void EndRow(const std::function<void(Row&)>& onRow);
 
     char separator_;
+    // The row so far: its first `fields_` strings, the others kept from longer
+    // rows before for their storage, as most rows of a file have as many fields.
     Row row_;
+    std::size_t fields_ = 0;
     std::string field_;
     bool quoted_ = false;
     bool any_ = false;

@@ -26,7 +26,7 @@ bool SameLog(const std::string& shown, const std::string& heldFor) {
 
 // The attempt's details as the record beside the log will say them once the
 // line is delivered: the engine's own row, read by the view's own reader.
-std::shared_ptr<const RecordedAttempt> DetailsOf(const HeldResult& held) {
+std::shared_ptr<const AttemptDetails> DetailsOf(const HeldResult& held) {
     if (!held.Record)
         return nullptr;
     // The row needs a line number to read; the held line has none yet.
@@ -36,15 +36,15 @@ std::shared_ptr<const RecordedAttempt> DetailsOf(const HeldResult& held) {
         ParseAttemptRecords(std::string(AttemptRecordHeader()) + AttemptRecordRow(record));
     if (rows.empty())
         return nullptr;
-    rows.front().line = 0;
-    return std::make_shared<const RecordedAttempt>(std::move(rows.front()));
+    RecordNames names;
+    return std::make_shared<const AttemptDetails>(rows.front(), names);
 }
 
 // One attempt: the same line, ended and begun at the same moments.
 bool SameAttempt(const LogEntry& line, const LogEntry& held) {
     return line.Record().text == held.Record().text && line.details && held.details &&
-           line.details->endUtc && line.details->endUtc == held.details->endUtc &&
-           ParseIsoTime(line.details->start) == ParseIsoTime(held.details->start);
+           line.details->EndUtc() && line.details->EndUtc() == held.details->EndUtc() &&
+           line.details->StartUtc() == held.details->StartUtc();
 }
 
 } // namespace

@@ -38,8 +38,8 @@ std::array<std::string, 13> AttemptFields(const LogEntry& entry, const MarkScale
     const LogRecord& r = entry.Record();
     const bool student = entry.IsStudent();
     const bool score = r.outcome == Outcome::Score;
-    const RecordedAttempt* details = entry.details ? &*entry.details : nullptr;
-    const bool timed = details != nullptr && details->endUtc;
+    const AttemptDetails* details = entry.details ? &*entry.details : nullptr;
+    const bool timed = details != nullptr && details->EndUtc();
     return {student ? entry.Identity().klass : r.klass,
             student ? entry.Identity().surname : r.surname,
             student ? entry.Identity().name : r.name,
@@ -48,9 +48,9 @@ std::array<std::string, 13> AttemptFields(const LogEntry& entry, const MarkScale
                                              : "",
             score && student ? std::to_string(scale.MarkFor(r.correct)) : std::string(),
             timed ? details->Date() : std::string(),
-            timed ? details->end.substr(11, 8) : std::string(),
-            details && details->seconds ? std::to_string(*details->seconds) : std::string(),
-            details ? details->host : std::string(),
+            timed ? std::string(details->End().substr(11, 8)) : std::string(),
+            details && details->Seconds() ? std::to_string(*details->Seconds()) : std::string(),
+            details ? details->Host() : std::string(),
             entry.File(),
             std::to_string(entry.line),
             EntryNote(entry),

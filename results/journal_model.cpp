@@ -101,8 +101,8 @@ QVariant JournalModel::data(const QModelIndex& index, int role) const {
         case Attempts:
             return static_cast<int>(row.attempts.size());
         case Date:
-            return static_cast<qint64>(counted && counted->details && counted->details->endUtc
-                                           ? *counted->details->endUtc
+            return static_cast<qint64>(counted && counted->details && counted->details->EndUtc()
+                                           ? *counted->details->EndUtc()
                                            : -1);
         case Note:
             return JournalNote(row);

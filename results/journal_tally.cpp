@@ -68,6 +68,7 @@ std::vector<JournalTally::Row> JournalTally::TakeRows(const MarkScale& scale) {
     std::vector<std::size_t> attempts; // by the counted entry's place in entries_
     entries_.clear();
     entries_.reserve(students_.size());
+    RecordNames names;
     for (auto& [key, student] : students_) {
         Choice& choice = student.allTimed ? student.byTime : student.byLoad;
         Attempt& counted = choice.finished ? *choice.finished : *choice.any;
@@ -78,10 +79,10 @@ std::vector<JournalTally::Row> JournalTally::TakeRows(const MarkScale& scale) {
         reading->identity = std::move(counted.identity);
         entry.reading = std::move(reading);
         if (!counted.end.empty()) {
-            auto details = std::make_shared<RecordedAttempt>();
-            details->end = std::move(counted.end);
-            details->endUtc = counted.endUtc;
-            entry.details = std::move(details);
+            RecordedAttempt record;
+            record.end = std::move(counted.end);
+            record.endUtc = counted.endUtc;
+            entry.details = std::make_shared<const AttemptDetails>(record, names);
         }
         attempts.push_back(student.attempts);
         JournalRow row;

@@ -62,17 +62,14 @@ namespace {
 
 // Attaches the records of the file beside the log to the entries of the log's
 // lines, which are in the order of their numbers.
-void AttachRecords(const std::string& path, std::vector<LogEntry>& entries) {
+void AttachRecords(const std::string& path, std::vector<LogEntry>& entries, RecordNames& names) {
     AttemptRecordStream records(AttemptRecordPath(path));
     while (std::optional<RecordedAttempt> record = records.Next()) {
         const auto entry =
             std::lower_bound(entries.begin(), entries.end(), record->line,
                              [](const LogEntry& e, std::size_t line) { return e.line < line; });
-        if (entry != entries.end() && RecordFits(*record, entry->line, entry->Record())) {
-            // The line's text is the entry's own: not kept twice.
-            record->lineText = std::string();
-            entry->details = std::make_shared<const RecordedAttempt>(std::move(*record));
-        }
+        if (entry != entries.end() && RecordFits(*record, entry->line, entry->Record()))
+            entry->details = std::make_shared<const AttemptDetails>(*record, names);
     }
 }
 
@@ -80,7 +77,7 @@ void AttachRecords(const std::string& path, std::vector<LogEntry>& entries) {
 // (log_reading.h): they are kept up to that point when it has only grown, else
 // replaced. Where the reading stopped; throws EFOpenError as ReadLogLines.
 LogReadPoint ReadOn(const LogSource& source, const LogReadPoint& from,
-                    std::vector<LogEntry>& entries, LineReadings& readings) {
+                    std::vector<LogEntry>& entries, LineReadings& readings, RecordNames& names) {
     const auto name =
         entries.empty() ? std::make_shared<const std::string>(source.file) : entries[0].file;
     std::vector<LogEntry> added;
@@ -106,7 +103,7 @@ LogReadPoint ReadOn(const LogSource& source, const LogReadPoint& from,
         entries.clear();
     entries.insert(entries.end(), std::make_move_iterator(added.begin()),
                    std::make_move_iterator(added.end()));
-    AttachRecords(source.path, entries);
+    AttachRecords(source.path, entries, names);
     return point;
 }
 
@@ -115,7 +112,8 @@ LogReadPoint ReadOn(const LogSource& source, const LogReadPoint& from,
 std::vector<LogEntry> ReadLogEntries(const std::string& path, const std::string& file) {
     std::vector<LogEntry> entries;
     LineReadings readings;
-    ReadOn({path, file}, LogReadPoint(), entries, readings);
+    RecordNames names;
+    ReadOn({path, file}, LogReadPoint(), entries, readings, names);
     return entries;
 }
 
@@ -207,7 +205,7 @@ LoadedLogs LogReader::Read(const std::vector<LogSource>& sources, std::vector<Lo
             held.erase(it);
         }
         try {
-            place.point = ReadOn(source, from, entries, readings_);
+            place.point = ReadOn(source, from, entries, readings_, names_);
         } catch (const Exception& e) {
             logs.errors.emplace_back(e.what());
             entries.clear();
@@ -219,9 +217,14 @@ LoadedLogs LogReader::Read(const std::vector<LogSource>& sources, std::vector<Lo
                             std::make_move_iterator(entries.end()));
     }
     places_ = std::move(places);
-    readings_.Forget();
+    Forget();
     CountAttempts(logs.entries);
     return logs;
+}
+
+void LogReader::Forget() {
+    readings_.Forget();
+    names_.Forget();
 }
 
 LoadedLogs ReadLogs(const std::vector<LogSource>& sources) {

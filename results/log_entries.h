@@ -7,6 +7,7 @@
 // goes through the engine's reading rules; showing and exporting are left to others.
 #pragma once
 
+#include "results/attempt_details.h"
 #include "results/attempt_records.h"
 #include "results/identity.h"
 #include "results/log_record.h"
@@ -52,7 +53,7 @@ struct LogEntry {
     std::shared_ptr<const std::string> file; // as the user named it: an argument or a chosen path
     std::size_t line = 0;                    // from 1
     // From the record file beside the log, without its line text (the entry's own).
-    std::shared_ptr<const RecordedAttempt> details;
+    std::shared_ptr<const AttemptDetails> details;
     // Which of the same student's attempts this is, 1 to attempts: by the records'
     // times when every attempt has one, else by load order. orderKnown is false
     // when that order is a guess (attempts in different files without times).
@@ -89,12 +90,12 @@ bool RecordFits(const RecordedAttempt& record, std::size_t line, const LogRecord
 template <typename Entry> // LogEntry or const LogEntry
 bool OrderAttempts(std::vector<Entry*>& attempts) {
     const bool timed = std::all_of(attempts.begin(), attempts.end(), [](const LogEntry* e) {
-        return e->details && e->details->endUtc;
+        return e->details && e->details->EndUtc();
     });
     if (timed)
         std::stable_sort(attempts.begin(), attempts.end(),
                          [](const LogEntry* a, const LogEntry* b) {
-                             return *a->details->endUtc < *b->details->endUtc;
+                             return *a->details->EndUtc() < *b->details->EndUtc();
                          });
     return timed || std::all_of(attempts.begin(), attempts.end(), [&](const LogEntry* e) {
                return e->File() == attempts.front()->File();
@@ -134,6 +135,9 @@ public:
     // `previous` is what the last call returned, entries unchanged and in their
     // order; anything else (nothing, say) has every log read anew.
     LoadedLogs Read(const std::vector<LogSource>& sources, std::vector<LogEntry> previous);
+    // Lets go of what only entries no longer held shared: for a caller that
+    // still held the last reading's entries while reading.
+    void Forget();
 
 private:
     struct Place {
@@ -143,6 +147,7 @@ private:
     };
     std::vector<Place> places_;
     LineReadings readings_;
+    RecordNames names_;
 };
 
 // Whether the log at `path` is not made yet: nothing is there by that name (no

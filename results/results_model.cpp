@@ -19,9 +19,10 @@ QString Text(const std::string& utf8) {
 
 // "2027-01-02 09:41:07" of the record's end, or nothing.
 std::string TimeText(const LogEntry& entry) {
-    if (!entry.details || !entry.details->endUtc)
+    if (!entry.details || !entry.details->EndUtc())
         return {};
-    return entry.details->end.substr(0, 10) + ' ' + entry.details->end.substr(11, 8);
+    const std::string_view end = entry.details->End();
+    return std::string(end.substr(0, 10)) + ' ' + std::string(end.substr(11, 8));
 }
 
 // A text as a cell or a tooltip shows it: a line of a damaged log may run to
@@ -77,14 +78,6 @@ void ResultsModel::SetEntries(std::vector<LogEntry> entries) {
     endResetModel();
 }
 
-std::vector<LogEntry> ResultsModel::TakeEntries() {
-    beginResetModel();
-    std::vector<LogEntry> entries = std::exchange(entries_, {});
-    ForgetOrders();
-    endResetModel();
-    return entries;
-}
-
 void ResultsModel::ForgetOrders() {
     for (std::vector<int>& ranks : ranks_)
         ranks = {};
@@ -105,7 +98,7 @@ std::string ResultsModel::Utf8At(std::size_t row, int column, std::size_t lineLe
     case Time:
         return TimeText(entry);
     case Host:
-        return entry.details ? entry.details->host : std::string();
+        return entry.details ? entry.details->Host() : std::string();
     case File:
         return entry.File();
     case Note:

@@ -25,9 +25,6 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void SetEntries(std::vector<LogEntry> entries);
-    // The entries handed back whole, for a reading that goes on from them
-    // (LogReader); the model is empty until the next SetEntries.
-    std::vector<LogEntry> TakeEntries();
     const std::vector<LogEntry>& Entries() const { return entries_; }
     const LogEntry& EntryAt(int row) const { return entries_[static_cast<std::size_t>(row)]; }
     // A column's text as shown, made when asked: only the rows in sight need it.

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSettings>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <optional>
@@ -90,12 +91,15 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     // The class list of the last time; one moved away since is said, not asked about.
     saved_->setText(RestoreRoster());
     connect(&watcher_, &LogWatcher::Changed, this, &ResultsWindow::Reload);
+    connect(&reading_, &QFutureWatcherBase::finished, this, &ResultsWindow::ShowReading);
     connect(ui_->journalTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ResultsWindow::ShowStudent);
     SetUpKeysAndRoom();
 }
 
-ResultsWindow::~ResultsWindow() = default;
+ResultsWindow::~ResultsWindow() {
+    reading_.waitForFinished();
+}
 
 const QString& ResultsWindow::AllClasses() {
     static const QString text = QStringLiteral("Все классы");
@@ -108,7 +112,7 @@ QString ResultsWindow::ClassName(const std::string& klass) {
 
 void ResultsWindow::OpenLogs(std::vector<LogSource> sources) {
     sources_ = std::move(sources);
-    reader_ = LogReader();
+    reader_ = std::make_shared<LogReader>();
     QStringList paths;
     for (const LogSource& source : sources_)
         paths << PathOf(source);
@@ -116,23 +120,19 @@ void ResultsWindow::OpenLogs(std::vector<LogSource> sources) {
     for (const std::string& directory : HeldResultDirectories())
         paths << QFile::decodeName(QByteArray::fromStdString(directory));
     watcher_.Watch(paths);
+    fitColumns_ = true;
     Reload();
-    ui_->resultsTable->resizeColumnsToContents();
-    ui_->journalTable->resizeColumnsToContents();
 }
 
 void ResultsWindow::Reload() {
-    // The row the teacher is on stays current: a line keeps its file and number
-    // as the log grows.
-    const QModelIndex current = filter_.mapToSource(ui_->resultsTable->currentIndex());
-    std::optional<std::pair<std::string, std::size_t>> kept;
-    if (current.isValid())
-        kept.emplace(model_.EntryAt(current.row()).File(), model_.EntryAt(current.row()).line);
-
-    // What this machine holds is read before the logs: a line delivered in
-    // between is then in the log, where its held copy is known for it.
-    const std::vector<HeldResult> held = ReadHeldResults();
-
+    // One reading at a time, as the reader reads on from the last one; a change
+    // meanwhile is read once that one is shown.
+    if (busy_) {
+        readAgain_ = true;
+        return;
+    }
+    busy_ = true;
+    readAgain_ = false;
     // A log not made yet (no test taken on this account so far) is no failure.
     std::vector<LogSource> present;
     QStringList names;
@@ -144,13 +144,45 @@ void ResultsWindow::Reload() {
             names << Text(source.file);
         }
     }
-    // The reader reads on from what it read before; the held rows are not a
-    // log's and are made anew.
-    std::vector<LogEntry> before = model_.TakeEntries();
-    std::erase_if(before, [](const LogEntry& entry) { return entry.line == 0; });
-    LoadedLogs logs = reader_.Read(present, std::move(before));
-    AddHeldEntries(logs, held, sources_);
+    // The reader reads on from what it read before, which stays shown till then;
+    // the held rows are not a log's and are made anew.
+    std::vector<LogEntry> before;
+    before.reserve(model_.Entries().size());
+    std::copy_if(model_.Entries().begin(), model_.Entries().end(), std::back_inserter(before),
+                 [](const LogEntry& entry) { return entry.line != 0; });
+    auto reading = std::make_shared<Reading>();
+    reading->reader = reader_;
+    reading->names = names.join(QStringLiteral(", "));
+    reading_.setFuture(QtConcurrent::run([reading, present = std::move(present), sources = sources_,
+                                          before = std::move(before)]() mutable {
+        // What this machine holds is read before the logs: a line delivered in
+        // between is then in the log, where its held copy is known for it.
+        const std::vector<HeldResult> held = ReadHeldResults();
+        reading->logs = reading->reader->Read(present, std::move(before));
+        AddHeldEntries(reading->logs, held, sources);
+        return reading;
+    }));
+    status_->setText(QStringLiteral("Чтение журналов…"));
+}
+
+void ResultsWindow::ShowReading() {
+    const std::shared_ptr<Reading> reading = reading_.result();
+    busy_ = false;
+    // A reading of logs since replaced by others is not shown.
+    if (reading->reader != reader_) {
+        Reload();
+        return;
+    }
+    // The row the teacher is on stays current: a line keeps its file and number
+    // as the log grows.
+    const QModelIndex current = filter_.mapToSource(ui_->resultsTable->currentIndex());
+    std::optional<std::pair<std::string, std::size_t>> kept;
+    if (current.isValid())
+        kept.emplace(model_.EntryAt(current.row()).File(), model_.EntryAt(current.row()).line);
+    LoadedLogs& logs = reading->logs;
     model_.SetEntries(std::move(logs.entries));
+    // The entries shown till now were held while reading; their texts go now.
+    reader_->Forget();
     ShowClasses();
     ApplyFilter();
     for (int row = 0; kept && row < model_.rowCount(); ++row) {
@@ -161,13 +193,21 @@ void ResultsWindow::Reload() {
             break;
         }
     }
-    QString status = QStringLiteral("Открыто: %1").arg(names.join(QStringLiteral(", ")));
+    QString status = QStringLiteral("Открыто: %1").arg(reading->names);
     const auto shownHeld = std::count_if(model_.Entries().begin(), model_.Entries().end(), IsHeld);
     if (shownHeld > 0)
         status += QStringLiteral(" — %1: %2").arg(Text(std::string(HeldNote))).arg(shownHeld);
     for (const std::string& error : logs.errors)
         status += QStringLiteral(" — не прочитан: ") + Text(error);
     status_->setText(status);
+    if (fitColumns_) {
+        fitColumns_ = false;
+        ui_->resultsTable->resizeColumnsToContents();
+        ui_->journalTable->resizeColumnsToContents();
+    }
+    emit LogsShown();
+    if (readAgain_)
+        Reload();
 }
 
 EntryFilter ResultsWindow::CurrentFilter() const {

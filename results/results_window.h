@@ -6,7 +6,9 @@
 // with charts by count and by mark; the exports and the printout. The logs are
 // read again whenever one of them changes, keeping the sort and the filter; the
 // counted attempt, the mark scale, the class list and the names linked to its
-// students are kept in the teacher's settings. The
+// students are kept in the teacher's settings. The logs are read off the
+// window's thread, so that no size of log freezes it; what was shown stays
+// until the reading is done. The
 // reading, the journal's rules and the file formats are done by the units it
 // calls; this class reads the controls, calls them and shows the result.
 #pragma once
@@ -18,6 +20,7 @@
 #include "results/results_filter.h"
 #include "results/results_model.h"
 
+#include <QFutureWatcher>
 #include <QMainWindow>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -40,6 +43,10 @@ public:
 
     // Shows these logs in place of the ones shown, and watches them.
     void OpenLogs(std::vector<LogSource> sources);
+
+signals:
+    // A reading of the logs is shown.
+    void LogsShown();
 
 public slots: // bound to the controls in the window description
     void OpenFiles();
@@ -93,10 +100,24 @@ private:
     void Export(const QString& caption, const QString& filter, const QString& name,
                 const std::function<void(const QString&)>& write);
     void ReportFailure(const QString& message);
+    // Shows the reading just done, and starts the one asked for meanwhile.
+    void ShowReading();
+
+    // A reading of the logs, as the reading thread hands it over.
+    struct Reading {
+        std::shared_ptr<LogReader> reader; // the reader it was made with
+        LoadedLogs logs;
+        QString names; // the logs as the status bar names them
+    };
 
     std::unique_ptr<Ui::ResultsWindow> ui_;
     std::vector<LogSource> sources_;
-    LogReader reader_; // a log that only grew is read on from where it stopped
+    // A log that only grew is read on from where it stopped; a new one for new logs.
+    std::shared_ptr<LogReader> reader_ = std::make_shared<LogReader>();
+    QFutureWatcher<std::shared_ptr<Reading>> reading_;
+    bool busy_ = false;       // from the start of a reading till it is shown
+    bool readAgain_ = false;  // a change came while reading
+    bool fitColumns_ = false; // the columns fit the first reading of new logs
     ResultsModel model_;
     ResultsFilter filter_;
     JournalModel journal_;

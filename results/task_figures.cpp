@@ -13,11 +13,11 @@ TaskFigures FiguresOfTasks(std::span<const JournalRow* const> rows) {
             continue;
         ++figures.withRecord;
         for (std::size_t task = 0; task < 7; ++task) {
-            const int chosen = details->chosen[task];
+            const int chosen = details->Chosen(task);
             if (chosen == 0)
                 continue;
             ++figures.tasks[task].answered;
-            if (details->right[task])
+            if (details->Right(task))
                 ++figures.tasks[task].right;
             else
                 ++wrong[task][static_cast<std::size_t>(chosen)];

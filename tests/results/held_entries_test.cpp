@@ -89,13 +89,13 @@ TEST_F(HeldEntriesTest, AddsWhatTheShownLogLacksMarkedAndCounted) {
         EXPECT_EQ(EntryNote(held), "попытка 2 из 2; " + std::string(HeldNote));
         ASSERT_EQ(held.details != nullptr, c.held.Record.has_value());
         if (held.details) {
-            EXPECT_EQ(held.details->host, "pc7");
-            EXPECT_EQ(held.details->endUtc,
+            EXPECT_EQ(held.details->Host(), "pc7");
+            EXPECT_EQ(held.details->EndUtc(),
                       std::chrono::floor<std::chrono::seconds>(c.held.Record->Ended)
                           .time_since_epoch()
                           .count());
-            EXPECT_EQ(held.details->chosen[6], 1);
-            EXPECT_FALSE(held.details->right[6]);
+            EXPECT_EQ(held.details->Chosen(6), 1);
+            EXPECT_FALSE(held.details->Right(6));
         }
     }
 }

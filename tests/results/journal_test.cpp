@@ -3,8 +3,10 @@
 // the order of attempts across machines by the records' times (and where it
 // can't be known), the mark from the scale, the summary per class, the record
 // file's reading and matching, and the CSV's quoting and formula guard.
+#include "results/attempt_details.h"
 #include "results/command_line.h"
 #include "results/csv_export.h"
+#include "results/csv_reading.h"
 #include "results/journal.h"
 #include "results/journal_csv.h"
 #include "results/task_figures.h"
@@ -146,10 +148,11 @@ TEST_F(Logs, RecordsMatchTheirLineByNumberAndText) {
     const std::vector<const LogEntry*>& entries = Read({pc1});
     ASSERT_EQ(entries.size(), 3u);
     ASSERT_TRUE(entries[0]->details);
-    EXPECT_EQ(entries[0]->details->end, "2027-01-02T09:10:00+03:00");
-    EXPECT_EQ(entries[0]->details->chosen, (std::array<int, 7>{1, 2, 0, 0, 0, 0, 4}));
-    EXPECT_EQ(entries[0]->details->right,
-              (std::array<bool, 7>{true, false, false, false, false, false, false}));
+    EXPECT_EQ(entries[0]->details->End(), "2027-01-02T09:10:00+03:00");
+    for (std::size_t task = 0; task < 7; ++task) {
+        EXPECT_EQ(entries[0]->details->Chosen(task), (std::array{1, 2, 0, 0, 0, 0, 4}[task]));
+        EXPECT_EQ(entries[0]->details->Right(task), task == 0);
+    }
     EXPECT_FALSE(entries[1]->details);
     ASSERT_TRUE(entries[2]->details);
     EXPECT_EQ(entries[2]->details->Date(), "2027-01-02");
@@ -178,6 +181,61 @@ TEST(AttemptRecords, ReadsTimesWithTheirOffset) {
     for (const char* bad : {"", "2027-01-02", "2027-01-02T09:41:07", "2027-13-02T09:41:07Z",
                             "2027-01-02 09:41:07+03:00", "2027-01-02T09:41:07+0300"})
         EXPECT_FALSE(ParseIsoTime(bad)) << bad;
+}
+
+TEST(Csv, RowsReadTheSameInAnyPieces) {
+    // Quoting with "" and breaks inside, CR LF, CR and LF, a row of fewer
+    // fields after a longer one, empty fields and an unended last row.
+    const std::string_view text = "a;\"b;\"\"c\"\"\r\nd\";e\r\nf\r\n;;\rg;\"\"\nh";
+    const std::vector<std::vector<std::string>> expected = {
+        {"a", "b;\"c\"\r\nd", "e"}, {"f"}, {"", "", ""}, {"g", ""}, {"h"}};
+    EXPECT_EQ(ReadCsvRows(text, ';'), expected);
+    for (std::size_t split = 0; split <= text.size(); ++split) {
+        std::vector<std::vector<std::string>> rows;
+        CsvRowReader reader(';');
+        const auto take = [&rows](CsvRowReader::Row& row) { rows.push_back(row); };
+        reader.Feed(text.substr(0, split), take);
+        reader.Feed(text.substr(split), take);
+        reader.Finish(take);
+        EXPECT_EQ(rows, expected) << split;
+    }
+}
+
+TEST(AttemptRecords, DetailsKeepEveryFieldTheWindowShows) {
+    RecordedAttempt record;
+    record.start = "2027-01-02T09:40:00Z";
+    record.end = "2027-01-02T09:41:07+03:00";
+    record.endUtc = ParseIsoTime(record.end);
+    record.seconds = 67;
+    record.host = "pc7";
+    record.account = "ученик";
+    record.chosen = {1, 2, 3, 4, 0, 4, 1};
+    record.right = {true, false, true, true, false, false, true};
+    RecordNames names;
+    const AttemptDetails details(record, names);
+    EXPECT_EQ(details.End(), record.end);
+    EXPECT_EQ(details.Date(), "2027-01-02");
+    EXPECT_EQ(details.EndUtc(), 1798872067);
+    EXPECT_EQ(details.StartUtc(), ParseIsoTime(record.start));
+    EXPECT_EQ(details.Seconds(), 67);
+    EXPECT_EQ(details.Host(), "pc7");
+    EXPECT_EQ(details.Account(), "ученик");
+    for (std::size_t task = 0; task < 7; ++task) {
+        EXPECT_EQ(details.Chosen(task), record.chosen[task]) << task;
+        EXPECT_EQ(details.Right(task), record.right[task]) << task;
+    }
+    // Records of one machine share its name; a record whose times don't read has none.
+    RecordedAttempt bare;
+    bare.end = "вчера";
+    bare.host = "pc7";
+    const AttemptDetails other(bare, names);
+    EXPECT_EQ(&other.Host(), &details.Host());
+    EXPECT_FALSE(other.EndUtc());
+    EXPECT_FALSE(other.StartUtc());
+    EXPECT_FALSE(other.Seconds());
+    EXPECT_EQ(other.End(), "");
+    EXPECT_EQ(other.Date(), "");
+    EXPECT_EQ(other.Chosen(6), 0);
 }
 
 TEST(MarkScale, GivesTheMarkForEachCount) {

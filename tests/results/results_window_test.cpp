@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
@@ -103,6 +104,7 @@ private slots:
     void followsTheLogWhileFiztestAppends();
     void opensTheLogsOfAFolderAndItsSubfoldersOnly();
     void saysOfAMissingLogThatItHasNoResultsYet();
+    void readsOffItsThreadAndShowsOnlyTheLogsOpenedLast();
     void everyControlIsNamedForScreenReaders();
     void aComboBoxIsReadByItsNameWithItsItemAsValue();
     void showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt();
@@ -113,6 +115,12 @@ private slots:
     void showsALongLineCutShort();
 
 private:
+    // Opens the logs and waits till they are shown.
+    void Open(std::vector<LogSource> sources) {
+        QSignalSpy shown(window_.get(), &ResultsWindow::LogsShown);
+        window_->OpenLogs(std::move(sources));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 10000);
+    }
     QAction* Action(const char* name) const { return window_->findChild<QAction*>(name); }
     QTableView* Table() const { return window_->findChild<QTableView*>("resultsTable"); }
     QComboBox* KlassCombo() const { return window_->findChild<QComboBox*>("klassCombo"); }
@@ -156,7 +164,7 @@ void ResultsWindowTest::cleanup() {
 }
 
 void ResultsWindowTest::opensTwoLogsSortedByClassThenSurname() {
-    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
+    Open({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
     QCOMPARE(Column(Table(), ResultsModel::Klass),
              QStringList({"5В", "7А", "7А", "7А", "7А", "10Б"}));
     QCOMPARE(Column(Table(), ResultsModel::Surname),
@@ -172,7 +180,7 @@ void ResultsWindowTest::opensTwoLogsSortedByClassThenSurname() {
 }
 
 void ResultsWindowTest::sortsAndFiltersAndSumsUpWhatItShows() {
-    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
+    Open({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
     Table()->sortByColumn(ResultsModel::Correct, Qt::DescendingOrder);
     QCOMPARE(Column(Table(), ResultsModel::Surname),
              QStringList({"Сидоров", "Иванов", "Иванов", "Яковлева", "Абрамов", "Петрова"}));
@@ -203,7 +211,7 @@ void ResultsWindowTest::sortsAndFiltersAndSumsUpWhatItShows() {
 }
 
 void ResultsWindowTest::exportsWhatTheViewShows() {
-    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
+    Open({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
     KlassCombo()->setCurrentIndex(KlassCombo()->findText("10Б"));
 
     // The journal in front: its CSV, named by the class and the day, the path confirmed.
@@ -257,7 +265,7 @@ void ResultsWindowTest::exportsThatCannotBeWrittenSayWhy() {
 
 void ResultsWindowTest::followsTheLogWhileFiztestAppends() {
     // The account's own log, not there yet when the window opens.
-    window_->OpenLogs({{ResultLogPath(), ResultLogPath()}});
+    Open({{ResultLogPath(), ResultLogPath()}});
     QCOMPARE(Table()->model()->rowCount(), 0);
     EnsureResultLog();
     AppendLogLine("Иванов Пётр 7А -- 3");
@@ -291,7 +299,9 @@ void ResultsWindowTest::opensTheLogsOfAFolderAndItsSubfoldersOnly() {
     WriteFile(drive.filePath("usb/pc10/res.txt"), "Иванов Пётр 7А -- 7\r\n\r\n");
     WriteFile(drive.filePath("usb/readme.txt"), "Журналы -- 5 кабинетов\r\n");
     WriteFile(drive.filePath("usb/pc2/notes.txt"), "Иванов Пётр 7А -- 2\r\n");
+    QSignalSpy shown(window_.get(), &ResultsWindow::LogsShown);
     AnsweringFileDialog(drive.filePath("usb"), [this] { Action("actionOpenFolder")->trigger(); });
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 10000);
     Table()->sortByColumn(ResultsModel::Line, Qt::AscendingOrder);
     Table()->sortByColumn(ResultsModel::File, Qt::AscendingOrder);
     QCOMPARE(
@@ -305,9 +315,9 @@ void ResultsWindowTest::saysOfAMissingLogThatItHasNoResultsYet() {
     const QString missing = QString::fromStdString(ResultLogPath());
     QVERIFY(QDir(dir_->path()).mkdir("folder.txt"));
     const QString folder = dir_->filePath("folder.txt");
-    window_->OpenLogs({{missing.toStdString(), "res.txt"},
-                       {pc1_.toStdString(), "pc1.txt"},
-                       {folder.toStdString(), "folder.txt"}});
+    Open({{missing.toStdString(), "res.txt"},
+          {pc1_.toStdString(), "pc1.txt"},
+          {folder.toStdString(), "folder.txt"}});
     QCOMPARE(Table()->model()->rowCount(), 3);
     const QString status = window_->findChild<QLabel*>("statusLabel")->text();
     QVERIFY2(status.startsWith("Открыто: res.txt (результатов пока нет), pc1.txt, folder.txt — "
@@ -316,8 +326,26 @@ void ResultsWindowTest::saysOfAMissingLogThatItHasNoResultsYet() {
     QVERIFY2(!status.contains(missing), qPrintable(status));
 }
 
+void ResultsWindowTest::readsOffItsThreadAndShowsOnlyTheLogsOpenedLast() {
+    Open({{pc1_.toStdString(), "pc1.txt"}});
+    QLabel* status = window_->findChild<QLabel*>("statusLabel");
+    QSignalSpy shown(window_.get(), &ResultsWindow::LogsShown);
+    // What was shown stays while the logs are read; the reading of logs opened
+    // before others is never shown, and the change asked for meanwhile is read
+    // with the logs opened last.
+    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}, {pc2_.toStdString(), "pc2.txt"}});
+    QCOMPARE(status->text(), "Чтение журналов…");
+    QCOMPARE(Table()->model()->rowCount(), 3);
+    window_->OpenLogs({{pc2_.toStdString(), "pc2.txt"}});
+    window_->Reload();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), "Открыто: pc2.txt", 10000);
+    QCOMPARE(Column(Table(), ResultsModel::File), QStringList({"pc2.txt", "pc2.txt", "pc2.txt"}));
+    QCOMPARE(shown.count(), 1);
+}
+
 void ResultsWindowTest::everyControlIsNamedForScreenReaders() {
-    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}});
+    Open({{pc1_.toStdString(), "pc1.txt"}});
     for (QWidget* widget : window_->findChildren<QWidget*>()) {
         if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible() ||
             qobject_cast<QLineEdit*>(widget->parentWidget()) ||
@@ -365,7 +393,7 @@ static QString Fixture(const char* name) {
 }
 
 void ResultsWindowTest::figuresStandAtTheRightOfTheirColumns() {
-    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}});
+    Open({{pc1_.toStdString(), "pc1.txt"}});
     const auto* journal = window_->findChild<QTableView*>("journalTable");
     const Qt::Alignment figure = Qt::AlignRight, text = Qt::AlignLeft;
     const struct {
@@ -384,8 +412,8 @@ void ResultsWindowTest::figuresStandAtTheRightOfTheirColumns() {
 
 void ResultsWindowTest::showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt() {
     // pc2's log first: Ёлкин's attempts still in the order of their times.
-    window_->OpenLogs({{Fixture("pc2/res.txt").toStdString(), "pc2"},
-                       {Fixture("pc1/res.txt").toStdString(), "pc1"}});
+    Open({{Fixture("pc2/res.txt").toStdString(), "pc2"},
+          {Fixture("pc1/res.txt").toStdString(), "pc1"}});
     QCOMPARE(
         JournalColumn(window_.get(), JournalModel::Surname),
         QStringList({"Ёлкин", "Кузнецова", "Смирнов", "Петров", "=1+1", "Иванова", "Сидоров"}));
@@ -439,7 +467,7 @@ void ResultsWindowTest::showsOneRowPerStudentWithTheMarkAndTheAttemptsUnderIt() 
 void ResultsWindowTest::keepsTheTeachersChoicesAndFiltersByDate() {
     const std::vector<LogSource> logs = {{Fixture("pc2/res.txt").toStdString(), "pc2"},
                                          {Fixture("pc1/res.txt").toStdString(), "pc1"}};
-    window_->OpenLogs(logs);
+    Open(logs);
     window_->findChild<QComboBox*>("countedCombo")->setCurrentIndex(2); // the last
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -454,7 +482,7 @@ void ResultsWindowTest::keepsTheTeachersChoicesAndFiltersByDate() {
     // A new window, as the next day: the last attempt and the scale 7, 6, 3 kept.
     window_ = std::make_unique<ResultsWindow>();
     window_->show();
-    window_->OpenLogs(logs);
+    Open(logs);
     QCOMPARE(window_->findChild<QComboBox*>("countedCombo")->currentIndex(), 2);
     QCOMPARE(JournalColumn(window_.get(), JournalModel::Correct),
              QStringList({"2", "7", "6", "5", "7", "3", "5"}));
@@ -495,7 +523,7 @@ void ResultsWindowTest::showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling()
                                          {Fixture("pc1/res.txt").toStdString(), "pc1"}};
     window_ = std::make_unique<ResultsWindow>();
     window_->show();
-    window_->OpenLogs(logs);
+    Open(logs);
     KlassCombo()->setCurrentIndex(KlassCombo()->findText("8А"));
     QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname),
              QStringList({"Елкин", "Жуков", "Кузнецова", "Смирнов"}));
@@ -521,7 +549,7 @@ void ResultsWindowTest::showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling()
     // Kept for the next window: Жуков has Петров's attempts, Петров no row of his own.
     window_ = std::make_unique<ResultsWindow>();
     window_->show();
-    window_->OpenLogs(logs);
+    Open(logs);
     QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname).mid(0, 5),
              QStringList({"Елкин", "Жуков", "Кузнецова", "Смирнов", "=1+1"}));
     QCOMPARE(JournalColumn(window_.get(), JournalModel::Mark)[1], "4");
@@ -538,7 +566,7 @@ void ResultsWindowTest::showsWhoOfTheClassListHasNoAttemptAndLinksAMisspelling()
     // journal export with its 8А sheet moved first): that sheet is the list.
     QSettings().setValue("roster/path", QStringLiteral(FIXTURES "/reordered_sheets.xlsx"));
     window_ = std::make_unique<ResultsWindow>();
-    window_->OpenLogs(logs);
+    Open(logs);
     QCOMPARE(JournalColumn(window_.get(), JournalModel::Surname).mid(0, 3),
              QStringList({"Ёлкин", "Кузнецова", "Смирнов"}));
     QCOMPARE(JournalColumn(window_.get(), JournalModel::Note).mid(0, 3),
@@ -565,7 +593,7 @@ void ResultsWindowTest::showsResultsHeldOnThisMachineUntilTheyAreInTheLog() {
     record.Klass = "7А";
     record.Result = "6";
     HoldResult(ResultLogPath(), record.LineText, record);
-    window_->OpenLogs({{ResultLogPath(), "res.txt"}});
+    Open({{ResultLogPath(), "res.txt"}});
 
     QCOMPARE(Column(Table(), ResultsModel::Surname), QStringList({"Иванов", "Сидоров"}));
     QCOMPARE(Column(Table(), ResultsModel::Note),
@@ -601,7 +629,7 @@ void ResultsWindowTest::showsResultsHeldOnThisMachineUntilTheyAreInTheLog() {
 void ResultsWindowTest::showsALongLineCutShort() {
     const QString line = QString(3000, QChar(u'ж')) + " -- 5";
     WriteFile(pc1_, line + "\r\n");
-    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}});
+    Open({{pc1_.toStdString(), "pc1.txt"}});
     const QModelIndex row = Table()->model()->index(0, ResultsModel::Note);
     QCOMPARE(row.data().toString(), "строка не разобрана: " + line.left(2000 - 21) + "…");
     QCOMPARE(row.data(Qt::ToolTipRole).toString(), line.left(2000) + "…");

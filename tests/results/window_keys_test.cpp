@@ -123,7 +123,9 @@ void WindowKeysTest::init() {
     file.write(QByteArray::fromStdString(log));
     file.close();
     window_ = std::make_unique<ResultsWindow>();
+    QSignalSpy shown(window_.get(), &ResultsWindow::LogsShown);
     window_->OpenLogs({{file.fileName().toStdString(), "res.txt"}});
+    QVERIFY(shown.wait(10000));
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
