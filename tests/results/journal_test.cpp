@@ -40,7 +40,7 @@ protected:
     std::string Write(const std::string& machine, std::initializer_list<const char*> lines,
                       const std::string& records = {}) {
         std::filesystem::create_directories(root_ / machine);
-        const std::string path = root_ / machine / "res.txt";
+        const std::string path = (root_ / machine / "res.txt").string();
         std::ofstream log(path, std::ios::binary);
         for (const char* line : lines)
             log << Utf8ToCp1251(line) << "\r\n";

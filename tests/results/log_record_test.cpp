@@ -86,7 +86,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string path = dir_ / name;
+        const std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
