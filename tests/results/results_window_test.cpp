@@ -363,7 +363,7 @@ void ResultsWindowTest::aComboBoxIsReadByItsNameWithItsItemAsValue() {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QSKIP("Qt before 6.8 keeps its own reading of a combo box");
 #else
-    window_->OpenLogs({{pc1_.toStdString(), "pc1.txt"}});
+    Open({{pc1_.toStdString(), "pc1.txt"}});
     QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(KlassCombo());
     QVERIFY(combo && combo->selectionInterface() && combo->attributesInterface());
     for (int index : {0, 2}) {
