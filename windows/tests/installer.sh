@@ -10,20 +10,10 @@ setup=$(realpath "${1:?usage: $0 <setup.exe>}")
 # shellcheck source=windows/tests/wine-lib.sh
 source "$(dirname "$0")/wine-lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/fiztest-installer.XXXXXX")
-cleanup() {
-    stop_wine
-    rm -rf "$work"
-}
-trap cleanup EXIT
-private_prefix "$work/prefix"
+wine_scratch installer "installer"
 drive="$WINEPREFIX/drive_c"
 program="$drive/Program Files/fiztest"
 
-fail() {
-    echo "FAIL (installer): $*" >&2
-    exit 1
-}
 wine_run() { timeout -k 5 120 wine "$@" </dev/null >>"$work/wine.log" 2>&1; }
 
 # A log from earlier tests, which neither the install nor the uninstall touches.

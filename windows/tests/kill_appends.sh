@@ -14,17 +14,7 @@ driver=$(realpath "${1:?usage: $0 <kill_appends.exe>}")
 # shellcheck source=windows/tests/wine-lib.sh
 source "$(dirname "$0")/wine-lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/fiztest-kill.XXXXXX")
-cleanup() {
-    stop_wine
-    rm -rf "$work"
-}
-trap cleanup EXIT
-private_prefix "$work/prefix"
-fail() {
-    echo "FAIL (kill appends): $*" >&2
-    exit 1
-}
+wine_scratch kill "kill appends"
 
 drive="$work/drive"
 log="$drive/result/res.txt"

@@ -13,17 +13,7 @@ linux_append=$(realpath "${2:?usage: $0 <append_lines.exe> <classroom_append>}")
 # shellcheck source=windows/tests/wine-lib.sh
 source "$(dirname "$0")/wine-lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/fiztest-mixed.XXXXXX")
-cleanup() {
-    stop_wine
-    rm -rf "$work"
-}
-trap cleanup EXIT
-private_prefix "$work/prefix"
-fail() {
-    echo "FAIL (mixed classroom): $*" >&2
-    exit 1
-}
+wine_scratch mixed "mixed classroom"
 
 windows_copies=3 linux_copies=3 appends=${MIXED_APPENDS:-150}
 total=$(((windows_copies + linux_copies) * appends))

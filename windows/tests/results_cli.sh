@@ -13,17 +13,7 @@ linux_results=$(realpath "${2:?usage: $0 <fiztest-results.exe> <fiztest-results>
 # shellcheck source=windows/tests/wine-lib.sh
 source "$(dirname "$0")/wine-lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/fiztest-results-cli.XXXXXX")
-cleanup() {
-    stop_wine
-    rm -rf "$work"
-}
-trap cleanup EXIT
-private_prefix "$work/prefix"
-fail() {
-    echo "FAIL (results command line): $*" >&2
-    exit 1
-}
+wine_scratch results-cli "results command line"
 
 # Log a lies below a Cyrillic folder, as C:\Журналы\8А\res.txt would.
 a="Журналы/8А"

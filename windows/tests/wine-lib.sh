@@ -18,3 +18,18 @@ private_prefix() {
 
 # stop_wine: ends the prefix's wineserver and whatever still runs in it.
 stop_wine() { timeout 20 wineserver -k 2>/dev/null || true; }
+
+# wine_scratch NAME WHAT: $work, a folder of the script's own with a Wine prefix
+# in it (WINEPREFIX), both gone when the script ends; and fail MESSAGE, which
+# ends the case naming WHAT.
+wine_scratch() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/fiztest-$1.XXXXXX")
+    scratch_what=$2
+    trap 'stop_wine; rm -rf "$work"' EXIT
+    private_prefix "$work/prefix"
+    # shellcheck disable=SC2317 # called by the script that made the scratch
+    fail() {
+        echo "FAIL ($scratch_what): $*" >&2
+        exit 1
+    }
+}
