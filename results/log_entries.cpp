@@ -64,12 +64,20 @@ namespace {
 // lines, which are in the order of their numbers.
 void AttachRecords(const std::string& path, std::vector<LogEntry>& entries, RecordNames& names) {
     AttemptRecordStream records(AttemptRecordPath(path));
-    while (std::optional<RecordedAttempt> record = records.Next()) {
-        const auto entry =
-            std::lower_bound(entries.begin(), entries.end(), record->line,
-                             [](const LogEntry& e, std::size_t line) { return e.line < line; });
-        if (entry != entries.end() && RecordFits(*record, entry->line, entry->Record()))
-            entry->details = std::make_shared<const AttemptDetails>(*record, names);
+    // The records come in the order of their lines, as the test appends them:
+    // the entry after the last one found is tried before a search.
+    auto next = entries.begin();
+    for (RecordedAttempt record; records.Next(record);) {
+        auto entry = next;
+        if (entry == entries.end() || entry->line != record.line)
+            entry =
+                std::lower_bound(entries.begin(), entries.end(), record.line,
+                                 [](const LogEntry& e, std::size_t line) { return e.line < line; });
+        if (entry == entries.end())
+            continue;
+        next = entry + 1;
+        if (RecordFits(record, entry->line, entry->Record()))
+            entry->details = std::make_shared<const AttemptDetails>(record, names);
     }
 }
 
