@@ -121,9 +121,11 @@ LogReadPoint ReadOn(const LogSource& source, const LogReadPoint& from,
                     std::vector<LogEntry>& entries, LineReadings& readings, RecordNames& names) {
     const auto name =
         entries.empty() ? std::make_shared<const std::string>(source.file) : entries[0].file;
-    // The record file is read on a thread of its own while the log is read.
+    // The record file is read on a thread of its own while the log is read;
+    // where no thread can be had, after it (deferred, at get()).
     std::future<PendingRecords> pending =
-        std::async(std::launch::async, ReadPendingRecords, source.path, std::ref(names));
+        std::async(std::launch::async | std::launch::deferred, ReadPendingRecords, source.path,
+                   std::ref(names));
     std::vector<LogEntry> added;
     bool grown = false;
     const LogReadPoint point =
