@@ -20,11 +20,10 @@ constexpr std::string_view Header =
 enum Field { Line, LineText, Start, End, Seconds, Host, Account, FirstTask = 11, FieldCount = 25 };
 
 // The writer's formula guard taken off: one leading "'" before = + - @ Tab or CR.
-std::string Unguard(std::string field) {
+void Unguard(std::string& field) {
     if (field.size() >= 2 && field[0] == '\'' &&
         std::string_view("=+-@\t\r").find(field[1]) != std::string_view::npos)
         field.erase(0, 1);
-    return field;
 }
 
 template <typename Number> std::optional<Number> ParseNumber(std::string_view text) {
@@ -48,60 +47,66 @@ std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
 } // namespace
 
 std::optional<std::int64_t> ParseIsoTime(std::string_view text) {
-    // YYYY-MM-DDTHH:MM:SS then Z or ±HH:MM.
+    // YYYY-MM-DDTHH:MM:SS then Z or ±HH:MM, each number of its digits alone.
     if (text.size() != 20 && text.size() != 25)
         return std::nullopt;
-    auto part = [&text](std::size_t at, std::size_t size) {
-        return ParseNumber<int>(text.substr(at, size));
+    bool digits = true;
+    auto part = [&text, &digits](std::size_t at, std::size_t size) {
+        int value = 0;
+        for (const char c : text.substr(at, size)) {
+            digits = digits && c >= '0' && c <= '9';
+            value = value * 10 + (c - '0');
+        }
+        return value;
     };
-    const auto year = part(0, 4), month = part(5, 2), day = part(8, 2);
-    const auto hour = part(11, 2), minute = part(14, 2), second = part(17, 2);
-    if (!year || !month || !day || !hour || !minute || !second || text[4] != '-' ||
-        text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' || *month < 1 ||
-        *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 60)
+    const int year = part(0, 4), month = part(5, 2), day = part(8, 2);
+    const int hour = part(11, 2), minute = part(14, 2), second = part(17, 2);
+    if (!digits || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':' || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
+        minute > 59 || second > 60)
         return std::nullopt;
     int offset = 0;
     if (text.size() == 20) {
         if (text[19] != 'Z')
             return std::nullopt;
     } else {
-        const auto offsetHours = part(20, 2), offsetMinutes = part(23, 2);
-        if ((text[19] != '+' && text[19] != '-') || text[22] != ':' || !offsetHours ||
-            !offsetMinutes)
+        const int offsetHours = part(20, 2), offsetMinutes = part(23, 2);
+        if ((text[19] != '+' && text[19] != '-') || text[22] != ':' || !digits)
             return std::nullopt;
-        offset = (*offsetHours * 60 + *offsetMinutes) * 60 * (text[19] == '-' ? -1 : 1);
+        offset = (offsetHours * 60 + offsetMinutes) * 60 * (text[19] == '-' ? -1 : 1);
     }
-    return DaysFromCivil(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day)) *
-               86400 +
-           *hour * 3600 + *minute * 60 + *second - offset;
+    return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
+           hour * 3600 + minute * 60 + second - offset;
 }
 
 namespace {
 
-// The record of a row of fields, or nothing for a row without a line number.
-std::optional<RecordedAttempt> RecordOf(std::vector<std::string>& fields) {
+// Fills `record` from a row of fields, or says no for a row without a line
+// number. The fields are copied into the record's strings, so that the row and
+// a record used again keep their storage: a million rows take no allocation each.
+bool RecordOf(std::vector<std::string>& fields, RecordedAttempt& record) {
     fields.resize(FieldCount);
     for (std::string& field : fields)
-        field = Unguard(std::move(field));
+        Unguard(field);
     const auto line = ParseNumber<std::size_t>(fields[Line]);
     if (!line || *line == 0)
-        return std::nullopt;
-    RecordedAttempt record;
+        return false;
     record.line = *line;
-    record.lineText = std::move(fields[LineText]);
-    record.start = std::move(fields[Start]);
-    record.end = std::move(fields[End]);
+    record.lineText = fields[LineText];
+    record.start = fields[Start];
+    record.end = fields[End];
     record.endUtc = ParseIsoTime(record.end);
     record.seconds = ParseNumber<long>(fields[Seconds]);
-    record.host = std::move(fields[Host]);
-    record.account = std::move(fields[Account]);
+    record.host = fields[Host];
+    record.account = fields[Account];
     for (std::size_t task = 0; task < 7; ++task) {
         const std::string& chosen = fields[FirstTask + 2 * task];
+        record.chosen[task] = 0;
         if (chosen.size() == 1 && chosen[0] >= '1' && chosen[0] <= '4')
             record.chosen[task] = chosen[0] - '0';
         record.right[task] = record.chosen[task] != 0 && fields[FirstTask + 2 * task + 1] == "да";
     }
-    return record;
+    return true;
 }
 
 // Whether the file's bytes begin as a record file does, byte-order mark or not.
@@ -121,8 +126,8 @@ std::vector<RecordedAttempt> ParseAttemptRecords(std::string_view bytes) {
     std::vector<std::vector<std::string>> rows = ReadCsvRows(bytes, ';');
     std::vector<RecordedAttempt> records;
     for (std::size_t r = 1; r < rows.size(); ++r)
-        if (std::optional<RecordedAttempt> record = RecordOf(rows[r]))
-            records.push_back(std::move(*record));
+        if (RecordedAttempt record; RecordOf(rows[r], record))
+            records.push_back(std::move(record));
     return records;
 }
 
@@ -161,8 +166,11 @@ void AttemptRecordStream::Feed(std::string_view bytes) {
             header_ = false;
             return;
         }
-        if (std::optional<RecordedAttempt> record = RecordOf(row))
-            ready_.push_back(std::move(*record));
+        // The slots of the records handed out are filled again.
+        if (ready_ == slots_.size())
+            slots_.emplace_back();
+        if (RecordOf(row, slots_[ready_]))
+            ++ready_;
     };
     if (bytes.empty())
         rows_.Finish(take);
@@ -170,28 +178,36 @@ void AttemptRecordStream::Feed(std::string_view bytes) {
         rows_.Feed(bytes, take);
 }
 
-std::optional<RecordedAttempt> AttemptRecordStream::Next() {
-    while (ready_.empty() && fd_.Get() >= 0) {
-        std::string piece;
-        if (!ReadPiece(piece)) {
+bool AttemptRecordStream::Next(RecordedAttempt& record) {
+    while (next_ == ready_ && fd_.Get() >= 0) {
+        next_ = ready_ = 0;
+        piece_.clear();
+        if (!ReadPiece(piece_)) {
             fd_ = UniqueFd();
             Feed({});
         } else {
-            Feed(piece);
+            Feed(piece_);
         }
     }
-    if (ready_.empty())
+    if (next_ == ready_)
+        return false;
+    // Swapped, not moved: the slot takes the caller's storage for its next record.
+    std::swap(record, slots_[next_++]);
+    return true;
+}
+
+std::optional<RecordedAttempt> AttemptRecordStream::Next() {
+    RecordedAttempt record;
+    if (!Next(record))
         return std::nullopt;
-    RecordedAttempt record = std::move(ready_.front());
-    ready_.pop_front();
     return record;
 }
 
 std::vector<RecordedAttempt> ReadAttemptRecords(const std::string& path) {
     std::vector<RecordedAttempt> records;
     AttemptRecordStream stream(path);
-    while (std::optional<RecordedAttempt> record = stream.Next())
-        records.push_back(std::move(*record));
+    for (RecordedAttempt record; stream.Next(record);)
+        records.push_back(std::move(record));
     return records;
 }
 

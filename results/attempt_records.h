@@ -15,7 +15,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +53,8 @@ public:
 
     // The next record in the file's order, or nothing at its end.
     std::optional<RecordedAttempt> Next();
+    // The same into `record`, whose strings' storage is used again: false at the end.
+    bool Next(RecordedAttempt& record);
 
 private:
     bool ReadPiece(std::string& into);
@@ -63,7 +64,10 @@ private:
     off_t read_ = 0; // how far the file is read
     CsvRowReader rows_{';'};
     bool header_ = true;
-    std::deque<RecordedAttempt> ready_;
+    // The records of the last piece read: slots_[next_] up to slots_[ready_].
+    std::vector<RecordedAttempt> slots_;
+    std::size_t next_ = 0, ready_ = 0;
+    std::string piece_;
 };
 
 // Where the records of the log at `logPath` are kept: attempts.csv beside it.

@@ -68,8 +68,7 @@ void CsvRowReader::Feed(std::string_view piece, const std::function<void(Row&)>&
         } else {
             // A run of plain bytes at once.
             std::size_t stop = i + 1;
-            while (stop < piece.size() && piece[stop] != '"' && piece[stop] != separator_ &&
-                   piece[stop] != '\r' && piece[stop] != '\n')
+            while (stop < piece.size() && !stops_[static_cast<unsigned char>(piece[stop])])
                 ++stop;
             field_.append(piece.substr(i, stop - i));
             any_ = true;

@@ -4,6 +4,7 @@
 // what the fields mean are left to the caller.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,10 @@ class CsvRowReader {
 public:
     using Row = std::vector<std::string>;
 
-    explicit CsvRowReader(char separator) : separator_(separator) {}
+    explicit CsvRowReader(char separator) : separator_(separator) {
+        for (const char c : {'"', separator, '\r', '\n'})
+            stops_[static_cast<unsigned char>(c)] = true;
+    }
     void Feed(std::string_view piece, const std::function<void(Row&)>& onRow);
     void Finish(const std::function<void(Row&)>& onRow);
 
@@ -26,6 +30,7 @@ private:
     void EndRow(const std::function<void(Row&)>& onRow);
 
     char separator_;
+    std::array<bool, 256> stops_{}; // the bytes that end a run of plain ones
     // The row so far: its first `fields_` strings, the others kept from longer
     // rows before for their storage, as most rows of a file have as many fields.
     Row row_;

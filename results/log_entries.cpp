@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <map>
 #include <unordered_map>
 
@@ -31,8 +33,13 @@ void ReadLogRecords(const std::string& path,
     });
 }
 
+bool RecordFits(std::size_t recordLine, std::string_view lineText, std::size_t line,
+                const LogRecord& text) {
+    return recordLine == line && lineText == text.text;
+}
+
 bool RecordFits(const RecordedAttempt& record, std::size_t line, const LogRecord& text) {
-    return record.line == line && record.lineText == text.text;
+    return RecordFits(record.line, record.lineText, line, text);
 }
 
 std::shared_ptr<const LineReading> ReadingOf(LogRecord record) {
@@ -60,16 +67,50 @@ void LineReadings::Forget() {
 
 namespace {
 
-// Attaches the records of the file beside the log to the entries of the log's
-// lines, which are in the order of their numbers.
-void AttachRecords(const std::string& path, std::vector<LogEntry>& entries, RecordNames& names) {
+// The records of the file beside a log, as read before the entries are there
+// to take them: the line each names, that line's text, and what the entry
+// keeps. The texts are kept end to end in one string, not one allocation each.
+struct PendingRecords {
+    struct Record {
+        std::size_t line = 0;
+        std::size_t textAt = 0, textSize = 0; // in `texts`
+        std::shared_ptr<const AttemptDetails> details;
+    };
+    std::vector<Record> records;
+    std::string texts;
+};
+
+// The records of the file beside the log at `path`, in the file's order.
+PendingRecords ReadPendingRecords(const std::string& path, RecordNames& names) {
+    PendingRecords pending;
     AttemptRecordStream records(AttemptRecordPath(path));
-    while (std::optional<RecordedAttempt> record = records.Next()) {
-        const auto entry =
-            std::lower_bound(entries.begin(), entries.end(), record->line,
-                             [](const LogEntry& e, std::size_t line) { return e.line < line; });
-        if (entry != entries.end() && RecordFits(*record, entry->line, entry->Record()))
-            entry->details = std::make_shared<const AttemptDetails>(*record, names);
+    for (RecordedAttempt record; records.Next(record);) {
+        pending.records.push_back({record.line, pending.texts.size(), record.lineText.size(),
+                                   std::make_shared<const AttemptDetails>(record, names)});
+        pending.texts += record.lineText;
+    }
+    return pending;
+}
+
+// Attaches the records to the entries of the log's lines, which are in the
+// order of their numbers; the last record that fits a line is its own.
+void AttachRecords(PendingRecords pending, std::vector<LogEntry>& entries) {
+    // The records come in the order of their lines, as the test appends them:
+    // the entry after the last one found is tried before a search.
+    auto next = entries.begin();
+    for (PendingRecords::Record& record : pending.records) {
+        auto entry = next;
+        if (entry == entries.end() || entry->line != record.line)
+            entry =
+                std::lower_bound(entries.begin(), entries.end(), record.line,
+                                 [](const LogEntry& e, std::size_t line) { return e.line < line; });
+        if (entry == entries.end())
+            continue;
+        next = entry + 1;
+        if (RecordFits(record.line,
+                       std::string_view(pending.texts).substr(record.textAt, record.textSize),
+                       entry->line, entry->Record()))
+            entry->details = std::move(record.details);
     }
 }
 
@@ -80,6 +121,11 @@ LogReadPoint ReadOn(const LogSource& source, const LogReadPoint& from,
                     std::vector<LogEntry>& entries, LineReadings& readings, RecordNames& names) {
     const auto name =
         entries.empty() ? std::make_shared<const std::string>(source.file) : entries[0].file;
+    // The record file is read on a thread of its own while the log is read;
+    // where no thread can be had, after it (deferred, at get()).
+    std::future<PendingRecords> pending =
+        std::async(std::launch::async | std::launch::deferred, ReadPendingRecords, source.path,
+                   std::ref(names));
     std::vector<LogEntry> added;
     bool grown = false;
     const LogReadPoint point =
@@ -103,7 +149,7 @@ LogReadPoint ReadOn(const LogSource& source, const LogReadPoint& from,
         entries.clear();
     entries.insert(entries.end(), std::make_move_iterator(added.begin()),
                    std::make_move_iterator(added.end()));
-    AttachRecords(source.path, entries, names);
+    AttachRecords(pending.get(), entries);
     return point;
 }
 

@@ -83,6 +83,9 @@ void ReadLogRecords(const std::string& path,
 // A record belongs to the line with its number and text; others are of a log
 // edited since, and ignored. The last of several that fit counts.
 bool RecordFits(const RecordedAttempt& record, std::size_t line, const LogRecord& text);
+// The same for a record's line number and text alone.
+bool RecordFits(std::size_t recordLine, std::string_view lineText, std::size_t line,
+                const LogRecord& text);
 
 // Puts one student's attempts, given in load order, in the order they were
 // taken: by the records' times when every attempt has one, else as loaded.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/results_window.h"
 
+#include "results/attempt_records.h"
 #include "results/held_entries.h"
 #include "results/journal_csv.h"
 #include "results/log_folder.h"
@@ -114,8 +115,11 @@ void ResultsWindow::OpenLogs(std::vector<LogSource> sources) {
     sources_ = std::move(sources);
     reader_ = std::make_shared<LogReader>();
     QStringList paths;
+    // The record file too: a test adds its record after its line, so that a
+    // reading between the two shows the line without it until the record comes.
     for (const LogSource& source : sources_)
-        paths << PathOf(source);
+        paths << PathOf(source)
+              << QFile::decodeName(QByteArray::fromStdString(AttemptRecordPath(source.path)));
     // A result held on this machine, or delivered, changes its directory.
     for (const std::string& directory : HeldResultDirectories())
         paths << QFile::decodeName(QByteArray::fromStdString(directory));

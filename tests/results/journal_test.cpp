@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -173,13 +174,41 @@ TEST(AttemptRecords, ReadsTheAgreedFormatOnly) {
     EXPECT_EQ(records[0].host, "pc");
 }
 
+// Read in pieces, a record taking the place of one before it keeps nothing of
+// that one: rows with every field and rows with few take turns over many pieces.
+TEST_F(Logs, RecordsReadInPiecesAsFromTheWholeFile) {
+    std::string rows;
+    for (int line = 1; line <= 3000; ++line)
+        rows += line % 2 != 0 ? Record(line, "Ёлкин Иван 8А -- " + std::to_string(line % 7),
+                                       "09:10:00", "1;да;2;нет;3;да;4;нет;1;да;2;да;3;нет")
+                              : std::to_string(line) + ";x;;bad;;;\r\n";
+    Write("pc1", {}, rows);
+    const std::vector<RecordedAttempt> whole =
+        ParseAttemptRecords(std::string(RecordHeader) + rows);
+    const std::vector<RecordedAttempt> read =
+        ReadAttemptRecords((root_ / "pc1/attempts.csv").string());
+    const auto fields = [](const RecordedAttempt& r) {
+        return std::tuple(r.line, r.lineText, r.start, r.end, r.endUtc, r.seconds, r.host,
+                          r.account, r.chosen, r.right);
+    };
+    ASSERT_EQ(whole.size(), 3000u);
+    ASSERT_EQ(read.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i)
+        ASSERT_EQ(fields(read[i]), fields(whole[i])) << i;
+    EXPECT_FALSE(read[1].endUtc);
+    EXPECT_TRUE(read[1].host.empty());
+    EXPECT_EQ(read[1].chosen, (std::array<int, 7>{}));
+}
+
 TEST(AttemptRecords, ReadsTimesWithTheirOffset) {
     EXPECT_EQ(ParseIsoTime("1970-01-01T00:00:00Z"), 0);
     EXPECT_EQ(ParseIsoTime("1970-01-01T03:00:00+03:00"), 0);
     EXPECT_EQ(ParseIsoTime("2027-01-02T09:41:07+03:00"), 1798872067);
     EXPECT_EQ(ParseIsoTime("2027-01-01T23:41:07-07:00"), 1798872067);
-    for (const char* bad : {"", "2027-01-02", "2027-01-02T09:41:07", "2027-13-02T09:41:07Z",
-                            "2027-01-02 09:41:07+03:00", "2027-01-02T09:41:07+0300"})
+    for (const char* bad :
+         {"", "2027-01-02", "2027-01-02T09:41:07", "2027-13-02T09:41:07Z",
+          "2027-01-02 09:41:07+03:00", "2027-01-02T09:41:07+0300", "2027-01-02T-1:41:07Z",
+          "2027-01-02T09:+1:07Z", "2027-01-02T09:41:07+-1:00"})
         EXPECT_FALSE(ParseIsoTime(bad)) << bad;
 }
 

@@ -2,6 +2,7 @@
 // The teacher's window on Qt's offscreen platform, used as the teacher would:
 // two logs opened, sorted and filtered, the view exported, and the log watched
 // while fiztest's own append adds a line. File dialogs are answered from a timer.
+#include "results/attempt_records.h"
 #include "results/bar_chart.h"
 #include "results/combo_box_reading.h"
 #include "results/exports.h"
@@ -287,6 +288,15 @@ void ResultsWindowTest::followsTheLogWhileFiztestAppends() {
     QTRY_COMPARE_WITH_TIMEOUT(Table()->model()->rowCount(), 3, 5000);
     QCOMPARE(Table()->currentIndex().row(), 2);
     QCOMPARE(Table()->currentIndex().data().toString(), "Иванов");
+
+    // A record added after its line, without the line changing, is shown: the
+    // last record that fits a line counts.
+    QFile records(QString::fromStdString(AttemptRecordPath(ResultLogPath())));
+    QVERIFY(records.open(QIODevice::Append));
+    records.write("5;Ершов Ян 7А -- 7;2027-01-02T09:00:00+03:00;2027-01-02T09:10:00+03:00;600;"
+                  "pc7;u;;;;;;;;;;;;;;;;;;\r\n");
+    records.close();
+    QTRY_COMPARE_WITH_TIMEOUT(Column(Table(), ResultsModel::Host).value(0), "pc7", 5000);
 }
 
 void ResultsWindowTest::opensTheLogsOfAFolderAndItsSubfoldersOnly() {
