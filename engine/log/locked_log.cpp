@@ -89,10 +89,10 @@ UniqueFd OpenForAppend(int directory, const std::string& path, FileFacts& info) 
     return file;
 }
 
-// Whether `facts` (a name's own, as ReadFactsAt gives them) are the file
-// `expected`'s, without a link.
-bool NamedWithoutLink(bool read, const FileFacts& facts, const FileFacts& expected) {
-    return read && !facts.link && SameFile(facts, expected);
+// Whether a name's own facts (ReadFactsAt's) show the file `expected`, not a
+// link to it.
+bool IsWithoutLink(const FileFacts& named, const FileFacts& expected) {
+    return !named.link && SameFile(named, expected);
 }
 
 // Whether the log's place, looked up as at the open with links followed by
@@ -114,9 +114,9 @@ bool StillInPlace(const std::string& drive, int directory, const FileFacts& lock
     // The drive's own path is followed as at the open; its last name, the
     // directory's, is not.
     FileFacts opened, place, log;
-    if (ReadFileFacts(directory, opened) &&
-        NamedWithoutLink(ReadFactsOfPath(drive + "/" + DirectoryName, place), place, opened) &&
-        NamedWithoutLink(ReadFactsAt(directory, FileName, log), log, locked))
+    if (ReadFileFacts(directory, opened) && ReadFactsOfPath(drive + "/" + DirectoryName, place) &&
+        IsWithoutLink(place, opened) && ReadFactsAt(directory, FileName, log) &&
+        IsWithoutLink(log, locked))
         return true;
     return StillInPlaceByLinks(drive, locked);
 }
