@@ -14,11 +14,9 @@
 #include "platform/window/application.h"
 #include "platform/window/blocking_call.h"
 #include "platform/window/cp1251_validator.h"
-#include "platform/window/guarded_slot.h"
 #include "platform/window/keyboard_rules.h"
 #include "platform/window/pixel_fonts.h"
 #include "platform/window/window_events.h"
-#include "platform/window/window_placement.h"
 
 #include <array>
 #include <string>

@@ -6,8 +6,10 @@
 
 #include "platform/sysutils/exception.h"
 
+#include <string>
+
 // "JPEG error #<n>"
 class EJPEG : public Exception {
 public:
-    explicit EJPEG(int messageCode);
+    explicit EJPEG(int messageCode) : Exception("JPEG error #" + std::to_string(messageCode)) {}
 };

@@ -8,23 +8,19 @@
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/file_system.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
 enum class Format { Bitmap, Jpeg };
 
-// In ASCII only: the known extensions are ASCII, and other bytes match exactly.
-bool SameExtension(std::string_view a, std::string_view b) {
-    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; };
-    return std::ranges::equal(a, b, [&fold](char x, char y) { return fold(x) == fold(y); });
-}
-
 Format FormatFor(std::string_view extension) {
-    if (SameExtension(extension, "bmp"))
+    // Only ASCII letters fold: the known extensions are ASCII, and other bytes
+    // match exactly.
+    const QByteArray folded = QByteArray(extension.data(), qsizetype(extension.size())).toLower();
+    if (folded == "bmp")
         return Format::Bitmap;
-    if (SameExtension(extension, "jpg") || SameExtension(extension, "jpeg"))
+    if (folded == "jpg" || folded == "jpeg")
         return Format::Jpeg;
     throw EInvalidGraphic("Unknown picture file extension (." + std::string(extension) + ")");
 }

@@ -1,5 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The application object: Qt's application with the program's title, icon,
+// The application object and how it starts Qt; the one way a handler runs.
+// Qt starts with the program's name as its only argument, so no option of Qt's
+// changes or ends the program; on X (XWayland included) unless the environment
+// names a platform, natively on Wayland without X; with a clear message and
+// exit code 1, not Qt's abort, without a graphical session; with Qt's own texts
+// in Russian once first needed. The application has the program's title, icon,
 // font substitutes, message box, error reports, halt and the end of the desktop
 // session (session_end.h), on which every window runs its close handling before
 // the process ends. The windows and their handlers are the program's.
@@ -10,6 +15,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 class SessionEnd;
 
@@ -62,3 +68,21 @@ private:
     SessionEnd* sessionEnd_ = nullptr;
     bool endingSession_ = false;
 };
+
+// Whether the program may activate a window itself: not on Wayland, where the
+// compositor decides (and Qt warns at every request).
+bool CanActivateWindows();
+
+// Installs Qt's Russian translation, where the system has it, once for each
+// application object; called before Qt's texts first show.
+void EnsureQtTranslation();
+
+// Runs a handler of the window so that an error escaping it never passes
+// through Qt's signal or event code: it ends that handler, goes to the default
+// error report, and the event loop goes on. false when the handler raised.
+bool RunGuarded(const std::function<void()>& handler);
+
+// connect(button, &QPushButton::clicked, this, GuardedSlot(this, &Form::Click));
+template <class Object> auto GuardedSlot(Object* object, void (Object::*handler)()) {
+    return [object, handler] { RunGuarded([object, handler] { (object->*handler)(); }); };
+}

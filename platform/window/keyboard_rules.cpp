@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/window/keyboard_rules.h"
 
-#include "platform/window/qt_start.h"
+#include "platform/window/application.h"
 
 #include <QApplication>
 #include <QEvent>

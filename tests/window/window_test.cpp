@@ -6,7 +6,6 @@
 // the program's.
 #include "box_closer.h"
 #include "platform/window/application.h"
-#include "platform/window/guarded_slot.h"
 #include "platform/window/keyboard_rules.h"
 #include "platform/window/window_events.h"
 
