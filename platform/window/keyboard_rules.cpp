@@ -3,8 +3,6 @@
 
 #include "platform/window/application.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,16 +12,35 @@
 
 namespace {
 
-// The child of the window that holds w: the panel it sits on, or w itself.
-QWidget* TopControl(const QWidget* window, QWidget* w) {
-    while (w && w->parentWidget() != window) {
-        w = w->parentWidget();
-    }
-    return w;
+bool CanFocus(const QWidget* window, const QWidget* control) {
+    return control && control != window && window->isAncestorOf(control) &&
+           control->isVisibleTo(window) && control->isEnabled() &&
+           control->focusPolicy() != Qt::NoFocus;
 }
 
-bool IsArrowTarget(const QWidget* w) {
-    return qobject_cast<const QRadioButton*>(w) || qobject_cast<const QPushButton*>(w);
+bool IsTabStop(const QWidget* window, const QWidget* control) {
+    if (!CanFocus(window, control) || !(control->focusPolicy() & Qt::TabFocus))
+        return false;
+    const auto* radio = qobject_cast<const QRadioButton*>(control);
+    return !radio || radio->isChecked();
+}
+
+// The window's controls in focus-chain order, grouped by the child of the
+// window that holds each (its panel, or the control itself) in that order.
+QList<QWidget*> TabOrder(QWidget* window) {
+    QList<QWidget*> chain;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (window->isAncestorOf(w))
+            chain.append(w);
+    }
+    const auto rank = [window, &chain](QWidget* w) {
+        while (w && w->parentWidget() != window)
+            w = w->parentWidget();
+        return chain.indexOf(w);
+    };
+    std::stable_sort(chain.begin(), chain.end(),
+                     [&rank](QWidget* a, QWidget* b) { return rank(a) < rank(b); });
+    return chain;
 }
 
 // The entry after (or before) from that passes test, wrapping round.
@@ -31,14 +48,12 @@ QWidget* Step(const QList<QWidget*>& order, QWidget* from, bool forward,
               const std::function<bool(QWidget*)>& test) {
     const qsizetype n = order.size();
     qsizetype at = order.indexOf(from);
-    if (at < 0) {
+    if (at < 0)
         at = forward ? -1 : n;
-    }
     for (qsizetype i = 1; i <= n; ++i) {
         const qsizetype k = ((at + (forward ? i : -i)) % n + n) % n;
-        if (test(order[k])) {
+        if (test(order[k]))
             return order[k];
-        }
     }
     return nullptr;
 }
@@ -63,83 +78,45 @@ QWidget* KeyboardRules::FocusedControl() const {
     return focus == window_ ? nullptr : focus;
 }
 
-QList<QWidget*> KeyboardRules::TabOrder() const {
-    QList<QWidget*> chain;
-    for (QWidget* w = window_->nextInFocusChain(); w && w != window_; w = w->nextInFocusChain()) {
-        if (window_->isAncestorOf(w)) {
-            chain.append(w);
-        }
-    }
-    auto rank = [this, &chain](QWidget* w) { return chain.indexOf(TopControl(window_, w)); };
-    std::stable_sort(chain.begin(), chain.end(),
-                     [&rank](QWidget* a, QWidget* b) { return rank(a) < rank(b); });
-    return chain;
-}
-
-bool KeyboardRules::CanFocus(const QWidget* control) const {
-    return control && control != window_ && window_->isAncestorOf(control) &&
-           control->isVisibleTo(window_) && control->isEnabled() &&
-           control->focusPolicy() != Qt::NoFocus;
-}
-
-bool KeyboardRules::IsTabStop(const QWidget* control) const {
-    if (!CanFocus(control) || !(control->focusPolicy() & Qt::TabFocus)) {
-        return false;
-    }
-    const auto* radio = qobject_cast<const QRadioButton*>(control);
-    return !radio || radio->isChecked();
-}
-
-void KeyboardRules::FocusFirstTabStop() {
-    QWidget* first = Step(TabOrder(), nullptr, true, [this](QWidget* w) { return IsTabStop(w); });
-    (first ? first : window_)->setFocus(Qt::ActiveWindowFocusReason);
-}
-
 bool KeyboardRules::FocusNextPrevChild(bool next) {
     QWidget* focus = FocusedControl();
-    if (focus && !CanFocus(focus)) {
+    if (focus && !CanFocus(window_, focus))
         window_->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-    FocusNextTabStop(next);
+    else
+        FocusNextTabStop(next);
     return true;
 }
 
 void KeyboardRules::FocusNextTabStop(bool forward) {
-    QWidget* target =
-        Step(TabOrder(), FocusedControl(), forward, [this](QWidget* w) { return IsTabStop(w); });
-    if (target) {
+    QWidget* target = Step(TabOrder(window_), FocusedControl(), forward,
+                           [this](QWidget* w) { return IsTabStop(window_, w); });
+    if (target)
         target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    }
 }
 
-bool KeyboardRules::MoveByArrow(QWidget* from, bool forward) {
+void KeyboardRules::MoveByArrow(QWidget* from, bool forward) {
     QWidget* panel = from->parentWidget();
-    QWidget* target = Step(TabOrder(), from, forward, [this, panel](QWidget* w) {
-        return w->parentWidget() == panel && CanFocus(w);
+    QWidget* target = Step(TabOrder(window_), from, forward, [this, panel](QWidget* w) {
+        return w->parentWidget() == panel && CanFocus(window_, w);
     });
-    if (target && target != from) {
-        target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        auto* radio = qobject_cast<QRadioButton*>(target);
-        if (radio && !radio->isChecked()) {
-            radio->click();
-        }
-    }
-    return true;
+    if (!target || target == from)
+        return;
+    target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    auto* radio = qobject_cast<QRadioButton*>(target);
+    if (radio && !radio->isChecked())
+        radio->click();
 }
 
 void KeyboardRules::PressDefaultButton() {
     auto* focused = qobject_cast<QPushButton*>(FocusedControl());
-    if (focused && CanFocus(focused)) {
+    if (focused && CanFocus(window_, focused)) {
         focused->click();
         return;
     }
-    for (QPushButton* button : defaultButtons_) {
-        if (CanFocus(button)) {
-            button->click();
-            return;
-        }
-    }
+    const auto shown = std::find_if(defaultButtons_.cbegin(), defaultButtons_.cend(),
+                                    [this](QPushButton* b) { return CanFocus(window_, b); });
+    if (shown != defaultButtons_.cend())
+        (*shown)->click();
 }
 
 bool KeyboardRules::HandleKey(QWidget* receiver, QKeyEvent* key) {
@@ -147,24 +124,23 @@ bool KeyboardRules::HandleKey(QWidget* receiver, QKeyEvent* key) {
     switch (key->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (mods & (Qt::ControlModifier | Qt::AltModifier)) {
+        if (mods & (Qt::ControlModifier | Qt::AltModifier))
             return false;
-        }
         FocusNextTabStop(key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
         return true;
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down:
-        if (mods != Qt::NoModifier || receiver != FocusedControl() || !IsArrowTarget(receiver)) {
+        if (mods != Qt::NoModifier || receiver != FocusedControl() ||
+            !(qobject_cast<QRadioButton*>(receiver) || qobject_cast<QPushButton*>(receiver)))
             return false;
-        }
-        return MoveByArrow(receiver, key->key() == Qt::Key_Right || key->key() == Qt::Key_Down);
+        MoveByArrow(receiver, key->key() == Qt::Key_Right || key->key() == Qt::Key_Down);
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (mods != Qt::NoModifier) {
+        if (mods != Qt::NoModifier)
             return false;
-        }
         PressDefaultButton();
         return true;
     case Qt::Key_Escape:
@@ -178,16 +154,17 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* receiver = qobject_cast<QWidget*>(watched);
-        if (receiver && receiver->window() == window_) {
+        if (receiver && receiver->window() == window_)
             return HandleKey(receiver, static_cast<QKeyEvent*>(event));
-        }
         break;
     }
     case QEvent::WindowActivate:
         // Later activations (after a box, a restore) keep the focus where it was.
         if (watched == window_ && !activated_) {
             activated_ = true;
-            FocusFirstTabStop();
+            QWidget* first = Step(TabOrder(window_), nullptr, true,
+                                  [this](QWidget* w) { return IsTabStop(window_, w); });
+            (first ? first : window_)->setFocus(Qt::ActiveWindowFocusReason);
         }
         break;
     case QEvent::ContextMenu:

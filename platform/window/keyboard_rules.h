@@ -31,17 +31,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Panels in focus-chain order, each panel's controls in its own.
-    QList<QWidget*> TabOrder() const;
-    bool CanFocus(const QWidget* control) const;
-    bool IsTabStop(const QWidget* control) const;
     // nullptr when the window itself has the focus.
     QWidget* FocusedControl() const;
-
-    void FocusFirstTabStop();
     bool HandleKey(QWidget* receiver, QKeyEvent* key);
     void FocusNextTabStop(bool forward);
-    bool MoveByArrow(QWidget* from, bool forward);
+    void MoveByArrow(QWidget* from, bool forward);
     void PressDefaultButton();
 
     QWidget* window_;
