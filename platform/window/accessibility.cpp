@@ -12,23 +12,20 @@ const QString kAnnouncement = QStringLiteral("Announcement");
 // Qt asks for each class of a widget's ancestry, most derived first: a label
 // (a frame too) is Qt's before its frame class comes up.
 QAccessibleInterface* WindowInterface(const QString& className, QObject* object) {
-    if (!object || !object->isWidgetType()) {
+    if (!object || !object->isWidgetType())
         return nullptr;
-    }
     auto* widget = static_cast<QWidget*>(object);
     // Not a border, which a reader skips as decoration.
-    if (className == QLatin1String("QFrame")) {
+    if (className == QLatin1String("QFrame"))
         return new QAccessibleWidget(widget, QAccessible::Grouping);
-    }
     if (className == QLatin1String("QWidget")) {
         // Not a client area: the program's window, made straight on QWidget.
         if (widget->isWindow() &&
             widget->metaObject()->superClass() == &QWidget::staticMetaObject) {
             return new QAccessibleWidget(widget, QAccessible::Window);
         }
-        if (widget->objectName() == kAnnouncement) {
+        if (widget->objectName() == kAnnouncement)
             return new QAccessibleWidget(widget, QAccessible::Notification);
-        }
     }
     return nullptr;
 }
@@ -41,9 +38,8 @@ void InstallAccessibleRoles() {
 }
 
 void Announce(QWidget& window, const QString& text) {
-    if (!QAccessible::isActive()) {
+    if (!QAccessible::isActive())
         return;
-    }
     // Readers speak a notification that shows; without a size it isn't drawn.
     auto* announcement = window.findChild<QWidget*>(kAnnouncement, Qt::FindDirectChildrenOnly);
     if (!announcement) {

@@ -5,9 +5,8 @@
 
 QValidator::State Cp1251Validator::validate(QString& input, int&) const {
     for (const char32_t c : input.toUcs4()) {
-        if (c < 0x20 || c == 0x7F || !Cp1251CanHold(c)) {
+        if (c < 0x20 || c == 0x7F || !Cp1251CanHold(c))
             return Invalid;
-        }
     }
     return Acceptable;
 }

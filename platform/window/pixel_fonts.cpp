@@ -11,46 +11,36 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <array>
-
 namespace {
 
 struct Substitute {
     const char* face;
-    std::array<const char*, 2> installed;
+    const char* installed[2]; // in the order of preference
 };
 
 // Liberation Sans and Serif share Arial's and Times New Roman's widths. MS Sans
 // Serif is a narrow bitmap face; Liberation Sans comes closest in width. Arial
 // Black has no metric twin, the bold of DejaVu Sans is the nearest heavy face.
-constexpr std::array<Substitute, 4> kSubstitutes{{
+constexpr Substitute kSubstitutes[] = {
     {"Arial", {"Liberation Sans", "DejaVu Sans"}},
     {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
     {"Times New Roman", {"Liberation Serif", "DejaVu Serif"}},
     {"Arial Black", {"DejaVu Sans", "Liberation Sans"}},
-}};
-
-QStringList InstalledList(const Substitute& substitute) {
-    return {QString::fromLatin1(substitute.installed[0]),
-            QString::fromLatin1(substitute.installed[1])};
-}
+};
 
 // The stand-in for each face missing here, keyed in lower case; the machine's
 // fonts don't change while the program runs.
 const QHash<QString, QString>& MissingFaces() {
     static const QHash<QString, QString> missing = [] {
         const QStringList families = InstalledFamilies();
+        const auto installed = [&families](const char* face) {
+            return families.contains(QLatin1String(face), Qt::CaseInsensitive);
+        };
         QHash<QString, QString> result;
-        for (const Substitute& substitute : kSubstitutes) {
-            const QString face = QString::fromLatin1(substitute.face);
-            if (families.contains(face, Qt::CaseInsensitive)) {
-                continue;
-            }
-            QString standIn = QString::fromLatin1(substitute.installed[0]);
-            if (!families.contains(standIn, Qt::CaseInsensitive)) {
-                standIn = QString::fromLatin1(substitute.installed[1]);
-            }
-            result.insert(face.toLower(), standIn);
+        for (const Substitute& s : kSubstitutes) {
+            if (!installed(s.face))
+                result.insert(QString::fromLatin1(s.face).toLower(),
+                              QString::fromLatin1(s.installed[installed(s.installed[0]) ? 0 : 1]));
         }
         return result;
     }();
@@ -68,8 +58,10 @@ QStringList InstalledFamilies() {
 }
 
 void InstallFontSubstitutes() {
-    for (const Substitute& substitute : kSubstitutes) {
-        QFont::insertSubstitutions(QString::fromLatin1(substitute.face), InstalledList(substitute));
+    for (const Substitute& s : kSubstitutes) {
+        QFont::insertSubstitutions(
+            QString::fromLatin1(s.face),
+            {QString::fromLatin1(s.installed[0]), QString::fromLatin1(s.installed[1])});
     }
 }
 
@@ -79,9 +71,8 @@ QFont WithInstalledFaces(const QFont& font) {
 #else
     const auto resolved = font.resolve();
 #endif
-    if (!(resolved & (QFont::FamiliesResolved | QFont::FamilyResolved))) {
+    if (!(resolved & (QFont::FamiliesResolved | QFont::FamilyResolved)))
         return font;
-    }
     const QHash<QString, QString>& missing = MissingFaces();
     QStringList families;
     bool replaced = false;
@@ -92,13 +83,11 @@ QFont WithInstalledFaces(const QFont& font) {
         const auto found = missing.constFind(family.toLower());
         replaced = replaced || found != missing.cend();
         const QString& face = found == missing.cend() ? family : *found;
-        if (!families.contains(face, Qt::CaseInsensitive)) {
+        if (!families.contains(face, Qt::CaseInsensitive))
             families += face;
-        }
     }
-    if (!replaced) {
+    if (!replaced)
         return font;
-    }
     QFont result = font;
     result.setFamilies(families);
     return result;

@@ -34,15 +34,13 @@ WindowEvents::WindowEvents(QWidget* window, std::function<void()> onFirstActivat
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
     window->installEventFilter(this);
-    if (FiztestApplication* app = FiztestApplication::instance()) {
+    if (FiztestApplication* app = FiztestApplication::instance())
         connect(app, &FiztestApplication::SessionEnding, this, &WindowEvents::EndSession);
-    }
 }
 
 bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_) {
+    if (watched != window_)
         return false;
-    }
     switch (event->type()) {
     case QEvent::WindowActivate:
         if (!activated_) {
@@ -93,9 +91,8 @@ bool WindowEvents::Close() {
 }
 
 void WindowEvents::EndSession() {
-    if (closing_ || closed_) {
+    if (closing_ || closed_)
         return;
-    }
     closing_ = true;
     RunGuarded(onClose_);
     closing_ = false;
@@ -123,9 +120,8 @@ double FitFactor(const QWidget& window) {
     const QSize outer = window.size().grownBy(kFrameAllowance);
     const qreal fit =
         std::min(available.width() / outer.width(), available.height() / outer.height());
-    if (fit >= scale) {
+    if (fit >= scale)
         return 1.0;
-    }
     // The largest scale that fits, but never below the window's own size.
     return std::min(1.0, std::max(fit, 1.0) / scale);
 }
