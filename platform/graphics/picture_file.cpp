@@ -72,9 +72,7 @@ QImage DecodePicture(std::string_view extension, std::span<const std::uint8_t> b
 }
 
 std::string FileExtension(std::string_view path) {
-    const std::size_t nameStart = path.find_last_of('/');
-    const std::string_view name =
-        nameStart == std::string_view::npos ? path : path.substr(nameStart + 1);
+    const std::string_view name = path.substr(path.find_last_of('/') + 1); // npos + 1 is 0
     const std::size_t dot = name.find_last_of('.');
     return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
 }

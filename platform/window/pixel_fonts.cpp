@@ -119,12 +119,8 @@ public:
 
 } // namespace
 
-DesignFontsScope::DesignFontsScope() : filter_(new DesignFontsFilter) {
-    QCoreApplication::instance()->installEventFilter(filter_);
-}
-
-DesignFontsScope::~DesignFontsScope() {
-    delete filter_;
+DesignFontsScope::DesignFontsScope() : filter_(std::make_unique<DesignFontsFilter>()) {
+    QCoreApplication::instance()->installEventFilter(filter_.get());
 }
 
 void FitToText(QLabel& label) {

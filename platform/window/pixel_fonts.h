@@ -6,11 +6,13 @@
 #pragma once
 
 #include <QFont>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QLabel;
-class QObject;
 class QWidget;
 
 QStringList InstalledFamilies();
@@ -29,12 +31,9 @@ QFont WithInstalledFaces(const QFont& font);
 class DesignFontsScope {
 public:
     DesignFontsScope();
-    ~DesignFontsScope();
-    DesignFontsScope(const DesignFontsScope&) = delete;
-    DesignFontsScope& operator=(const DesignFontsScope&) = delete;
 
 private:
-    QObject* filter_;
+    std::unique_ptr<QObject> filter_; // the application's event filter
 };
 
 // Fits the label's box to one line of its text: its advance and the font's

@@ -66,10 +66,7 @@ void ReleaseSignals() {
 // Dies by the signal, as the parent expects (a shell cooperating on Ctrl+C).
 [[noreturn]] void DieBy(int signal) {
     std::fflush(nullptr);
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, nullptr);
+    std::signal(signal, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, signal);

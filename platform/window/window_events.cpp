@@ -17,14 +17,6 @@ namespace {
 // The frame a window manager adds, in the window's own pixels.
 constexpr QMargins kFrameAllowance(4, 30, 4, 4);
 
-// Qt asks for a window-menu button with every close button, which xfwm4 draws
-// as the icon left of the caption; the native window isn't mapped yet at Show.
-void DropWindowMenuButton(QWidget* window) {
-    QWindow* handle = window->windowHandle();
-    if (handle && (handle->flags() & Qt::WindowSystemMenuHint))
-        handle->setFlags(handle->flags() & ~Qt::WindowSystemMenuHint);
-}
-
 } // namespace
 
 WindowEvents::WindowEvents(QWidget* window, std::function<void()> onFirstActivation,
@@ -65,7 +57,12 @@ bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowEvents::Shown() {
     closed_ = false;
-    DropWindowMenuButton(window_);
+    // Qt asks for a window-menu button with every close button, which xfwm4
+    // draws as the icon left of the caption; the native window isn't mapped
+    // yet at Show.
+    QWindow* handle = window_->windowHandle();
+    if (handle && (handle->flags() & Qt::WindowSystemMenuHint))
+        handle->setFlags(handle->flags() & ~Qt::WindowSystemMenuHint);
     if (!sizeLocked_) {
         sizeLocked_ = true;
         window_->setFixedSize(window_->size());
