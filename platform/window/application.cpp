@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QList>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTranslator>
 

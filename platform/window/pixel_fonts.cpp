@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
-#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 

@@ -13,7 +13,6 @@
 #include <memory>
 
 class QLabel;
-class QWidget;
 
 QStringList InstalledFamilies();
 

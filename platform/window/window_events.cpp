@@ -3,7 +3,6 @@
 
 #include "platform/window/application.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QMargins>
 #include <QScreen>
