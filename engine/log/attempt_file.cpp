@@ -74,9 +74,9 @@ UniqueFd OpenRecord(int directory) {
     return file;
 }
 
-off_t SizeOf(int fd) {
+off_t FreshSizeOf(int fd) {
     FileFacts info;
-    if (!ReadFileFacts(fd, info))
+    if (!ReadFreshFileFacts(fd, info))
         Refuse(errno);
     return info.size;
 }
@@ -126,9 +126,12 @@ UniqueFd LockRecord(const LockedLog& log) {
     return file;
 }
 
-// The row written at the end of the record locked as `file`.
+// The row written at the end of the record locked as `file`. Its size is asked
+// of the file's server: the record may have been opened before the copy that
+// held its lock last wrote its row, and a share's client then still has the
+// size from the open (a row written over the last one, in an SMB burst).
 void WriteRow(int file, std::string_view row) {
-    const off_t size = SizeOf(file);
+    const off_t size = FreshSizeOf(file);
     const off_t at = WhereTheRowGoes(file, size);
     // A torn row goes before the new one is written, so that no reader ever
     // sees the new row run on from it.
