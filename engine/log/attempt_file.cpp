@@ -74,9 +74,9 @@ UniqueFd OpenRecord(int directory) {
     return file;
 }
 
-off_t SizeOf(int fd) {
+off_t FreshSizeOf(int fd) {
     FileFacts info;
-    if (!ReadFileFacts(fd, info))
+    if (!ReadFreshFileFacts(fd, info))
         Refuse(errno);
     return info.size;
 }
@@ -113,7 +113,8 @@ off_t WhereTheRowGoes(int fd, off_t size) {
     }
 }
 
-UniqueFd AddRow(const LockedLog& log, std::string_view row) {
+// The record opened and locked, for its row.
+UniqueFd LockRecord(const LockedLog& log) {
     UniqueFd file = OpenRecord(log.Directory());
     try {
         LockWholeFile(file.Get(), LockKind::Exclusive, AttemptRecordLockWait, log.FileSystem());
@@ -122,37 +123,49 @@ UniqueFd AddRow(const LockedLog& log, std::string_view row) {
             throw Refusal{"another kept it locked for the whole wait"};
         Refuse(e.Code());
     }
-    const off_t size = SizeOf(file.Get());
-    const off_t at = WhereTheRowGoes(file.Get(), size);
+    return file;
+}
+
+// The row written at the end of the record locked as `file`. Its size is asked
+// of the file's server: the record may have been opened before the copy that
+// held its lock last wrote its row, and a share's client then still has the
+// size from the open (a row written over the last one, in an SMB burst).
+void WriteRow(int file, std::string_view row) {
+    const off_t size = FreshSizeOf(file);
+    const off_t at = WhereTheRowGoes(file, size);
     // A torn row goes before the new one is written, so that no reader ever
     // sees the new row run on from it.
-    if (at < size && SetFileLength(file.Get(), at) != 0)
+    if (at < size && SetFileLength(file, at) != 0)
         Refuse(errno);
     std::string bytes;
     if (at == 0)
         bytes = AttemptRecordHeader();
     bytes += row;
-    const int error = WriteAllAt(file.Get(), bytes, at);
+    const int error = WriteAllAt(file, bytes, at);
     if (error != 0) {
         // The row out again, so that no torn row waits for the next append.
-        [[maybe_unused]] const int uncut = SetFileLength(file.Get(), at);
+        [[maybe_unused]] const int uncut = SetFileLength(file, at);
         RefuseIo(error);
     }
     // No flush of its own: the line is on the disk already, and a second
     // flush would double the append's cost. A kill loses nothing the kernel
     // holds; a power cut may cost the rows of the last half-minute, never a line.
-    return file;
 }
 
-// The row, tried again while the lock turns out not to be held, within the
+// The row, written through `file` when it is locked already, and tried again
+// with the lock taken anew while the lock turns out not to be held, within the
 // record's wait.
-UniqueFd AddRowOnceHeld(const LockedLog& log, std::string_view row) {
+void AddRowOnceHeld(const LockedLog& log, std::string_view row, UniqueFd file) {
     const auto deadline = std::chrono::steady_clock::now() + AttemptRecordLockWait;
     std::optional<LockWait> wait;
     for (;;) {
         try {
-            return AddRow(log, row);
+            if (file.Get() < 0)
+                file = LockRecord(log);
+            WriteRow(file.Get(), row);
+            return;
         } catch (const LockNotHeld&) {
+            file = UniqueFd();
             if (std::chrono::steady_clock::now() >= deadline)
                 Refuse(EACCES);
         }
@@ -167,6 +180,29 @@ std::string RecordPath(const LockedLog& log) {
     return DirectoryPart(logPath) + RecordFileName;
 }
 
+// Says once in a process why a row stayed out.
+void SayNoRow(const LockedLog& log, const std::string& reason) {
+    static bool told = false;
+    if (!told)
+        std::fprintf(stderr, "fiztest: no attempt record written to \"%s\": %s\n",
+                     RecordPath(log).c_str(), reason.c_str());
+    told = true;
+}
+
+// Runs `step`, turning what it throws into the reason said on standard error.
+template <typename Step> void Guarded(const LockedLog& log, Step step) noexcept {
+    std::string reason;
+    try {
+        step();
+        return;
+    } catch (const Refusal& refusal) {
+        reason = refusal.reason;
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    SayNoRow(log, reason);
+}
+
 } // namespace
 
 bool AttemptRecordKept() {
@@ -174,19 +210,22 @@ bool AttemptRecordKept() {
     return off == nullptr || *off == '\0';
 }
 
-UniqueFd AddAttemptRecord(const LockedLog& log, const AttemptRecord& record) noexcept {
-    std::string reason;
-    try {
-        return AddRowOnceHeld(log, AttemptRecordRow(record));
-    } catch (const Refusal& refusal) {
-        reason = refusal.reason;
-    } catch (const std::exception& e) {
-        reason = e.what();
-    }
-    static bool told = false;
-    if (!told)
-        std::fprintf(stderr, "fiztest: no attempt record written to \"%s\": %s\n",
-                     RecordPath(log).c_str(), reason.c_str());
-    told = true;
-    return UniqueFd();
+PendingAttemptRow LockAttemptRecord(const LockedLog& log) noexcept {
+    PendingAttemptRow pending;
+    Guarded(log, [&] {
+        pending.file = LockRecord(log);
+        pending.refused = false;
+    });
+    return pending;
+}
+
+void AddAttemptRow(const LockedLog& log, PendingAttemptRow pending,
+                   const AttemptRecord& record) noexcept {
+    if (pending.refused)
+        return;
+    Guarded(log, [&] { AddRowOnceHeld(log, AttemptRecordRow(record), std::move(pending.file)); });
+}
+
+void AddAttemptRecord(const LockedLog& log, const AttemptRecord& record) noexcept {
+    AddAttemptRow(log, LockAttemptRecord(log), record);
 }

@@ -29,6 +29,9 @@ public:
               std::chrono::steady_clock::time_point deadline);
 
     int File() const { return file_.Get(); }
+    // Closes the log, which lets its lock go; the directory stays open for the
+    // files beside the log, and File() is -1 from then on.
+    void LetGo() { file_ = UniqueFd(); }
     // The log's directory, opened as a place (O_PATH) for the *at calls.
     int Directory() const { return directory_.Get(); }
     const std::string& Path() const { return path_; }

@@ -67,9 +67,10 @@
 //
 // After every path that leaves the log in written form (its text, at least),
 // the state is kept for the next append; a crash before that leaves the old
-// state, which no longer fits the log. A state that fits a log in written form to
-// its end spares the look for an interrupted rewrite: only a log that needs a
-// rewrite gets a copy, and a copy made before the state no longer fits the log.
+// state, which no longer fits the log. A state that fits a log whose text is in
+// written form, with at most 64 KiB after it, spares the look for an interrupted
+// rewrite: only a log that needs a rewrite gets a copy, and a copy made before
+// the state no longer fits the log.
 
 namespace {
 
@@ -198,6 +199,12 @@ CheckedLog RewriteWithoutCopy(const LockedLog& log, std::string_view line,
 // The bytes after a NUL that the line can go in front of by one write; after a
 // longer tail the log is rewritten.
 constexpr off_t MostMovedTail = 64 << 10;
+
+// Whether a log whose text is in written form gains its line without a rewrite:
+// at its end, or in front of a short tail.
+bool TakesLineInPlace(const CheckedLog& checked) {
+    return checked.size - checked.textEnd <= MostMovedTail;
+}
 
 // The line put in where the NUL that ends a text in written form is, with the
 // bytes from the NUL on after it, by one write: the text before is not read at
@@ -344,16 +351,17 @@ bool FinishInterruptedRewrite(const LockedLog& log) {
 std::int64_t AddLine(const LockedLog& log, std::string_view line, std::int64_t* linesBefore) {
     VerifiedLogState state(log);
     std::optional<CheckedLog> checked = state.Recall();
-    // A log in written form to its end, just as this account left it, has given
-    // no append since a reason to rewrite it: no copy of it can be waiting, and
-    // the directory is not listed for one. Any other log is looked at first.
-    if ((!checked || checked->textEnd != checked->size) && FinishInterruptedRewrite(log))
+    // A log whose text is in written form, with at most a short tail after a
+    // NUL, just as this account left it, has given no append since a reason to
+    // rewrite it: no copy of it can be waiting, and the directory is not listed
+    // for one. Any other log is looked at first.
+    if ((!checked || !TakesLineInPlace(*checked)) && FinishInterruptedRewrite(log))
         checked.reset();
     if (!checked)
         checked = CheckWholeLog(log);
     bool whole = true;
     CheckedLog after;
-    if (checked && checked->size - checked->textEnd <= MostMovedTail) {
+    if (checked && TakesLineInPlace(*checked)) {
         if (linesBefore != nullptr)
             *linesBefore = checked->lines;
         after = checked->textEnd == checked->size ? AddAtEnd(log, *checked, line)

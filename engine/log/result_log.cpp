@@ -160,7 +160,7 @@ void MakeResultLog() {
 }
 
 // The append under the log's lock: the lines held on this machine first, then
-// this one, and its record's row.
+// this one; then its record's row, once the log is let go.
 void AddUnderLock(const std::string& line, std::optional<AttemptRecord>& record,
                   std::optional<std::int64_t>& linesBefore) {
     const auto deadline = std::chrono::steady_clock::now() + LogLockWait;
@@ -170,10 +170,7 @@ void AddUnderLock(const std::string& line, std::optional<AttemptRecord>& record,
     std::optional<LockWait> wait;
     for (;;) {
         try {
-            // Declared before the log, so closed after it: the record's unlock
-            // and close don't keep the next copy waiting for the log.
-            UniqueFd recordAfterLog;
-            const LockedLog log(DriveDirectory(), ResultLogPath(), deadline);
+            LockedLog log(DriveDirectory(), ResultLogPath(), deadline);
             DeliverHeldResults(log, EncodeLine);
             // The log's lines before this one, once known: a line held after
             // a failed write may be in after all, and its delivery looks there.
@@ -186,13 +183,18 @@ void AddUnderLock(const std::string& line, std::optional<AttemptRecord>& record,
                     linesBefore = before;
                 throw;
             }
-            // The line is in and flushed; the record's lock is taken only now,
-            // under the log's, so that every copy takes the two in one order.
+            // The line is in and flushed. The record's lock is taken under the
+            // log's, so that every copy takes the two in one order and the rows
+            // follow the lines; the row itself waits for no other copy.
+            PendingAttemptRow row;
             if (record) {
                 record->LineNumber = number;
                 record->Ended = std::chrono::system_clock::now();
-                recordAfterLog = AddAttemptRecord(log, *record);
+                row = LockAttemptRecord(log);
             }
+            log.LetGo();
+            if (record)
+                AddAttemptRow(log, std::move(row), *record);
             return;
         } catch (const ELockNotHeld& refused) {
             if (std::chrono::steady_clock::now() >= deadline)

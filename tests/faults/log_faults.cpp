@@ -26,6 +26,8 @@
 //
 //     log_faults          every case; exit 1 on the first wrong one
 //     log_faults --once   one plain append that rewrites, for strace
+//     log_faults --twice  two appends to a log whose text ends at a NUL, the
+//                         second after a mark on standard error, for strace
 #include "fault_injection.h"
 
 #include "engine/log/attempt_record.h"
@@ -423,6 +425,17 @@ int main(int argc, char** argv) {
         WriteLog(logs[1].old);
         AppendLogLine(Line);
         const bool ok = ReadLog() == logs[1].appended;
+        std::printf("%s\n", drive);
+        return ok ? 0 : 1;
+    }
+
+    if (argc > 1 && std::strcmp(argv[1], "--twice") == 0) {
+        const std::string tail("\0tail", 5);
+        WriteLog("old\r\n" + tail);
+        AppendLogLine(Line);
+        std::fputs("-- the second append\n", stderr);
+        AppendLogLine(Line);
+        const bool ok = ReadLog() == "old\r\n" + LineCp1251 + "\r\n" + LineCp1251 + "\r\n" + tail;
         std::printf("%s\n", drive);
         return ok ? 0 : 1;
     }
