@@ -68,26 +68,36 @@ QKeySequence LatinMnemonicKey(const QString& text) {
     return KeyWith(Qt::AltModifier, KeyOf(latin));
 }
 
+// A shortcut of the window that runs the slot. In the Russian layout beside a
+// Latin one, Qt takes the key of a Cyrillic mnemonic for both its letters (Alt+Ф
+// and Alt+A): the control's own mnemonic and this Latin twin both match, and Qt
+// hands each press to one of them as ambiguous. They are one key, so an
+// ambiguous press runs the slot too.
+template <typename Slot>
+void OnLatinTwin(const QKeySequence& key, QMainWindow* window, QObject* context, Slot slot) {
+    auto* shortcut = new QShortcut(key, window);
+    QObject::connect(shortcut, &QShortcut::activated, context, slot);
+    QObject::connect(shortcut, &QShortcut::activatedAmbiguously, context, slot);
+}
+
 } // namespace
 
 WindowKeys::WindowKeys(QMainWindow* window) : QObject(window), window_(window) {
     QMenuBar* bar = window->menuBar();
     for (QAction* menu : bar->actions()) {
         if (const QKeySequence key = LatinMnemonicKey(menu->text()); !key.isEmpty())
-            connect(new QShortcut(key, window), &QShortcut::activated, bar,
-                    [bar, menu] { bar->setActiveAction(menu); });
+            OnLatinTwin(key, window, bar, [bar, menu] { bar->setActiveAction(menu); });
     }
     for (QLabel* label : window->findChildren<QLabel*>()) {
         if (const QKeySequence key = LatinMnemonicKey(label->text());
             label->buddy() != nullptr && !key.isEmpty())
-            connect(new QShortcut(key, window), &QShortcut::activated, label,
-                    [label] { label->buddy()->setFocus(Qt::ShortcutFocusReason); });
+            OnLatinTwin(key, window, label,
+                        [label] { label->buddy()->setFocus(Qt::ShortcutFocusReason); });
     }
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
         for (int tab = 0; tab < tabs->count(); ++tab) {
             if (const QKeySequence key = LatinMnemonicKey(tabs->tabText(tab)); !key.isEmpty())
-                connect(new QShortcut(key, window), &QShortcut::activated, tabs,
-                        [tabs, tab] { tabs->setCurrentIndex(tab); });
+                OnLatinTwin(key, window, tabs, [tabs, tab] { tabs->setCurrentIndex(tab); });
         }
     }
     connect(new QShortcut(Qt::Key_F10, window), &QShortcut::activated, bar, [bar] {

@@ -5,9 +5,10 @@
 //   field's own use of the key: a line edit takes Ctrl+E for "end of line";
 // - a Cyrillic mnemonic (Alt+Ф for «Файл», Alt+П for a label's field, a tab's)
 //   answers also to the Latin letter on the same key, which is all that Qt sees
-//   of the key in the Latin layout, and in the Russian one too when a Latin
-//   layout stands beside it; inside an open menu a letter of either layout
-//   picks the item whose mnemonic is on its key;
+//   of the key in the Latin layout; in the Russian one beside a Latin layout Qt
+//   sees both letters, and one press still does what the mnemonic does, once;
+//   inside an open menu a letter of either layout picks the item whose
+//   mnemonic is on its key;
 // - F10 opens the first menu.
 // What the actions and menus do is left to the window.
 #pragma once

@@ -48,12 +48,15 @@ sleep 4
 app_running || fail "the program ended while waiting for the log"
 expect_log "$drive" "$E2E_TMP/before"
 if [ "$E2E_CASE" != display ]; then
-    # Painted meanwhile: the note is over the task screen.
-    client_shot "$E2E_TMP/waiting.png"
+    # Painted meanwhile: the note comes over the task screen, two seconds into
+    # the wait, later under load.
+    note_shown() {
+        client_shot "$E2E_TMP/waiting.png"
+        difference=$(rmse "$E2E_TMP/task2.png" "$E2E_TMP/waiting.png")
+        awk -v d="$difference" 'BEGIN { exit !(d > 0.005) }'
+    }
+    wait_for 20 "the note over the window while the close waits" note_shown
     [ -z "${E2E_ARTIFACTS:-}" ] || { mkdir -p "$E2E_ARTIFACTS" && cp "$E2E_TMP/waiting.png" "$E2E_ARTIFACTS/close-waiting-$E2E_CASE.png"; }
-    difference=$(rmse "$E2E_TMP/task2.png" "$E2E_TMP/waiting.png")
-    awk -v d="$difference" 'BEGIN { exit !(d > 0.005) }' ||
-        fail "the window shows no note while the close waits (RMSE $difference)"
 fi
 
 if [ "$E2E_CASE" = wm_held ]; then

@@ -122,7 +122,8 @@ start_session_bus() {
 
 # start_session: starts Xvfb on a free display (it picks the number itself) with
 # a screen of E2E_SCREEN (WIDTHxHEIGHT, 1024x768 unless set) and the further
-# server options of E2E_XVFB_OPTIONS (words), and openbox on it.
+# server options of E2E_XVFB_OPTIONS (words), and openbox on it; the keyboard
+# layouts are E2E_LAYOUTS (setxkbmap's, us,ru unless set), the first selected.
 start_session() {
     local fdfile="$E2E_TMP/display"
     : >"$fdfile"
@@ -154,8 +155,12 @@ start_session() {
     # Russian beside US English, as on a school machine: xdotool finds every
     # letter typed in the keymap and has no key code to rebind while the program
     # reads the keys (a rebinding races with the program under load and loses
-    # characters).
-    setxkbmap -layout us,ru
+    # characters). xdotool sends a key of the other layout with that layout
+    # selected for the moment and selects the first again after it, and Qt
+    # matches a shortcut against the layout selected when it gets to the key,
+    # under load the first: a test of shortcuts in the Russian layout has it
+    # first, selected, as a teacher typing Russian has it (ru,us).
+    setxkbmap -layout "${E2E_LAYOUTS:-us,ru}"
 }
 
 # e2e_stop_session: stops the window manager and the X server, for a script

@@ -3,9 +3,11 @@
 # The teacher's window by keyboard in a real X session with US English and
 # Russian layouts, as on a school machine, the keys sent in either group:
 #
-# - latin, russian: from the search field (reached by Alt+П) Ctrl+E opens the
-#   CSV export, not the field's "end of line", and Ctrl+P the print dialog;
-#   Alt+Ф opens «Файл», where О picks «Открыть…»; F10 opens «Файл» too;
+# - latin, russian: with that layout selected, from the search field (reached
+#   by Alt+П) Ctrl+E opens the CSV export, not the field's "end of line", and
+#   Ctrl+P the print dialog; Alt+Ф opens «Файл», where О picks «Открыть…»; F10
+#   opens «Файл» too (in the Russian layout Qt sees each Alt key as both its
+#   letters, Alt+Ф and Alt+A, and one press still does one thing);
 # - 96, 144, 192 (Xft.dpi, as a desktop sets 150 % and 200 %): on a 1366 x 768
 #   screen the window, frame included, lies inside the screen (at 200 % drawn at
 #   the largest scale that fits); maximised, its table's rows take 44 % of its
@@ -22,7 +24,9 @@ E2E_CASE=${2:?usage: $0 FIZTEST-RESULTS CASE [DIRECTORY]}
 E2E_NAME="keyboard_e2e-$E2E_CASE"
 shots=${3:-}
 
-E2E_SCREEN=1366x768 start_session
+layouts=us,ru
+[ "$E2E_CASE" != russian ] || layouts=ru,us
+E2E_LAYOUTS=$layouts E2E_SCREEN=1366x768 start_session
 case $E2E_CASE in
 144 | 192) printf 'Xft.dpi: %s\n' "$E2E_CASE" | xrdb -merge ;;
 contrast)
