@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QHash>
 #include <QLabel>
 #include <QStringList>
 #include <QVariant>
@@ -35,26 +34,37 @@ QStringList InstalledList(const Substitute& substitute) {
             QString::fromLatin1(substitute.installed[1])};
 }
 
-// The stand-in for each face missing here, keyed in lower case; the machine's
-// fonts don't change while the program runs.
-const QHash<QString, QString>& MissingFaces() {
-    static const QHash<QString, QString> missing = [] {
+// The stand-in for each face of kSubstitutes that is missing here, empty where
+// the face is installed; the machine's fonts don't change while the program
+// runs. Four faces want no hash table, whose first buckets cost more than the
+// comparisons.
+const std::array<QString, kSubstitutes.size()>& StandIns() {
+    static const std::array<QString, kSubstitutes.size()> standIns = [] {
         const QStringList families = InstalledFamilies();
-        QHash<QString, QString> result;
-        for (const Substitute& substitute : kSubstitutes) {
-            const QString face = QString::fromLatin1(substitute.face);
-            if (families.contains(face, Qt::CaseInsensitive)) {
+        std::array<QString, kSubstitutes.size()> result;
+        for (std::size_t i = 0; i < kSubstitutes.size(); ++i) {
+            const Substitute& substitute = kSubstitutes[i];
+            if (families.contains(QLatin1String(substitute.face), Qt::CaseInsensitive))
                 continue;
-            }
-            QString standIn = QString::fromLatin1(substitute.installed[0]);
-            if (!families.contains(standIn, Qt::CaseInsensitive)) {
-                standIn = QString::fromLatin1(substitute.installed[1]);
-            }
-            result.insert(face.toLower(), standIn);
+            result[i] = QString::fromLatin1(substitute.installed[0]);
+            if (!families.contains(result[i], Qt::CaseInsensitive))
+                result[i] = QString::fromLatin1(substitute.installed[1]);
         }
         return result;
     }();
-    return missing;
+    return standIns;
+}
+
+// The installed stand-in for the face, or null where the face isn't one of
+// kSubstitutes or is installed itself.
+const QString* StandInFor(const QString& face) {
+    const auto& standIns = StandIns();
+    for (std::size_t i = 0; i < kSubstitutes.size(); ++i) {
+        if (!standIns[i].isEmpty() &&
+            face.compare(QLatin1String(kSubstitutes[i].face), Qt::CaseInsensitive) == 0)
+            return &standIns[i];
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -82,16 +92,15 @@ QFont WithInstalledFaces(const QFont& font) {
     if (!(resolved & (QFont::FamiliesResolved | QFont::FamilyResolved))) {
         return font;
     }
-    const QHash<QString, QString>& missing = MissingFaces();
     QStringList families;
     bool replaced = false;
     // Qt 5 keeps a face set alone apart from the list.
     const QStringList named =
         font.families().isEmpty() ? QStringList{font.family()} : font.families();
     for (const QString& family : named) {
-        const auto found = missing.constFind(family.toLower());
-        replaced = replaced || found != missing.cend();
-        const QString& face = found == missing.cend() ? family : *found;
+        const QString* standIn = StandInFor(family);
+        replaced = replaced || standIn != nullptr;
+        const QString& face = standIn != nullptr ? *standIn : family;
         if (!families.contains(face, Qt::CaseInsensitive)) {
             families += face;
         }
