@@ -37,8 +37,10 @@ int main(int argc, char* argv[]) {
     }
     Main_Form->show();
     // What this machine holds for the log goes in now, beside the window: a
-    // server still away may keep the delivery waiting in the kernel.
-    std::thread(DeliverHeldResultsAtStart).detach();
+    // server still away may keep the delivery waiting in the kernel. Mostly
+    // nothing is held, and no thread is started and ended for nothing.
+    if (AnyResultsHeld())
+        std::thread(DeliverHeldResultsAtStart).detach();
     app->exec();
     // The loop ends once the window has been closed; end as the halt does, without
     // taking the window through its close handling a second time.

@@ -29,8 +29,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
         StartupError(error.what());
     }
     ::ShowWindow(form->Handle(), show);
-    // A server still away may keep the delivery waiting in the system.
-    std::thread(DeliverHeldResultsAtStart).detach();
+    // A server still away may keep the delivery waiting in the system; mostly
+    // nothing is held, and no thread is started for nothing.
+    if (AnyResultsHeld())
+        std::thread(DeliverHeldResultsAtStart).detach();
 
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -245,6 +245,15 @@ LineKept AppendLogLine(std::string_view utf8Line, std::string_view outcome) {
     return LineKept::OnThisMachine;
 }
 
+bool AnyResultsHeld() {
+    try {
+        return AnyHeldFor(ResultLogPath());
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "fiztest: held results stay held: %s\n", e.what());
+        return false;
+    }
+}
+
 void DeliverHeldResultsAtStart() {
     const std::string path = ResultLogPath();
     try {

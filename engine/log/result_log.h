@@ -55,6 +55,11 @@ void EnsureResultLog();
 // returned; the failure is thrown only when it can't be held either.
 LineKept AppendLogLine(std::string_view utf8Line, std::string_view outcome = {});
 
+// Whether this machine holds anything for the log: a look at its own disk,
+// quick enough for the start, so that the delivery's thread, which may wait
+// for the share, starts only when there is something to deliver.
+bool AnyResultsHeld();
+
 // Delivers what this machine holds for the log, as the program starts; what
 // can't go in stays held, said on standard error.
 void DeliverHeldResultsAtStart();

@@ -4,9 +4,11 @@
 #include "platform/sysutils/e_os_error.h"
 #include "platform/sysutils/unique_fd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -60,10 +62,52 @@ std::string ReadFileBytes(const std::string& path) {
     }
 }
 
+// What std::filesystem's absolute and lexically_normal give, by hand: the
+// program asks for its log's place at start, and their code would bring
+// another 128 KiB of libstdc++ into memory for it.
 std::string ExpandFileName(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error);
-    return error ? path : full.lexically_normal().string();
+    if (path.empty())
+        return path;
+    std::string full;
+    if (path.front() != '/') {
+        char* const current = ::getcwd(nullptr, 0);
+        if (current == nullptr)
+            return path;
+        full = current;
+        std::free(current);
+    }
+    full += '/';
+    full += path;
+
+    // The names between separators; "." goes, ".." takes the name before it
+    // (or nothing, at the root). Either, or a separator at the end, leaves the
+    // result ending with a separator, as it names a directory.
+    std::vector<std::string_view> names;
+    bool directory = false;
+    for (std::size_t at = 0; at < full.size();) {
+        const std::size_t end = std::min(full.find('/', at), full.size());
+        const std::string_view name(full.data() + at, end - at);
+        at = end + 1;
+        if (name.empty())
+            continue;
+        directory = name == "." || name == "..";
+        if (name == "..") {
+            if (!names.empty())
+                names.pop_back();
+        } else if (name != ".") {
+            names.push_back(name);
+        }
+    }
+    directory = directory || full.back() == '/';
+
+    std::string tidy;
+    for (const std::string_view name : names) {
+        tidy += '/';
+        tidy += name;
+    }
+    if (tidy.empty() || directory)
+        tidy += '/';
+    return tidy;
 }
 
 std::string JoinPath(const std::string& directory, std::string_view name) {

@@ -5,45 +5,66 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QHash>
 #include <QLabel>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
+
+#include <array>
 
 namespace {
 
 struct Substitute {
     const char* face;
-    const char* installed[2]; // in the order of preference
+    std::array<const char*, 2> installed;
 };
 
 // Liberation Sans and Serif share Arial's and Times New Roman's widths. MS Sans
 // Serif is a narrow bitmap face; Liberation Sans comes closest in width. Arial
 // Black has no metric twin, the bold of DejaVu Sans is the nearest heavy face.
-constexpr Substitute kSubstitutes[] = {
+constexpr std::array<Substitute, 4> kSubstitutes{{
     {"Arial", {"Liberation Sans", "DejaVu Sans"}},
     {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
     {"Times New Roman", {"Liberation Serif", "DejaVu Serif"}},
     {"Arial Black", {"DejaVu Sans", "Liberation Sans"}},
-};
+}};
 
-// The stand-in for each face missing here, keyed in lower case; the machine's
-// fonts don't change while the program runs.
-const QHash<QString, QString>& MissingFaces() {
-    static const QHash<QString, QString> missing = [] {
+QStringList InstalledList(const Substitute& substitute) {
+    return {QString::fromLatin1(substitute.installed[0]),
+            QString::fromLatin1(substitute.installed[1])};
+}
+
+// The stand-in for each face of kSubstitutes that is missing here, empty where
+// the face is installed; the machine's fonts don't change while the program
+// runs. Four faces want no hash table, whose first buckets cost more than the
+// comparisons.
+const std::array<QString, kSubstitutes.size()>& StandIns() {
+    static const std::array<QString, kSubstitutes.size()> standIns = [] {
         const QStringList families = InstalledFamilies();
-        const auto installed = [&families](const char* face) {
-            return families.contains(QLatin1String(face), Qt::CaseInsensitive);
-        };
-        QHash<QString, QString> result;
-        for (const Substitute& s : kSubstitutes) {
-            if (!installed(s.face))
-                result.insert(QString::fromLatin1(s.face).toLower(),
-                              QString::fromLatin1(s.installed[installed(s.installed[0]) ? 0 : 1]));
+        std::array<QString, kSubstitutes.size()> result;
+        for (std::size_t i = 0; i < kSubstitutes.size(); ++i) {
+            const Substitute& substitute = kSubstitutes[i];
+            if (families.contains(QLatin1String(substitute.face), Qt::CaseInsensitive))
+                continue;
+            result[i] = QString::fromLatin1(substitute.installed[0]);
+            if (!families.contains(result[i], Qt::CaseInsensitive))
+                result[i] = QString::fromLatin1(substitute.installed[1]);
         }
         return result;
     }();
-    return missing;
+    return standIns;
+}
+
+// The installed stand-in for the face, or null where the face isn't one of
+// kSubstitutes or is installed itself.
+const QString* StandInFor(const QString& face) {
+    const auto& standIns = StandIns();
+    for (std::size_t i = 0; i < kSubstitutes.size(); ++i) {
+        if (!standIns[i].isEmpty() &&
+            face.compare(QLatin1String(kSubstitutes[i].face), Qt::CaseInsensitive) == 0)
+            return &standIns[i];
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -57,10 +78,8 @@ QStringList InstalledFamilies() {
 }
 
 void InstallFontSubstitutes() {
-    for (const Substitute& s : kSubstitutes) {
-        QFont::insertSubstitutions(
-            QString::fromLatin1(s.face),
-            {QString::fromLatin1(s.installed[0]), QString::fromLatin1(s.installed[1])});
+    for (const Substitute& substitute : kSubstitutes) {
+        QFont::insertSubstitutions(QString::fromLatin1(substitute.face), InstalledList(substitute));
     }
 }
 
@@ -70,23 +89,25 @@ QFont WithInstalledFaces(const QFont& font) {
 #else
     const auto resolved = font.resolve();
 #endif
-    if (!(resolved & (QFont::FamiliesResolved | QFont::FamilyResolved)))
+    if (!(resolved & (QFont::FamiliesResolved | QFont::FamilyResolved))) {
         return font;
-    const QHash<QString, QString>& missing = MissingFaces();
+    }
     QStringList families;
     bool replaced = false;
     // Qt 5 keeps a face set alone apart from the list.
     const QStringList named =
         font.families().isEmpty() ? QStringList{font.family()} : font.families();
     for (const QString& family : named) {
-        const auto found = missing.constFind(family.toLower());
-        replaced = replaced || found != missing.cend();
-        const QString& face = found == missing.cend() ? family : *found;
-        if (!families.contains(face, Qt::CaseInsensitive))
+        const QString* standIn = StandInFor(family);
+        replaced = replaced || standIn != nullptr;
+        const QString& face = standIn != nullptr ? *standIn : family;
+        if (!families.contains(face, Qt::CaseInsensitive)) {
             families += face;
+        }
     }
-    if (!replaced)
+    if (!replaced) {
         return font;
+    }
     QFont result = font;
     result.setFamilies(families);
     return result;
@@ -118,8 +139,12 @@ public:
 
 } // namespace
 
-DesignFontsScope::DesignFontsScope() : filter_(std::make_unique<DesignFontsFilter>()) {
-    QCoreApplication::instance()->installEventFilter(filter_.get());
+DesignFontsScope::DesignFontsScope() : filter_(new DesignFontsFilter) {
+    QCoreApplication::instance()->installEventFilter(filter_);
+}
+
+DesignFontsScope::~DesignFontsScope() {
+    delete filter_;
 }
 
 void FitToText(QLabel& label) {

@@ -5,6 +5,7 @@
 #include "platform/sysutils/codepage.h"
 #include "platform/sysutils/drive_c.h"
 #include "platform/sysutils/e_convert_error.h"
+#include "platform/sysutils/file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,21 @@ TEST(DriveC, LogPathIsAbsoluteAndTidy) {
         const ScopedEnv drive("FIZTEST_DRIVE_C", c.drive);
         EXPECT_EQ(ResultLogPath(), c.path) << c.drive;
     }
+}
+
+// The program tidies paths by hand; std::filesystem is the reference.
+TEST(FileSystem, ExpandFileNameTidiesAsTheStandardLibraryDoes) {
+    const char* const paths[] = {
+        "/srv/c", "/srv//c/",   "//srv/c", "/srv/./c/.", "/srv/c/..",      "/srv/c/../..",
+        "/..",    "/a/../../b", "/",       "rel",        "rel/./c/",       "./",
+        "..",     "../../x",    ".",       "a/b/../.",   "/a/b/c/../../d",
+    };
+    for (const char* path : paths)
+        EXPECT_EQ(ExpandFileName(path), std::filesystem::absolute(path).lexically_normal().string())
+            << path;
+    EXPECT_EQ(ExpandFileName(""), "");
+    // libstdc++ keeps a root of two separators as written, alone; it is the root.
+    EXPECT_EQ(ExpandFileName("//"), "/");
 }
 
 } // namespace
