@@ -89,9 +89,8 @@ QFont WithInstalledFaces(const QFont& font) {
 #else
     const auto resolved = font.resolve();
 #endif
-    if (!(resolved & (QFont::FamiliesResolved | QFont::FamilyResolved))) {
+    if (!(resolved & (QFont::FamiliesResolved | QFont::FamilyResolved)))
         return font;
-    }
     QStringList families;
     bool replaced = false;
     // Qt 5 keeps a face set alone apart from the list.
@@ -101,13 +100,11 @@ QFont WithInstalledFaces(const QFont& font) {
         const QString* standIn = StandInFor(family);
         replaced = replaced || standIn != nullptr;
         const QString& face = standIn != nullptr ? *standIn : family;
-        if (!families.contains(face, Qt::CaseInsensitive)) {
+        if (!families.contains(face, Qt::CaseInsensitive))
             families += face;
-        }
     }
-    if (!replaced) {
+    if (!replaced)
         return font;
-    }
     QFont result = font;
     result.setFamilies(families);
     return result;
@@ -139,12 +136,8 @@ public:
 
 } // namespace
 
-DesignFontsScope::DesignFontsScope() : filter_(new DesignFontsFilter) {
-    QCoreApplication::instance()->installEventFilter(filter_);
-}
-
-DesignFontsScope::~DesignFontsScope() {
-    delete filter_;
+DesignFontsScope::DesignFontsScope() : filter_(std::make_unique<DesignFontsFilter>()) {
+    QCoreApplication::instance()->installEventFilter(filter_.get());
 }
 
 void FitToText(QLabel& label) {
