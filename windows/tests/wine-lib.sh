@@ -7,6 +7,11 @@
 
 : "${WINE_RUN:?}" "${WINE_TEMPLATE_PREFIX:?}"
 
+# Wine 10 (Debian 13) aborts at its start ("free(): invalid pointer") whenever
+# TMPDIR is set: the scratch folders are made below it, and Wine never sees it.
+wine_tmp=${TMPDIR:-/tmp}
+unset TMPDIR
+
 # private_prefix DIR: WINEPREFIX is DIR from here on, with Wine's own messages,
 # Mono and Gecko installers and menu entries off.
 private_prefix() {
@@ -23,7 +28,7 @@ stop_wine() { timeout 20 wineserver -k 2>/dev/null || true; }
 # in it (WINEPREFIX), both gone when the script ends; and fail MESSAGE, which
 # ends the case naming WHAT.
 wine_scratch() {
-    work=$(mktemp -d "${TMPDIR:-/tmp}/fiztest-$1.XXXXXX")
+    work=$(mktemp -d "$wine_tmp/fiztest-$1.XXXXXX")
     scratch_what=$2
     trap 'stop_wine; rm -rf "$work"' EXIT
     private_prefix "$work/prefix"
